@@ -1,0 +1,43 @@
+# One object library per top-level folder; all of them end up in libApp.so.
+# Sources are picked up by glob so that adding a file needs no edit here.
+
+set(QD_PCH_HEADERS
+    <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
+    <QtCore/QByteArray> <QtCore/QPointer> <QtCore/QDebug>
+    <nlohmann/json.hpp> <qcoro/qcorotask.h>
+    <memory> <functional> <optional> <vector> <string> <string_view>)
+
+function(qd_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# qd_add_area(<folder> [DEPS <targets...>])
+function(qd_add_area area)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    list(FILTER srcs EXCLUDE REGEX "/tests/")
+    add_library(qd_${area} OBJECT ${srcs})
+    set_target_properties(qd_${area} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_include_directories(qd_${area} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(qd_${area} PUBLIC ${ARG_DEPS})
+    target_precompile_headers(qd_${area} PRIVATE ${QD_PCH_HEADERS})
+    qd_warnings(qd_${area})
+endfunction()
+
+# qd_add_tests(<folder>): one test executable per folder, built from <folder>/tests/*.cpp.
+function(qd_add_tests area)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/${area}/tests/*.cpp ${PROJECT_SOURCE_DIR}/${area}/tests/*.h)
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(${area}_tests ${srcs})
+    target_link_libraries(${area}_tests PRIVATE App qd_testing GTest::gtest GTest::gmock)
+    target_precompile_headers(${area}_tests PRIVATE ${QD_PCH_HEADERS} <gtest/gtest.h>)
+    qd_warnings(${area}_tests)
+    gtest_discover_tests(${area}_tests
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QD_BUILD_DIR=${PROJECT_BINARY_DIR}"
+        DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,3 @@
+#include "plat/logging.h"
+
+Q_LOGGING_CATEGORY(lcPlat, "quillondesk.plat", QtInfoMsg)

@@ -1,0 +1,1 @@
+#include "runner/generated_plugin_registrant.h"
