@@ -1,0 +1,45 @@
+#include "client/app/first_frame_probe.h"
+
+#include "client/logging.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace qd::client {
+
+void FirstFrameProbe::installIfRequested(QWidget* window) {
+    const QString target = qEnvironmentVariable(kEnvironmentVariable);
+    if (!target.isEmpty()) {
+        // Watch the whole application: opaque children paint in place of the window itself.
+        qApp->installEventFilter(new FirstFrameProbe(window, target));
+    }
+}
+
+FirstFrameProbe::FirstFrameProbe(QWidget* window, QString targetPath)
+    : QObject(window), window_(window), targetPath_(std::move(targetPath)) {}
+
+bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {
+    if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_) {
+        seen_ = true;
+        // Report after the paint has been delivered, not from inside it.
+        QTimer::singleShot(0, this, &FirstFrameProbe::capture);
+    }
+    return false;
+}
+
+void FirstFrameProbe::capture() {
+    std::fputs("first-frame\n", stdout);
+    std::fflush(stdout);
+    if (!window_->grab().save(targetPath_, "PNG")) {
+        qCWarning(lcClient) << "Cannot write the window snapshot to" << targetPath_;
+    }
+    window_->close();
+}
+
+}  // namespace qd::client

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace qd::client {
+
+// Diagnostics for start-up measurements and screenshots: when QUILLONDESK_SNAPSHOT names a PNG
+// file, the first painted frame of the window is written there, "first-frame" is printed on
+// standard output, and the window is closed (which ends the process).
+class FirstFrameProbe final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr char kEnvironmentVariable[] = "QUILLONDESK_SNAPSHOT";
+
+    // Installs a probe on the window when the variable is set; otherwise does nothing.
+    static void installIfRequested(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FirstFrameProbe(QWidget* window, QString targetPath);
+    void capture();
+
+    QWidget* window_;
+    QString targetPath_;
+    bool seen_ = false;
+};
+
+}  // namespace qd::client

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "plat/platform_service.h"
+
+#include <QList>
+#include <QObject>
+
+namespace qd::plat {
+
+enum class ConnectivityKind { None, Wifi, Ethernet, Mobile, Vpn, Other };
+
+// Network connectivity monitor: what kinds of link the machine has now, and a signal when that
+// changes. A list holding only None means offline.
+class Connectivity : public QObject, public PlatformService {
+    Q_OBJECT
+public:
+    virtual QList<ConnectivityKind> current() const = 0;
+    bool isOnline() const;
+
+signals:
+    void changed(const QList<qd::plat::ConnectivityKind>& kinds);
+};
+
+}  // namespace qd::plat
