@@ -1,0 +1,25 @@
+#pragma once
+
+#include "framework/core/json.h"
+
+#include <QByteArray>
+
+namespace qd::framework {
+
+enum class KeyOrder {
+    AsWritten,  // the value's own key order
+    Sorted,     // by Unicode code point, at every level
+};
+
+// Compact JSON text with a stable number format, byte for byte what the Dart client's `jsonEncode`
+// writes, so that digests computed here and by the backend agree:
+// - integers as they are; doubles by their shortest round-trip digits, integral ones with ".0"
+//   ("100.0", "-0.0"), exponent form below 1e-6 and from 1e21 on ("1e-7", "1.5e-7", "1e+21");
+// - strings escape only '"', '\' and control characters; everything else is verbatim UTF-8.
+// Throws JsonError for NaN, infinities, invalid UTF-8 and binary values.
+QByteArray canonicalJson(const Json& value, KeyOrder keyOrder = KeyOrder::AsWritten);
+
+// Lowercase hexadecimal SHA-256 of `data`.
+QByteArray sha256Hex(const QByteArray& data);
+
+}  // namespace qd::framework
