@@ -73,4 +73,10 @@ T runTask(QCoro::Task<T> task, int timeoutMs = 10000) {
     }
 }
 
+// For a task the test keeps in a variable; the task is consumed.
+template <class T>
+T runTask(QCoro::Task<T>& task, int timeoutMs = 10000) {
+    return runTask(std::move(task), timeoutMs);
+}
+
 }  // namespace qd::test
