@@ -52,7 +52,7 @@ QCoro::Task<> driveTask(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> out
 }  // namespace detail
 
 template <class T>
-T runTask(QCoro::Task<T> task, int timeoutMs = 10000) {
+T runTask(QCoro::Task<T>&& task, int timeoutMs = 10000) {
     auto outcome = std::make_shared<detail::TaskOutcome<T>>();
     detail::driveTask(std::move(task), outcome);
     if (!outcome->done) {
