@@ -34,7 +34,8 @@ function(qd_add_tests area)
     endif()
     add_executable(${area}_tests ${srcs})
     target_link_libraries(${area}_tests PRIVATE App qd_testing GTest::gtest GTest::gmock)
-    target_precompile_headers(${area}_tests PRIVATE ${QD_PCH_HEADERS} <gtest/gtest.h>)
+    target_precompile_headers(${area}_tests PRIVATE ${QD_PCH_HEADERS} <gtest/gtest.h>
+        ${PROJECT_SOURCE_DIR}/testing/qt_printers.h)
     qd_warnings(${area}_tests)
     gtest_discover_tests(${area}_tests
         DISCOVERY_MODE PRE_TEST
