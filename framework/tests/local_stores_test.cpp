@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "testing/run_task.h"
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -28,41 +30,7 @@
 namespace qd::framework {
 namespace {
 
-// QCoro 0.8's waitFor never returns when the task ends in an exception; this one rethrows it.
-template <class T>
-QCoro::Task<> captureResult(QCoro::Task<T> task, std::optional<T>* result, std::exception_ptr* error) {
-    try {
-        result->emplace(co_await std::move(task));
-    } catch (...) {
-        *error = std::current_exception();
-    }
-}
-
-inline QCoro::Task<> captureResult(QCoro::Task<> task, std::exception_ptr* error) {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-}
-
-template <class T>
-T awaitTask(QCoro::Task<T> task) {
-    std::exception_ptr error;
-    if constexpr (std::is_void_v<T>) {
-        QCoro::waitFor(captureResult(std::move(task), &error));
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } else {
-        std::optional<T> result;
-        QCoro::waitFor(captureResult(std::move(task), &result, &error));
-        if (error) {
-            std::rethrow_exception(error);
-        }
-        return std::move(*result);
-    }
-}
+using qd::test::runTask;
 
 const QString kAwkward = QStringLiteral("It's \"quoted\" '); DROP TABLE x; -- 😀 无编号");
 
@@ -94,7 +62,7 @@ QByteArray readBytes(const QString& path) {
 
 class LocalStoresTest : public ::testing::Test {
 protected:
-    QString directory() { return awaitTask(getDirectory()); }
+    QString directory() { return runTask(getDirectory()); }
     QString pathOf(const char* fileName) {
         return directory() + QLatin1Char('/') + QString::fromLatin1(fileName);
     }
@@ -144,7 +112,7 @@ TEST_F(LocalStoresTest, EachStoreCreatesItsTableInItsOwnFile) {
     const Case cases[] = {
         {"local_biosignal_v2.db",
          "biosignal_v2",
-         [&] { awaitTask(biosignal.open()); },
+         [&] { runTask(biosignal.open()); },
          {{"id", "INTEGER", false, true},
           {"uuid", "TEXT", true, false},
           {"twinId", "INTEGER", true, false},
@@ -157,7 +125,7 @@ TEST_F(LocalStoresTest, EachStoreCreatesItsTableInItsOwnFile) {
           {"status", "INTEGER", true, false}}},
         {"check_history_v1.db",
          "check_history_v1",
-         [&] { EXPECT_EQ(awaitTask(checkHistory.open()), checkPath); },
+         [&] { EXPECT_EQ(runTask(checkHistory.open()), checkPath); },
          {{"id", "TEXT", false, true},
           {"jsonData", "TEXT", true, false},
           {"type", "INTEGER", true, false},
@@ -167,7 +135,7 @@ TEST_F(LocalStoresTest, EachStoreCreatesItsTableInItsOwnFile) {
           {"status", "INTEGER", true, false}}},
         {"chat_history_v1.db",
          "chat_history_v2",
-         [&] { awaitTask(chatHistory.open()); },
+         [&] { runTask(chatHistory.open()); },
          {{"id", "TEXT", false, true},
           {"jsonData", "TEXT", true, false},
           {"type", "INTEGER", true, false},
@@ -179,7 +147,7 @@ TEST_F(LocalStoresTest, EachStoreCreatesItsTableInItsOwnFile) {
           {"status", "INTEGER", true, false}}},
         {"res_v1.db",
          "res_v1",
-         [&] { awaitTask(res.open()); },
+         [&] { runTask(res.open()); },
          {{"id", "INTEGER", false, true},
           {"objectId", "INTEGER", true, false},
           {"dataId", "INTEGER", true, false},
@@ -193,7 +161,7 @@ TEST_F(LocalStoresTest, EachStoreCreatesItsTableInItsOwnFile) {
           {"status", "INTEGER", true, false}}},
         {"audio.db",
          "audio_v8",
-         [&] { awaitTask(audio.open()); },
+         [&] { runTask(audio.open()); },
          {{"id", "INTEGER", false, true},
           {"clinicalId", "INTEGER", true, false},
           {"dataId", "INTEGER", true, false},
@@ -206,7 +174,7 @@ TEST_F(LocalStoresTest, EachStoreCreatesItsTableInItsOwnFile) {
           {"status", "INTEGER", true, false}}},
         {"embedding.db",
          "embedding_v1",
-         [&] { awaitTask(embedding.open()); },
+         [&] { runTask(embedding.open()); },
          {{"id", "INTEGER", true, false},
           {"type", "INTEGER", true, false},
           {"dataId", "INTEGER", true, false},
@@ -229,14 +197,14 @@ TEST_F(LocalStoresTest, OperationBeforeOpenFails) {
 
 TEST_F(LocalStoresTest, ReopeningKeepsTheTableAndItsRows) {
     LocalBiosignalProvider first;
-    awaitTask(first.open());
+    runTask(first.open());
     first.insert(QStringLiteral("u1"), 1, 2, QStringLiteral("c"), QStringLiteral("/p/a"), QStringLiteral("t"),
                  QStringLiteral("m"), 1000);
-    awaitTask(first.open());
+    runTask(first.open());
     EXPECT_EQ(first.listAll().size(), 1);
 
     LocalBiosignalProvider second;
-    awaitTask(second.open());
+    runTask(second.open());
     ASSERT_EQ(second.listAll().size(), 1);
     EXPECT_EQ(second.listAll().first().uuid, QStringLiteral("u1"));
 }
@@ -252,7 +220,7 @@ TEST_F(LocalStoresTest, CorruptFileFailsItsOwnOpenWhileTheOthersOpen) {
     }
     LocalResProvider res;
     try {
-        awaitTask(res.open());
+        runTask(res.open());
         FAIL() << "a corrupt file must not open";
     } catch (const SqliteError& e) {
         EXPECT_EQ(e.code(), SQLITE_NOTADB);
@@ -267,11 +235,11 @@ TEST_F(LocalStoresTest, CorruptFileFailsItsOwnOpenWhileTheOthersOpen) {
     LocalChatHistoryProvider chat;
     LocalCheckHistoryProvider check;
     LocalBiosignalProvider biosignal;
-    awaitTask(embedding.open());
-    awaitTask(audio.open());
-    awaitTask(chat.open());
-    awaitTask(check.open());
-    awaitTask(biosignal.open());
+    runTask(embedding.open());
+    runTask(audio.open());
+    runTask(chat.open());
+    runTask(check.open());
+    runTask(biosignal.open());
     chat.insert(QStringLiteral("m1"), QStringLiteral("{}"), 1, 2, 3, 4, 5, 6);
     EXPECT_EQ(chat.listByKeyId(5, 4, 2).size(), 1);
 }
@@ -280,9 +248,9 @@ TEST_F(LocalStoresTest, UnopenableLocationsGiveAClearError) {
     // A folder where the database file should be.
     ASSERT_TRUE(QDir().mkpath(pathOf("embedding.db")));
     EmbeddingProvider embedding;
-    EXPECT_THROW(awaitTask(embedding.open()), SqliteError);
+    EXPECT_THROW(runTask(embedding.open()), SqliteError);
     LocalAudioProvider audio;
-    awaitTask(audio.open());
+    runTask(audio.open());
     EXPECT_TRUE(audio.isOpen());
 }
 
@@ -291,12 +259,12 @@ TEST_F(LocalStoresTest, ReadOnlyFileFailsAtOpen) {
         GTEST_SKIP() << "root may write any file";
     }
     LocalAudioProvider audio;
-    awaitTask(audio.open());
+    runTask(audio.open());
     const QString path = pathOf("audio.db");
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
     LocalAudioProvider again;
     try {
-        awaitTask(again.open());
+        runTask(again.open());
         FAIL() << "a read-only file must not open for writing";
     } catch (const SqliteError& e) {
         EXPECT_EQ(e.code(), SQLITE_READONLY);
@@ -312,9 +280,9 @@ TEST_F(LocalStoresTest, DocumentsDirectoryThatCannotBeMadeIsAnIoError) {
         QFile blocker(path);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
-    EXPECT_THROW(awaitTask(getDirectory()), IoError);
+    EXPECT_THROW(runTask(getDirectory()), IoError);
     LocalResProvider res;
-    EXPECT_THROW(awaitTask(res.open()), IoError);
+    EXPECT_THROW(runTask(res.open()), IoError);
 }
 
 TEST_F(LocalStoresTest, TextsTravelAsBoundValues) {
@@ -322,10 +290,10 @@ TEST_F(LocalStoresTest, TextsTravelAsBoundValues) {
     LocalResProvider res;
     LocalChatHistoryProvider chat;
     EmbeddingProvider embedding;
-    awaitTask(biosignal.open());
-    awaitTask(res.open());
-    awaitTask(chat.open());
-    awaitTask(embedding.open());
+    runTask(biosignal.open());
+    runTask(res.open());
+    runTask(chat.open());
+    runTask(embedding.open());
 
     biosignal.insert(kAwkward, 1, 2, kAwkward, kAwkward, kAwkward, kAwkward, 3);
     const auto session = biosignal.queryByUuid(kAwkward);
@@ -349,7 +317,7 @@ TEST_F(LocalStoresTest, TextsTravelAsBoundValues) {
 
 TEST_F(LocalStoresTest, ChatHistoryKeepsTheFirstMessageOfAnId) {
     LocalChatHistoryProvider chat;
-    awaitTask(chat.open());
+    runTask(chat.open());
     chat.insert(QStringLiteral("m1"), QStringLiteral("{\"v\":1}"), 1, 14, 2, 7, -1, 100);
     chat.insert(QStringLiteral("m1"), QStringLiteral("{\"v\":2}"), 9, 14, 2, 7, -1, 200);
     const auto rows = chat.listByKeyId(-1, 7, 14);
@@ -359,7 +327,7 @@ TEST_F(LocalStoresTest, ChatHistoryKeepsTheFirstMessageOfAnId) {
 
 TEST_F(LocalStoresTest, ChatHistoryListsAtMostTheOldest200WithStatusZero) {
     LocalChatHistoryProvider chat;
-    awaitTask(chat.open());
+    runTask(chat.open());
     // Inserted newest first, so table order and time order differ. One transaction on a second
     // connection keeps the 250 rows quick; insert() itself is covered above.
     auto db = inspect("chat_history_v1.db");
@@ -388,7 +356,7 @@ TEST_F(LocalStoresTest, ChatHistoryListsAtMostTheOldest200WithStatusZero) {
 
 TEST_F(LocalStoresTest, ChatHistoryDeleteRemovesOnlyTableType14OfThatConversation) {
     LocalChatHistoryProvider chat;
-    awaitTask(chat.open());
+    runTask(chat.open());
     chat.insert(QStringLiteral("a"), QStringLiteral("{}"), 1, 14, 2, 7, -1, 1);
     chat.insert(QStringLiteral("b"), QStringLiteral("{}"), 1, 14, 2, 7, -1, 2);
     chat.insert(QStringLiteral("c"), QStringLiteral("{}"), 1, 3, 2, 7, -1, 3);
@@ -419,7 +387,7 @@ TEST_F(LocalStoresTest, ChatHistoryRowFillsMissingTimeAndStatus) {
 
 TEST_F(LocalStoresTest, BiosignalSessions) {
     LocalBiosignalProvider biosignal;
-    awaitTask(biosignal.open());
+    runTask(biosignal.open());
     biosignal.insert(QStringLiteral("u1"), 11, 21, QStringLiteral("S1"), QStringLiteral("/s/one"), QString(),
                      QStringLiteral("quenby"), 1000);
     biosignal.insert(QStringLiteral("u2"), 12, 22, QStringLiteral("S2"), QStringLiteral("/s/two"),
@@ -454,7 +422,7 @@ TEST_F(LocalStoresTest, BiosignalSessions) {
 
 TEST_F(LocalStoresTest, LocalResources) {
     LocalResProvider res;
-    awaitTask(res.open());
+    runTask(res.open());
     LocalRes picture = resource(1, 10, QString(), 100);
     res.insertItem(picture);
     EXPECT_EQ(picture.title, QString::fromUtf8(LocalResProvider::kDefaultTitle));
@@ -491,7 +459,7 @@ TEST_F(LocalStoresTest, LocalResources) {
 
 TEST_F(LocalStoresTest, EmbeddingsByTypeAndDataSetInInsertOrder) {
     EmbeddingProvider embedding;
-    awaitTask(embedding.open());
+    runTask(embedding.open());
     embedding.insertEmbedding(9, 1, 100, QStringLiteral("[0.5]"));
     embedding.insertEmbedding(3, 1, 100, QStringLiteral("[1,2]"));
     embedding.insertEmbedding(4, 2, 100, QStringLiteral("[3]"));

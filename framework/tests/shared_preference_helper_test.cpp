@@ -10,6 +10,8 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include "testing/run_task.h"
+
 #include <gtest/gtest.h>
 
 #include <exception>
@@ -24,41 +26,7 @@ namespace {
 using test::FakePreferences;
 using test::FakeSecureStore;
 
-// QCoro 0.8's waitFor never returns when the task ends in an exception; this one rethrows it.
-template <class T>
-QCoro::Task<> captureResult(QCoro::Task<T> task, std::optional<T>* result, std::exception_ptr* error) {
-    try {
-        result->emplace(co_await std::move(task));
-    } catch (...) {
-        *error = std::current_exception();
-    }
-}
-
-inline QCoro::Task<> captureResult(QCoro::Task<> task, std::exception_ptr* error) {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-}
-
-template <class T>
-T awaitTask(QCoro::Task<T> task) {
-    std::exception_ptr error;
-    if constexpr (std::is_void_v<T>) {
-        QCoro::waitFor(captureResult(std::move(task), &error));
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } else {
-        std::optional<T> result;
-        QCoro::waitFor(captureResult(std::move(task), &result, &error));
-        if (error) {
-            std::rethrow_exception(error);
-        }
-        return std::move(*result);
-    }
-}
+using qd::test::runTask;
 
 const QString kToken = QStringLiteral("tok-🔑-'secret\"");
 // Survives JSON escaping, so it shows a token inside an encoded record too.
@@ -178,34 +146,34 @@ TEST_F(PreferencesTest, WithoutASourceKeysBelongToTheDevelopmentFamily) {
 
 TEST_F(PreferencesTest, EachFamilyKeepsItsOwnTokenAndAccount) {
     useInternal();
-    ASSERT_TRUE(awaitTask(helper.saveAuthToken(kToken)));
-    ASSERT_TRUE(awaitTask(helper.saveUserId(42)));
+    ASSERT_TRUE(runTask(helper.saveAuthToken(kToken)));
+    ASSERT_TRUE(runTask(helper.saveUserId(42)));
 
     useExternal();
-    EXPECT_EQ(awaitTask(helper.authToken()), std::nullopt);
-    EXPECT_EQ(awaitTask(helper.userId()), -1);
+    EXPECT_EQ(runTask(helper.authToken()), std::nullopt);
+    EXPECT_EQ(runTask(helper.userId()), -1);
 
     useInternal();
-    EXPECT_EQ(awaitTask(helper.authToken()), kToken);
-    EXPECT_EQ(awaitTask(helper.userId()), 42);
+    EXPECT_EQ(runTask(helper.authToken()), kToken);
+    EXPECT_EQ(runTask(helper.userId()), 42);
     EXPECT_TRUE(secure.entries().contains(QStringLiteral("internal_authToken")));
 }
 
 TEST_F(PreferencesTest, NothingStoredGivesTheDefaults) {
-    EXPECT_EQ(awaitTask(helper.userId()), -1);
-    EXPECT_EQ(awaitTask(helper.productLine()), 1);
-    EXPECT_EQ(awaitTask(helper.defGroup()), -1);
-    EXPECT_EQ(awaitTask(helper.defProj()), -1);
-    EXPECT_EQ(awaitTask(helper.defScholarProject()), -1);
-    EXPECT_FALSE(awaitTask(helper.isAuth()));
-    EXPECT_FALSE(awaitTask(helper.isLoggedIn()));
+    EXPECT_EQ(runTask(helper.userId()), -1);
+    EXPECT_EQ(runTask(helper.productLine()), 1);
+    EXPECT_EQ(runTask(helper.defGroup()), -1);
+    EXPECT_EQ(runTask(helper.defProj()), -1);
+    EXPECT_EQ(runTask(helper.defScholarProject()), -1);
+    EXPECT_FALSE(runTask(helper.isAuth()));
+    EXPECT_FALSE(runTask(helper.isLoggedIn()));
     EXPECT_FALSE(helper.isDarkMode());
-    EXPECT_FALSE(awaitTask(helper.isTrue(QStringLiteral("anything"))));
-    EXPECT_EQ(awaitTask(helper.authToken()), std::nullopt);
+    EXPECT_FALSE(runTask(helper.isTrue(QStringLiteral("anything"))));
+    EXPECT_EQ(runTask(helper.authToken()), std::nullopt);
     EXPECT_EQ(helper.languageCode(), std::nullopt);
     EXPECT_EQ(helper.languageLocale(), std::nullopt);
     EXPECT_EQ(helper.initSelectedLanguage(), std::nullopt);
-    EXPECT_EQ(awaitTask(helper.getStorageSync(QStringLiteral("anything"))), std::nullopt);
+    EXPECT_EQ(runTask(helper.getStorageSync(QStringLiteral("anything"))), std::nullopt);
     EXPECT_TRUE(helper.getUserList().empty());
 }
 
@@ -214,9 +182,9 @@ TEST_F(PreferencesTest, ValuesOfTheRightTypeAreRead) {
     prefs.setValue(Preferences::user_id(), QVariant::fromValue<qint64>(5'000'000'000));
     prefs.setValue(Preferences::def_group(), 12);
     prefs.setValue(Preferences::product_line(), QVariant::fromValue<qint64>(2));
-    EXPECT_EQ(awaitTask(helper.userId()), 5'000'000'000);
-    EXPECT_EQ(awaitTask(helper.defGroup()), 12);
-    EXPECT_EQ(awaitTask(helper.productLine()), 2);
+    EXPECT_EQ(runTask(helper.userId()), 5'000'000'000);
+    EXPECT_EQ(runTask(helper.defGroup()), 12);
+    EXPECT_EQ(runTask(helper.productLine()), 2);
 }
 
 TEST_F(PreferencesTest, WrongTypedValuesGiveTheDefaults) {
@@ -230,29 +198,29 @@ TEST_F(PreferencesTest, WrongTypedValuesGiveTheDefaults) {
     const QString raw = QStringLiteral("raw_key");
     const Case cases[] = {
         {"text where an id is expected", Preferences::user_id(), QStringLiteral("7"),
-         [&] { return awaitTask(helper.userId()) == -1; }},
+         [&] { return runTask(helper.userId()) == -1; }},
         {"real where an id is expected", Preferences::def_proj(), 7.0,
-         [&] { return awaitTask(helper.defProj()) == -1; }},
+         [&] { return runTask(helper.defProj()) == -1; }},
         {"boolean where an id is expected", Preferences::def_scholar_project(), true,
-         [&] { return awaitTask(helper.defScholarProject()) == -1; }},
+         [&] { return runTask(helper.defScholarProject()) == -1; }},
         {"product line beyond int", Preferences::product_line(),
          QVariant::fromValue<qint64>(std::numeric_limits<qint64>::max()),
-         [&] { return awaitTask(helper.productLine()) == 1; }},
+         [&] { return runTask(helper.productLine()) == 1; }},
         {"text where a flag is expected", Preferences::is_auth(), QStringLiteral("true"),
-         [&] { return !awaitTask(helper.isAuth()); }},
+         [&] { return !runTask(helper.isAuth()); }},
         {"integer where a flag is expected", Preferences::is_logged_in(), 1,
-         [&] { return !awaitTask(helper.isLoggedIn()); }},
+         [&] { return !runTask(helper.isLoggedIn()); }},
         {"text for dark mode", QStringLiteral("is_dark_mode"), QStringLiteral("true"),
          [&] { return !helper.isDarkMode(); }},
         {"text for the internal flag keeps its default", QStringLiteral("is_internal"),
-         QStringLiteral("false"), [&] { return awaitTask(helper.isInternal()); }},
+         QStringLiteral("false"), [&] { return runTask(helper.isInternal()); }},
         {"integer for the language code", QStringLiteral("language_code"), 9,
          [&] { return helper.languageCode() == std::nullopt; }},
         {"text for the chosen-language flag", QStringLiteral("init_selected_language"),
          QStringLiteral("true"), [&] { return helper.initSelectedLanguage() == std::nullopt; }},
-        {"integer for a raw flag", raw, 1, [&] { return !awaitTask(helper.isTrue(raw)); }},
+        {"integer for a raw flag", raw, 1, [&] { return !runTask(helper.isTrue(raw)); }},
         {"flag for a raw text", raw, true,
-         [&] { return awaitTask(helper.getStorageSync(raw)) == std::nullopt; }},
+         [&] { return runTask(helper.getStorageSync(raw)) == std::nullopt; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,14 +231,14 @@ TEST_F(PreferencesTest, WrongTypedValuesGiveTheDefaults) {
 }
 
 TEST_F(PreferencesTest, InternalFlagFallsBackToItsSettableDefault) {
-    EXPECT_FALSE(awaitTask(helper.isInternal()));
-    EXPECT_FALSE(awaitTask(helper.isInternalDemo()));
+    EXPECT_FALSE(runTask(helper.isInternal()));
+    EXPECT_FALSE(runTask(helper.isInternalDemo()));
     helper.setInternalDefault(true);
-    EXPECT_TRUE(awaitTask(helper.isInternal()));
-    EXPECT_FALSE(awaitTask(helper.isInternalDemo()));
+    EXPECT_TRUE(runTask(helper.isInternal()));
+    EXPECT_FALSE(runTask(helper.isInternalDemo()));
 
-    ASSERT_TRUE(awaitTask(helper.saveIsInternal(false)));
-    EXPECT_FALSE(awaitTask(helper.isInternal()));
+    ASSERT_TRUE(runTask(helper.saveIsInternal(false)));
+    EXPECT_FALSE(runTask(helper.isInternal()));
     // Shared by all families: no prefix.
     EXPECT_EQ(prefs.value(QStringLiteral("is_internal")), QVariant(false));
 }
@@ -280,19 +248,19 @@ TEST_F(PreferencesTest, SecretsLandOnlyInTheCredentialStore) {
          {EnvironmentFlags{true, false, false}, EnvironmentFlags{false, true, false},
           EnvironmentFlags{false, false, false}}) {
         flags = environment;
-        ASSERT_TRUE(awaitTask(helper.saveAuthToken(kToken)));
-        ASSERT_TRUE(awaitTask(helper.saveExpertToken(kToken)));
-        ASSERT_TRUE(awaitTask(helper.saveExpertLoginStatus()));
-        ASSERT_TRUE(awaitTask(helper.setUserInfo(account("quenby", "138"))));
-        ASSERT_TRUE(awaitTask(helper.addUserInfo(account("quenby", "138"))));
-        ASSERT_TRUE(awaitTask(helper.saveUserId(7)));
+        ASSERT_TRUE(runTask(helper.saveAuthToken(kToken)));
+        ASSERT_TRUE(runTask(helper.saveExpertToken(kToken)));
+        ASSERT_TRUE(runTask(helper.saveExpertLoginStatus()));
+        ASSERT_TRUE(runTask(helper.setUserInfo(account("quenby", "138"))));
+        ASSERT_TRUE(runTask(helper.addUserInfo(account("quenby", "138"))));
+        ASSERT_TRUE(runTask(helper.saveUserId(7)));
     }
     expectNoSecretInPlainStore();
     EXPECT_EQ(secure.entries().size(), 12);  // four entries in each of the three families
     EXPECT_EQ(prefs.value(QStringLiteral("external_isExpert")), QVariant(true));
     EXPECT_TRUE(secure.entries().value(QStringLiteral("dev_userInfo")).contains(kTokenMarker));
 
-    ASSERT_TRUE(awaitTask(helper.removeUserInfo()));
+    ASSERT_TRUE(runTask(helper.removeUserInfo()));
     EXPECT_FALSE(secure.entries().contains(QStringLiteral("external_userInfo")));
 }
 
@@ -301,64 +269,64 @@ TEST_F(PreferencesTest, RawKeyOperationsRefuseTokenBearingKeys) {
                             QStringLiteral("expertToken"), QStringLiteral("dev_userInfo")};
     for (const QString& key : keys) {
         SCOPED_TRACE(key.toStdString());
-        EXPECT_THROW(awaitTask(helper.setStorageSync(key, kToken)), Error);
-        EXPECT_THROW(awaitTask(helper.setStorageBool(key, true)), Error);
-        EXPECT_THROW(awaitTask(helper.getStorageSync(key)), Error);
-        EXPECT_THROW(awaitTask(helper.removeStorage(key)), Error);
+        EXPECT_THROW(runTask(helper.setStorageSync(key, kToken)), Error);
+        EXPECT_THROW(runTask(helper.setStorageBool(key, true)), Error);
+        EXPECT_THROW(runTask(helper.getStorageSync(key)), Error);
+        EXPECT_THROW(runTask(helper.removeStorage(key)), Error);
     }
     EXPECT_TRUE(prefs.keys().isEmpty());
     // Names that merely contain a secret name are ordinary keys.
     EXPECT_TRUE(
-        awaitTask(helper.setStorageSync(QStringLiteral("internal_authTokenHint"), QStringLiteral("x"))));
+        runTask(helper.setStorageSync(QStringLiteral("internal_authTokenHint"), QStringLiteral("x"))));
 }
 
 TEST_F(PreferencesTest, RawKeysAreUsedExactlyAsGiven) {
     const QString bare = QStringLiteral("userModeActive_res");
     const QString prefixed = Preferences::user_mode_active(QStringLiteral("res"));
-    ASSERT_TRUE(awaitTask(helper.setStorageBool(bare, true)));
-    ASSERT_TRUE(awaitTask(helper.setStorageBool(prefixed, true)));
-    ASSERT_TRUE(awaitTask(helper.setStorageSync(QStringLiteral("ctx"), QStringLiteral("{\"a\":\"😀\"}"))));
+    ASSERT_TRUE(runTask(helper.setStorageBool(bare, true)));
+    ASSERT_TRUE(runTask(helper.setStorageBool(prefixed, true)));
+    ASSERT_TRUE(runTask(helper.setStorageSync(QStringLiteral("ctx"), QStringLiteral("{\"a\":\"😀\"}"))));
 
-    ASSERT_TRUE(awaitTask(helper.removeStorage(bare)));
+    ASSERT_TRUE(runTask(helper.removeStorage(bare)));
     EXPECT_FALSE(prefs.contains(bare));
-    EXPECT_TRUE(awaitTask(helper.isTrue(prefixed)));
-    EXPECT_EQ(awaitTask(helper.getStorageSync(QStringLiteral("ctx"))), QStringLiteral("{\"a\":\"😀\"}"));
+    EXPECT_TRUE(runTask(helper.isTrue(prefixed)));
+    EXPECT_EQ(runTask(helper.getStorageSync(QStringLiteral("ctx"))), QStringLiteral("{\"a\":\"😀\"}"));
 }
 
 TEST_F(PreferencesTest, RefusedWriteAnswersFalseAndKeepsTheOldValue) {
-    ASSERT_TRUE(awaitTask(helper.saveUserId(5)));
-    ASSERT_TRUE(awaitTask(helper.saveAuthToken(QStringLiteral("old"))));
+    ASSERT_TRUE(runTask(helper.saveUserId(5)));
+    ASSERT_TRUE(runTask(helper.saveAuthToken(QStringLiteral("old"))));
     prefs.failWrites(true);
-    EXPECT_FALSE(awaitTask(helper.saveUserId(6)));
-    EXPECT_FALSE(awaitTask(helper.removeMerchant()));
-    EXPECT_EQ(awaitTask(helper.userId()), 5);
+    EXPECT_FALSE(runTask(helper.saveUserId(6)));
+    EXPECT_FALSE(runTask(helper.removeMerchant()));
+    EXPECT_EQ(runTask(helper.userId()), 5);
 
     secure.failNext(true);
-    EXPECT_FALSE(awaitTask(helper.saveAuthToken(QStringLiteral("new"))));
-    EXPECT_EQ(awaitTask(helper.authToken()), QStringLiteral("old"));
+    EXPECT_FALSE(runTask(helper.saveAuthToken(QStringLiteral("new"))));
+    EXPECT_EQ(runTask(helper.authToken()), QStringLiteral("old"));
 }
 
 TEST_F(PreferencesTest, ChangeLanguageNeverLeavesLocaleAndCodeApart) {
     KeyFailingPreferences failing;
     SharedPreferenceHelper languageHelper(failing, secure);
-    ASSERT_TRUE(awaitTask(languageHelper.changeLanguage(QStringLiteral("zh_RES"), QStringLiteral("RES"))));
+    ASSERT_TRUE(runTask(languageHelper.changeLanguage(QStringLiteral("zh_RES"), QStringLiteral("RES"))));
     EXPECT_EQ(languageHelper.languageLocale(), QStringLiteral("zh_RES"));
     EXPECT_EQ(languageHelper.languageCode(), QStringLiteral("RES"));
 
     failing.failingKey = QStringLiteral("language_code");
-    EXPECT_FALSE(awaitTask(languageHelper.changeLanguage(QStringLiteral("zh_QIZ"), QStringLiteral("QIZ"))));
+    EXPECT_FALSE(runTask(languageHelper.changeLanguage(QStringLiteral("zh_QIZ"), QStringLiteral("QIZ"))));
     EXPECT_EQ(languageHelper.languageLocale(), QStringLiteral("zh_RES"));
     EXPECT_EQ(languageHelper.languageCode(), QStringLiteral("RES"));
 }
 
 TEST_F(PreferencesTest, AddUserInfoKeysByMerchantAndPhone) {
-    EXPECT_FALSE(awaitTask(helper.addUserInfo(account("quenby", nullptr))));
-    EXPECT_FALSE(awaitTask(helper.addUserInfo(account(nullptr, "138"))));
+    EXPECT_FALSE(runTask(helper.addUserInfo(account("quenby", nullptr))));
+    EXPECT_FALSE(runTask(helper.addUserInfo(account(nullptr, "138"))));
     EXPECT_FALSE(secure.entries().contains(Preferences::user_list()));
 
-    ASSERT_TRUE(awaitTask(helper.addUserInfo(account("quenby", "138", QStringLiteral("first")))));
-    ASSERT_TRUE(awaitTask(helper.addUserInfo(account("tarnell", "139"))));
-    ASSERT_TRUE(awaitTask(helper.addUserInfo(account("quenby", "138", QStringLiteral("second")))));
+    ASSERT_TRUE(runTask(helper.addUserInfo(account("quenby", "138", QStringLiteral("first")))));
+    ASSERT_TRUE(runTask(helper.addUserInfo(account("tarnell", "139"))));
+    ASSERT_TRUE(runTask(helper.addUserInfo(account("quenby", "138", QStringLiteral("second")))));
 
     const Json list = helper.getUserList();
     ASSERT_EQ(list.size(), 2u);
@@ -371,34 +339,34 @@ TEST_F(PreferencesTest, AddUserInfoKeysByMerchantAndPhone) {
 TEST_F(PreferencesTest, AddUserInfoReadsTheStoredListBeforeWriting) {
     Json stored = Json::object();
     stored["tarnell-139"] = account("tarnell", "139");
-    awaitTask(secure.write(Preferences::user_list(), toQString(stored.dump())));
+    runTask(secure.write(Preferences::user_list(), toQString(stored.dump())));
 
-    ASSERT_TRUE(awaitTask(helper.addUserInfo(account("quenby", "138"))));
+    ASSERT_TRUE(runTask(helper.addUserInfo(account("quenby", "138"))));
     const Json list = helper.getUserList();
     EXPECT_TRUE(list.contains("tarnell-139"));
     EXPECT_TRUE(list.contains("quenby-138"));
 }
 
 TEST_F(PreferencesTest, AddUserInfoThatCannotBeStoredLeavesTheListAsItWas) {
-    ASSERT_TRUE(awaitTask(helper.addUserInfo(account("quenby", "138", QStringLiteral("first")))));
+    ASSERT_TRUE(runTask(helper.addUserInfo(account("quenby", "138", QStringLiteral("first")))));
     const Json before = helper.getUserList();
 
     secure.failNext(true);
-    EXPECT_FALSE(awaitTask(helper.addUserInfo(account("quenby", "138", QStringLiteral("second")))));
+    EXPECT_FALSE(runTask(helper.addUserInfo(account("quenby", "138", QStringLiteral("second")))));
     secure.failNext(true);
-    EXPECT_FALSE(awaitTask(helper.addUserInfo(account("tarnell", "139"))));
+    EXPECT_FALSE(runTask(helper.addUserInfo(account("tarnell", "139"))));
     EXPECT_EQ(helper.getUserList(), before);
 }
 
 TEST_F(PreferencesTest, OverlappingAddUserInfoCallsKeepBothAccounts) {
     DeferredSecureStore deferred;
     SharedPreferenceHelper deferredHelper(prefs, deferred);
-    awaitTask(deferredHelper.load());
+    runTask(deferredHelper.load());
     auto first = deferredHelper.addUserInfo(account("quenby", "138"));
     auto second = deferredHelper.addUserInfo(account("tarnell", "139"));
     EXPECT_TRUE(deferred.entries.isEmpty());  // both writes are still under way
-    EXPECT_TRUE(awaitTask(std::move(first)));
-    EXPECT_TRUE(awaitTask(std::move(second)));
+    EXPECT_TRUE(runTask(std::move(first)));
+    EXPECT_TRUE(runTask(std::move(second)));
 
     const Json stored = Json::parse(toStdString(deferred.entries.value(Preferences::user_list())));
     EXPECT_TRUE(stored.contains("quenby-138"));
@@ -406,7 +374,7 @@ TEST_F(PreferencesTest, OverlappingAddUserInfoCallsKeepBothAccounts) {
 }
 
 TEST_F(PreferencesTest, RememberedAccountsBelongToTheirFamily) {
-    ASSERT_TRUE(awaitTask(helper.addUserInfo(account("quenby", "138"))));
+    ASSERT_TRUE(runTask(helper.addUserInfo(account("quenby", "138"))));
     useExternal();
     EXPECT_TRUE(helper.getUserList().empty());
     useInternal();
@@ -424,9 +392,9 @@ TEST_F(PreferencesTest, LoadReadsEveryFamilyAndKeepsWhatConvertsBeforeAFault) {
     partlyBroken["a-1"] = account("a", "1");
     partlyBroken["b-2"] = 7;
     partlyBroken["c-3"] = account("c", "3");
-    awaitTask(secure.write(QStringLiteral("internal_userList"), toQString(partlyBroken.dump())));
-    awaitTask(secure.write(QStringLiteral("external_userList"), QStringLiteral("{not json %1").arg(kToken)));
-    awaitTask(helper.load());
+    runTask(secure.write(QStringLiteral("internal_userList"), toQString(partlyBroken.dump())));
+    runTask(secure.write(QStringLiteral("external_userList"), QStringLiteral("{not json %1").arg(kToken)));
+    runTask(helper.load());
     qInstallMessageHandler(previousHandler);
 
     useInternal();
@@ -451,10 +419,10 @@ TEST_F(PreferencesTest, LoadMovesSecretsLeftInThePlainStore) {
     prefs.setValue(QStringLiteral("external_userList"), toQString(list.dump()));
     // The credential store's copy is the newer one.
     prefs.setValue(QStringLiteral("external_authToken"), QStringLiteral("stale"));
-    awaitTask(secure.write(QStringLiteral("external_authToken"), QStringLiteral("current")));
+    runTask(secure.write(QStringLiteral("external_authToken"), QStringLiteral("current")));
     prefs.setValue(QStringLiteral("internal_userId"), 3);
 
-    awaitTask(helper.load());
+    runTask(helper.load());
 
     expectNoSecretInPlainStore();
     EXPECT_EQ(prefs.keys(), QStringList{QStringLiteral("internal_userId")});
@@ -468,11 +436,11 @@ TEST_F(PreferencesTest, LoadMovesSecretsLeftInThePlainStore) {
 TEST_F(PreferencesTest, LoadKeepsAPlainSecretUntilItsSafeCopyExists) {
     prefs.setValue(QStringLiteral("dev_authToken"), kToken);
     secure.failNext(true);
-    awaitTask(helper.load());
+    runTask(helper.load());
     // Losing it would sign the user out; the next start tries again.
     EXPECT_EQ(prefs.value(QStringLiteral("dev_authToken")).toString(), kToken);
 
-    awaitTask(helper.load());
+    runTask(helper.load());
     EXPECT_FALSE(prefs.contains(QStringLiteral("dev_authToken")));
     EXPECT_EQ(secure.entries().value(QStringLiteral("dev_authToken")), kToken);
 }
@@ -491,14 +459,14 @@ TEST_F(ChatPreferencesTest, CacheKeyCarriesFlowTypeAndTemplate) {
 TEST_F(ChatPreferencesTest, AnswersRoundTripAndCleanRemovesExactlyThatConversation) {
     const QMap<QString, QString> answers{{QStringLiteral("101"), QStringLiteral("It's \"fine\" 😀")},
                                          {QStringLiteral("102"), QString()}};
-    ASSERT_TRUE(awaitTask(chat.saveChatData(7, 12, answers)));
-    ASSERT_TRUE(awaitTask(chat.saveChatData(7, 13, answers)));
-    EXPECT_EQ(awaitTask(chat.getChatData(7, 12)), answers);
+    ASSERT_TRUE(runTask(chat.saveChatData(7, 12, answers)));
+    ASSERT_TRUE(runTask(chat.saveChatData(7, 13, answers)));
+    EXPECT_EQ(runTask(chat.getChatData(7, 12)), answers);
 
     ASSERT_TRUE(chat.cleanCache(7, 12));
     EXPECT_FALSE(prefs.contains(QStringLiteral("internal_chatCache_7_12")));
     EXPECT_TRUE(prefs.contains(QStringLiteral("internal_chatCache_7_13")));
-    EXPECT_TRUE(awaitTask(chat.getChatData(7, 12)).isEmpty());
+    EXPECT_TRUE(runTask(chat.getChatData(7, 12)).isEmpty());
 }
 
 TEST_F(ChatPreferencesTest, StoredCacheIsCheckedWhenRead) {
@@ -519,9 +487,9 @@ TEST_F(ChatPreferencesTest, StoredCacheIsCheckedWhenRead) {
         SCOPED_TRACE(c.name);
         prefs.setValue(key, c.stored);
         if (c.fails) {
-            EXPECT_THROW(awaitTask(chat.getChatData(7, 12)), JsonError);
+            EXPECT_THROW(runTask(chat.getChatData(7, 12)), JsonError);
         } else {
-            EXPECT_TRUE(awaitTask(chat.getChatData(7, 12)).isEmpty());
+            EXPECT_TRUE(runTask(chat.getChatData(7, 12)).isEmpty());
         }
     }
 }
