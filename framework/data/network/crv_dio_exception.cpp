@@ -1,0 +1,12 @@
+#include "framework/data/network/crv_dio_exception.h"
+
+namespace qd::framework {
+
+CrvDioException::CrvDioException(RequestSummary request, std::optional<QString> message)
+    : DioException(DioExceptionType::Unknown, std::move(request), message, message.value_or(defaultText())) {}
+
+QString CrvDioException::defaultText() {
+    return QStringLiteral("请求失败,权限不足~");
+}
+
+}  // namespace qd::framework

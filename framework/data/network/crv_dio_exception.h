@@ -1,0 +1,16 @@
+#pragma once
+
+#include "framework/data/network/dio_exception.h"
+
+namespace qd::framework {
+
+// The failure raised for a reply envelope whose code is not 200 (or 200 without data): of type
+// unknown, without a reply. Its text form is the message, or "请求失败,权限不足~" without one.
+class CrvDioException : public DioException {
+public:
+    CrvDioException(RequestSummary request, std::optional<QString> message);
+
+    static QString defaultText();
+};
+
+}  // namespace qd::framework

@@ -1,0 +1,3 @@
+#include "framework/data/network/network_logging.h"
+
+Q_LOGGING_CATEGORY(lcNetwork, "quillondesk.framework.network", QtInfoMsg)
