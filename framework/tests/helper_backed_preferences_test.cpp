@@ -1,5 +1,5 @@
-#include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/stores/helper_backed_preferences.h"
+#include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
 #include "testing/fakes/fake_preferences.h"

@@ -1,5 +1,5 @@
 #include "framework/data/local/embedding_provider.h"
-#include "framework/data/local/id_embedding.h"
+#include "framework/models/embedding/id_embedding.h"
 #include "framework/data/local/id_request.h"
 #include "framework/data/local/local_audio_provider.h"
 #include "framework/data/local/local_biosignal_provider.h"
