@@ -1,0 +1,211 @@
+#include "framework/data/network/socket_frame.h"
+
+#include <QtEndian>
+
+#include <cstring>
+#include <limits>
+
+namespace qd::framework {
+
+namespace {
+
+qint32 readInt32(const char* at) {
+    return qFromBigEndian<qint32>(at);
+}
+
+// Whether [ and { outside strings nest deeper than `limit`. A linear scan, far cheaper than the
+// parse it guards; malformed text may be miscounted, which only matters for text that fails to
+// parse anyway.
+bool nestsDeeperThan(QByteArrayView text, int limit) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    int depth = 0;
+    while (p < end) {
+        const char c = *p++;
+        switch (c) {
+            case '"':
+                while (p < end) {
+                    const char s = *p++;
+                    if (s == '\\') {
+                        ++p;
+                    } else if (s == '"') {
+                        break;
+                    }
+                }
+                break;
+            case '[':
+            case '{':
+                if (++depth > limit) {
+                    return true;
+                }
+                break;
+            case ']':
+            case '}':
+                --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+QByteArray OutgoingFrame::encode(int node, qint32 nodeIP, qint32 cmd, QByteArrayView utf8Body) {
+    if (node < std::numeric_limits<qint8>::min() || node > std::numeric_limits<qint8>::max()) {
+        throw SocketFrameError(QStringLiteral("node %1 does not fit the frame's node byte").arg(node));
+    }
+    if (utf8Body.size() > std::numeric_limits<qint32>::max() - kHeaderSize) {
+        throw SocketFrameError(QStringLiteral("body of %1 bytes does not fit a frame (node %2, cmd %3)")
+                                   .arg(utf8Body.size())
+                                   .arg(node)
+                                   .arg(cmd));
+    }
+    QByteArray frame(kHeaderSize + utf8Body.size(), Qt::Uninitialized);
+    char* p = frame.data();
+    p[0] = char(qint8(node));
+    qToBigEndian<qint32>(nodeIP, p + 1);
+    qToBigEndian<qint32>(cmd, p + 5);
+    p[9] = char(kTypeJson);
+    qToBigEndian<qint32>(qint32(utf8Body.size()), p + 10);
+    if (!utf8Body.isEmpty()) {
+        std::memcpy(p + kHeaderSize, utf8Body.data(), size_t(utf8Body.size()));
+    }
+    return frame;
+}
+
+IncomingFrame IncomingFrame::decode(QByteArrayView bytes, qsizetype maxBodySize) {
+    using Header = IncomingFrameHeader;
+    if (bytes.size() < Header::kErrorSize) {
+        throw SocketFrameError(QStringLiteral("truncated frame: %1 bytes, a header needs at least %2")
+                                   .arg(bytes.size())
+                                   .arg(Header::kErrorSize));
+    }
+    const char* p = bytes.data();
+    IncomingFrame frame;
+    frame.header.node = readInt32(p);
+    frame.header.cmd = readInt32(p + 4);
+    frame.header.nodeIP = readInt32(p + 8);
+    frame.header.error = readInt32(p + 12);
+    if (frame.header.isError()) {
+        return frame;
+    }
+    const QString where = QStringLiteral("node %1, cmd %2").arg(frame.header.node).arg(frame.header.cmd);
+    if (bytes.size() < Header::kSize) {
+        throw SocketFrameError(QStringLiteral("truncated frame (%1): %2 bytes, the header needs %3")
+                                   .arg(where)
+                                   .arg(bytes.size())
+                                   .arg(Header::kSize));
+    }
+    frame.header.type = readInt32(p + 16);
+    frame.header.length = readInt32(p + 20);
+    const qsizetype length = frame.header.length;
+    if (length < 0) {
+        throw SocketFrameError(
+            QStringLiteral("malformed frame (%1): negative body length %2").arg(where).arg(length));
+    }
+    if (length > maxBodySize) {
+        throw SocketFrameError(
+            QStringLiteral("oversized frame (%1): body of %2 bytes exceeds the limit of %3")
+                .arg(where)
+                .arg(length)
+                .arg(maxBodySize));
+    }
+    if (length > bytes.size() - Header::kSize) {
+        throw SocketFrameError(QStringLiteral("truncated frame (%1): %2 body bytes declared, %3 present")
+                                   .arg(where)
+                                   .arg(length)
+                                   .arg(bytes.size() - Header::kSize));
+    }
+    frame.body = bytes.sliced(Header::kSize, length);
+    return frame;
+}
+
+Json IncomingFrame::decodeBody(QByteArrayView utf8Body) {
+    // The backend's client reads a leading byte-order mark as text, which then is not JSON;
+    // nlohmann would skip it.
+    const bool hasBom = utf8Body.startsWith("\xEF\xBB\xBF");
+    if (!hasBom) {
+        // Depth can only exceed the limit in a text longer than the limit.
+        if (utf8Body.size() > kMaxJsonDepth && nestsDeeperThan(utf8Body, kMaxJsonDepth)) {
+            throw SocketFrameError(QStringLiteral("body of %1 bytes nests deeper than %2 levels")
+                                       .arg(utf8Body.size())
+                                       .arg(kMaxJsonDepth));
+        }
+        // A successful parse also proves the bytes strict UTF-8: the parser checks every string.
+        Json value = Json::parse(utf8Body.data(), utf8Body.data() + utf8Body.size(), nullptr, false);
+        if (!value.is_discarded()) {
+            return value;
+        }
+    }
+    if (!isValidUtf8(utf8Body)) {
+        throw SocketFrameError(QStringLiteral("body of %1 bytes is not valid UTF-8").arg(utf8Body.size()));
+    }
+    return Json(std::string(utf8Body.data(), size_t(utf8Body.size())));
+}
+
+bool isValidUtf8(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        // ASCII runs eight bytes at a time.
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            p += 8;
+        }
+        if (p == end) {
+            break;
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra = 0;
+        unsigned char min = 0x80;
+        unsigned char max = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0) {
+                min = 0xA0;  // overlong
+            } else if (c == 0xED) {
+                max = 0x9F;  // surrogates
+            }
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0) {
+                min = 0x90;  // overlong
+            } else if (c == 0xF4) {
+                max = 0x8F;  // above U+10FFFF
+            }
+        } else {
+            return false;
+        }
+        if (end - p <= extra) {
+            return false;
+        }
+        if (p[1] < min || p[1] > max) {
+            return false;
+        }
+        for (int i = 2; i <= extra; ++i) {
+            if (!isContinuation(p[i])) {
+                return false;
+            }
+        }
+        p += extra + 1;
+    }
+    return true;
+}
+
+}  // namespace qd::framework
