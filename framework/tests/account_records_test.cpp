@@ -8,6 +8,8 @@
 #include "framework/models/account/verify_sms_resp.h"
 #include "framework/models/common/display_colors.h"
 
+#include "testing/record_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -21,23 +23,8 @@
 namespace qd::framework {
 namespace {
 
-std::vector<std::string> keysOf(const Json& object) {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object.items()) {
-        keys.push_back(key);
-    }
-    return keys;
-}
-
-// The key a failed read names, or "<read>" when it did not fail.
-QString failedKey(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const JsonError& e) {
-        return e.key();
-    }
-    return QStringLiteral("<read>");
-}
+using qd::test::failedKey;
+using qd::test::keysOf;
 
 const char* const kMinimalUser = R"({"userId":7,"type":2,"status":1})";
 

@@ -6,6 +6,8 @@
 #include "framework/models/chat/record_chat_data.h"
 #include "framework/models/common/map_text.h"
 
+#include "testing/record_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,14 +15,7 @@
 namespace qd::framework {
 namespace {
 
-QString failedKey(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const JsonError& e) {
-        return e.key();
-    }
-    return QStringLiteral("<read>");
-}
+using qd::test::failedKey;
 
 TEST(CommonChatData, UngivenFieldsTakeDefaults) {
     const CommonChatData data({.groupId = 3,

@@ -12,6 +12,8 @@
 #include "framework/models/navigation/studio_resource.h"
 #include "framework/models/navigation/toast_action.h"
 
+#include "testing/record_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,14 +23,7 @@
 namespace qd::framework {
 namespace {
 
-QString failedKey(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const JsonError& e) {
-        return e.key();
-    }
-    return QStringLiteral("<read>");
-}
+using qd::test::failedKey;
 
 const char* const kMinimalItem =
     R"({"nodeId":1,"fixedNodeId":2,"nodeType":3,"text":"冥想","img":"m.png","navType":4,"modeType":5,"stars":3})";

@@ -9,6 +9,8 @@
 #include "framework/models/user_data/user_task.h"
 #include "framework/models/user_data/user_task_status.h"
 
+#include "testing/record_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -23,22 +25,8 @@
 namespace qd::framework {
 namespace {
 
-std::vector<std::string> keysOf(const Json& object) {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object.items()) {
-        keys.push_back(key);
-    }
-    return keys;
-}
-
-QString failedKey(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const JsonError& e) {
-        return e.key();
-    }
-    return QStringLiteral("<read>");
-}
+using qd::test::failedKey;
+using qd::test::keysOf;
 
 UserDataPtr readUserData(const char* json) {
     return UserDataFactory::shared().read(Json::parse(json));
