@@ -8,6 +8,7 @@
 #include "framework/models/user_data/user_project.h"
 #include "framework/models/user_data/user_task.h"
 #include "framework/models/user_data/user_task_status.h"
+#include "framework/models/user_data/user_task_with_undone_cnt.h"
 
 #include "testing/record_test_support.h"
 
@@ -412,6 +413,56 @@ TEST(UserProject, TimeTexts) {
     project.endTime = localTime(2024, 12, 31, 23, 59);
     EXPECT_EQ(project.timeStr(), epochDay + QStringLiteral(" - 24/12/31"));
     EXPECT_EQ(project.endTimeStr(), QStringLiteral("2024-12-31 23:59"));
+}
+
+}  // namespace
+}  // namespace qd::framework
+
+namespace qd::framework {
+namespace {
+
+TEST(UserTaskWithUndoneCnt, BuiltFromReplyDataWithIntegerCounters) {
+    const Json data = Json::parse(R"({"page":{"size":30,"total":1,"current":1},
+        "result":[{"id":5,"userId":2,"status":1}],
+        "unfinishedCnt":3,"todayTotalCnt":4,"todayOverdueCnt":null})");
+    const auto tasks = UserTaskWithUndoneCnt::fromReplyData(data);
+    ASSERT_TRUE(tasks);
+    EXPECT_TRUE(tasks->isNotEmpty());
+    ASSERT_EQ(tasks->result.result->size(), 1);
+    EXPECT_EQ(tasks->result.result->first().id, 5);
+    EXPECT_EQ(tasks->unfinishedCnt, 3);
+    EXPECT_EQ(tasks->todayTotalCnt, 4);
+    EXPECT_EQ(tasks->todayFinishedCnt, std::nullopt);
+    EXPECT_EQ(tasks->toString(),
+              "UserTaskWithUndoneCnt{result: Instance of 'PageResult<UserTask>', unfinishedCnt: 3, "
+              "todayTotalCnt: 4, todayFinishedCnt: null, todayOverdueCnt: null}");
+}
+
+TEST(UserTaskWithUndoneCnt, CountersMustBeIntegers) {
+    const struct {
+        const char* name;
+        const char* json;
+        const char* key;  // nullptr: no value at all
+    } cases[] = {
+        {"no result", R"({"page":{"size":1,"total":0,"current":1},"unfinishedCnt":1})", nullptr},
+        {"missing unfinished", R"({"page":{"size":1,"total":0,"current":1},"result":[]})", "unfinishedCnt"},
+        {"fractional unfinished",
+         R"({"page":{"size":1,"total":0,"current":1},"result":[],"unfinishedCnt":1.5})", "unfinishedCnt"},
+        {"integral float", R"({"page":{"size":1,"total":0,"current":1},"result":[],"unfinishedCnt":1.0})",
+         "unfinishedCnt"},
+        {"text counter",
+         R"({"page":{"size":1,"total":0,"current":1},"result":[],"unfinishedCnt":1,"todayTotalCnt":"2"})",
+         "todayTotalCnt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json data = Json::parse(c.json);
+        if (!c.key) {
+            EXPECT_EQ(UserTaskWithUndoneCnt::fromReplyData(data), std::nullopt);
+            continue;
+        }
+        EXPECT_EQ(qd::test::failedKey([&] { UserTaskWithUndoneCnt::fromReplyData(data); }), c.key);
+    }
 }
 
 }  // namespace
