@@ -3,6 +3,7 @@
 #include "client/network/merchant_table.h"
 #include "client/network/network_refresh.h"
 #include "client/network/network_switch.h"
+#include "client/network/network_switch_dialog.h"
 #include "framework/config/config.h"
 #include "framework/config/endpoints.h"
 #include "framework/core/locator.h"
@@ -14,6 +15,11 @@
 #include "testing/fakes/fake_preferences.h"
 #include "testing/fakes/fake_secure_store.h"
 #include "testing/run_task.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +322,63 @@ TEST_F(NetworkEnvironmentTest, AnInProcessSwitchMovesEveryEndpoint) {
             << entry.owner << "::" << entry.member;
     }
     EXPECT_EQ(httpClient->baseUrl(), kIntranetRest);
+}
+
+TEST_F(NetworkEnvironmentTest, AFailedFlagWriteStillAppliesTheEnvironment) {
+    preferences.failWrites(true);
+    Config::isInternal = true;
+    Config::isInternalDemo = false;
+    qd::client::refreshNetwork();
+    EXPECT_EQ(Config::merchant, "Quenby");
+    EXPECT_EQ(Endpoints::baseUrl, kIntranetRest);
+    EXPECT_FALSE(preferences.contains("is_internal"));
+}
+
+// Presses the button with `label` in the modal dialog once it is shown.
+void pressWhenShown(const QString& label) {
+    QTimer::singleShot(0, [label] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        for (auto* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == label) {
+                button->click();
+                return;
+            }
+        }
+        dialog->reject();
+        FAIL() << "no button " << label.toStdString();
+    });
+}
+
+TEST_F(NetworkEnvironmentTest, TheDialogRunsThePressedButtonsAction) {
+    qd::test::FakeClock clock;
+    std::optional<int> exitCode;
+    const NetworkSwitch networkSwitch(helper, clock, [&exitCode](int code) { exitCode = code; });
+    Config::isInternal = true;
+    Config::isInternalDemo = true;
+
+    pressWhenShown(QStringLiteral("院内使用"));
+    const auto chosen = qd::client::showNetworkSwitchDialog(nullptr, networkSwitch);
+
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->target, NetworkEnvironment::Internal);
+    EXPECT_EQ(preferences.value("is_internal"), QVariant(true));
+    EXPECT_EQ(preferences.value("is_internal_demo"), QVariant(false));
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(NetworkEnvironmentTest, ClosingTheDialogOtherwiseChoosesNothing) {
+    qd::test::FakeClock clock;
+    std::optional<int> exitCode;
+    const NetworkSwitch networkSwitch(helper, clock, [&exitCode](int code) { exitCode = code; });
+    Config::isInternal = true;
+    Config::isInternalDemo = true;
+    const int writesBefore = preferences.writeCount();
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(qd::client::showNetworkSwitchDialog(nullptr, networkSwitch));
+    EXPECT_EQ(preferences.writeCount(), writesBefore);
+    EXPECT_FALSE(exitCode);
 }
 
 TEST(EnvironmentAddresses, PortsComeFromTheSettings) {
