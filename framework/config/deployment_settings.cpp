@@ -14,7 +14,7 @@ namespace qd::framework {
 
 namespace {
 
-enum class AddressKind { Web, Socket };
+enum class AddressKind { Web, Socket, Host, Port };
 
 struct Setting {
     const char* fileKey;
@@ -29,10 +29,47 @@ const Setting kSettings[] = {
     {"backend/socketUrl", "QD_SOCKET_URL", &DeploymentSettings::socketUrl, AddressKind::Socket},
     {"site/productUrl", "QD_PRODUCT_SITE_URL", &DeploymentSettings::productSiteUrl, AddressKind::Web},
     {"merchant/default", "QD_DEFAULT_MERCHANT", &DeploymentSettings::defaultMerchant, std::nullopt},
+    {"merchant/test", "QD_TEST_MERCHANT", &DeploymentSettings::testMerchant, std::nullopt},
+    {"merchant/tenant", "QD_DEFAULT_TENANT", &DeploymentSettings::defaultTenant, std::nullopt},
+    {"merchant/rows", "QD_MERCHANT_ROWS", &DeploymentSettings::merchantRows, std::nullopt},
+    {"intranet/restHost", "QD_INTRANET_REST_HOST", &DeploymentSettings::intranetRestHost, AddressKind::Host},
+    {"intranet/socketHost", "QD_INTRANET_SOCKET_HOST", &DeploymentSettings::intranetSocketHost,
+     AddressKind::Host},
+    {"persona/fullName", "QD_ASSISTANT_FULL_NAME", &DeploymentSettings::assistantFullName, std::nullopt},
 };
+
+struct PortSetting {
+    const char* fileKey;
+    const char* environmentKey;
+    int DeploymentSettings::*member;
+};
+
+const PortSetting kPortSettings[] = {
+    {"intranet/restPort", "QD_INTRANET_REST_PORT", &DeploymentSettings::intranetRestPort},
+    {"intranet/socketPort", "QD_INTRANET_SOCKET_PORT", &DeploymentSettings::intranetSocketPort},
+};
+
+// A bare host name or address: nothing that would change the URL it is put into.
+std::optional<QString> normalisedHost(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(u'/') || trimmed.contains(u'@') || trimmed.contains(u'?') ||
+        trimmed.contains(u'#') || trimmed.contains(u':')) {
+        return std::nullopt;
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(trimmed, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        return std::nullopt;
+    }
+    return trimmed;
+}
 
 // The address without trailing slashes, or none when it is not usable as a base address.
 std::optional<QString> normalisedAddress(const QString& text, AddressKind kind) {
+    if (kind == AddressKind::Host) {
+        return normalisedHost(text);
+    }
     QString trimmed = text.trimmed();
     while (trimmed.endsWith(u'/')) {
         trimmed.chop(1);
@@ -64,6 +101,18 @@ void apply(DeploymentSettings& settings, const Setting& setting, const QString& 
                                      << settings.*setting.member;
 }
 
+void applyPort(DeploymentSettings& settings, const PortSetting& setting, const QString& value,
+               const QString& source) {
+    bool ok = false;
+    const int port = value.trimmed().toInt(&ok);
+    if (ok && port >= 1 && port <= 65535) {
+        settings.*setting.member = port;
+        return;
+    }
+    qCWarning(lcFramework).noquote() << "deployment setting" << source << "is not a port; keeping"
+                                     << settings.*setting.member;
+}
+
 }  // namespace
 
 DeploymentSettings DeploymentSettings::load(const QProcessEnvironment& environment, const QString& filePath) {
@@ -79,8 +128,19 @@ DeploymentSettings DeploymentSettings::load(const QProcessEnvironment& environme
             for (const Setting& setting : kSettings) {
                 const QString key = QString::fromLatin1(setting.fileKey);
                 if (file.contains(key)) {
-                    apply(settings, setting, file.value(key).toString(),
-                          filePath + QStringLiteral(" ") + key);
+                    // INI turns an unquoted value with commas into a list.
+                    const QVariant value = file.value(key);
+                    const QString text = value.typeId() == QMetaType::QStringList
+                                             ? value.toStringList().join(u',')
+                                             : value.toString();
+                    apply(settings, setting, text, filePath + QStringLiteral(" ") + key);
+                }
+            }
+            for (const PortSetting& setting : kPortSettings) {
+                const QString key = QString::fromLatin1(setting.fileKey);
+                if (file.contains(key)) {
+                    applyPort(settings, setting, file.value(key).toString(),
+                              filePath + QStringLiteral(" ") + key);
                 }
             }
         }
@@ -89,6 +149,12 @@ DeploymentSettings DeploymentSettings::load(const QProcessEnvironment& environme
         const QString key = QString::fromLatin1(setting.environmentKey);
         if (environment.contains(key)) {
             apply(settings, setting, environment.value(key), key);
+        }
+    }
+    for (const PortSetting& setting : kPortSettings) {
+        const QString key = QString::fromLatin1(setting.environmentKey);
+        if (environment.contains(key)) {
+            applyPort(settings, setting, environment.value(key), key);
         }
     }
     return settings;

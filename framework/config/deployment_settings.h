@@ -14,8 +14,12 @@ namespace qd::framework {
 // application's configuration folder):
 //   [backend]  restUrl, uploadUrl, socketUrl
 //   [site]     productUrl
-//   [merchant] default
-// Environment: QD_REST_URL, QD_UPLOAD_URL, QD_SOCKET_URL, QD_PRODUCT_SITE_URL, QD_DEFAULT_MERCHANT.
+//   [merchant] default, test, tenant, rows (quoted: ";" starts an INI comment)
+//   [intranet] restHost, restPort, socketHost, socketPort
+//   [persona]  fullName
+// Environment: QD_REST_URL, QD_UPLOAD_URL, QD_SOCKET_URL, QD_PRODUCT_SITE_URL, QD_DEFAULT_MERCHANT,
+// QD_TEST_MERCHANT, QD_DEFAULT_TENANT, QD_MERCHANT_ROWS, QD_INTRANET_REST_HOST,
+// QD_INTRANET_REST_PORT, QD_INTRANET_SOCKET_HOST, QD_INTRANET_SOCKET_PORT, QD_ASSISTANT_FULL_NAME.
 struct DeploymentSettings {
     // Production REST gateway, upload service and websocket service of the external network.
     QString restUrl = QStringLiteral("https://gateway.quillondesk.invalid/api/v1");
@@ -25,9 +29,26 @@ struct DeploymentSettings {
     QString productSiteUrl = QStringLiteral("https://www.quillondesk.invalid");
     // Code of the first customer row of the merchant table.
     QString defaultMerchant;
+    // Code of the merchant behind the external network's trial account.
+    QString testMerchant;
+    // Tenant code shared by most merchants.
+    QString defaultTenant;
+    // The customer rows of the merchant table: "id,name,code[,tenant]" entries separated by ";".
+    QString merchantRows;
+
+    // The backend installed inside a hospital's network: plain HTTP for REST and upload on one
+    // host, plain websocket on a second host.
+    QString intranetRestHost = QStringLiteral("gateway.intranet.invalid");
+    int intranetRestPort = 8881;
+    QString intranetSocketHost = QStringLiteral("socket.intranet.invalid");
+    int intranetSocketPort = 30001;
+
+    // The assistant persona's full name, shown in the internal environments.
+    QString assistantFullName = QStringLiteral("Pemmo");
 
     // A value that is not an absolute address with a host and the expected scheme (http/https;
-    // ws/wss for the socket) is ignored with a warning. Trailing slashes are dropped.
+    // ws/wss for the socket) is ignored with a warning. Trailing slashes are dropped. A host that is
+    // not a bare host name and a port outside 1..65535 are ignored the same way.
     static DeploymentSettings load(
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
         const QString& filePath = defaultFilePath());

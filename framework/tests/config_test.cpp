@@ -151,6 +151,34 @@ TEST_F(DeploymentSettingsLoad, FileThenEnvironment) {
     EXPECT_EQ(settings.defaultMerchant, QStringLiteral("Acme"));
 }
 
+TEST_F(DeploymentSettingsLoad, IntranetHostsAndPortsWithTheirDefaults) {
+    const DeploymentSettings defaults;
+    EXPECT_EQ(defaults.intranetRestPort, 8881);
+    EXPECT_EQ(defaults.intranetSocketPort, 30001);
+
+    const QString path = writeFile(
+        "[intranet]\n"
+        "restHost=10.0.0.5\n"
+        "socketHost=ws.hospital.lan\n"
+        "socketPort=30002\n"
+        "[merchant]\n"
+        "test=trial\n"
+        "tenant=T0\n"
+        "rows=\"1,Acme,acme;2,Beta,beta,B1\"\n");
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("QD_INTRANET_REST_PORT"), QStringLiteral("9000"));
+
+    const DeploymentSettings settings = DeploymentSettings::load(environment, path);
+
+    EXPECT_EQ(settings.intranetRestHost, QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(settings.intranetRestPort, 9000);
+    EXPECT_EQ(settings.intranetSocketHost, QStringLiteral("ws.hospital.lan"));
+    EXPECT_EQ(settings.intranetSocketPort, 30002);
+    EXPECT_EQ(settings.testMerchant, QStringLiteral("trial"));
+    EXPECT_EQ(settings.defaultTenant, QStringLiteral("T0"));
+    EXPECT_EQ(settings.merchantRows, QStringLiteral("1,Acme,acme;2,Beta,beta,B1"));
+}
+
 struct RejectedCase {
     const char* name;
     const char* variable;
@@ -174,7 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedCase{"Query", "QD_REST_URL", "https://rest.example.org/api/v1?x=1"},
                       RejectedCase{"WebSchemeForSocket", "QD_SOCKET_URL", "https://ws.example.org/websocket"},
                       RejectedCase{"SocketSchemeForRest", "QD_REST_URL", "wss://rest.example.org/api/v1"},
-                      RejectedCase{"Empty", "QD_PRODUCT_SITE_URL", ""}),
+                      RejectedCase{"Empty", "QD_PRODUCT_SITE_URL", ""},
+                      RejectedCase{"HostWithPath", "QD_INTRANET_REST_HOST", "10.0.0.5/evil"},
+                      RejectedCase{"HostWithPort", "QD_INTRANET_SOCKET_HOST", "10.0.0.6:1"},
+                      RejectedCase{"HostWithCredentials", "QD_INTRANET_REST_HOST", "u@10.0.0.5"},
+                      RejectedCase{"EmptyHost", "QD_INTRANET_REST_HOST", " "},
+                      RejectedCase{"PortZero", "QD_INTRANET_REST_PORT", "0"},
+                      RejectedCase{"PortTooLarge", "QD_INTRANET_SOCKET_PORT", "65536"},
+                      RejectedCase{"PortNotANumber", "QD_INTRANET_REST_PORT", "http"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeploymentSettingsLoad, ApplyingPutsTheInstallationsValuesInPlace) {
