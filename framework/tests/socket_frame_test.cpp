@@ -1,4 +1,5 @@
 #include "framework/data/network/socket_frame.h"
+#include "framework/tests/socket_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +22,10 @@ QByteArray bytes(std::initializer_list<int> values) {
     return out;
 }
 
-void appendInt32(QByteArray& out, qint32 value) {
-    const auto u = quint32(value);
-    out.append(char(u >> 24)).append(char(u >> 16)).append(char(u >> 8)).append(char(u));
-}
-
-// An incoming frame laid out by hand: node, cmd, nodeIP, error, then type and length unless the
-// error is above 0, then the body.
+// An incoming frame laid out by hand, arguments in wire order.
 QByteArray incoming(qint32 node, qint32 cmd, qint32 nodeIP, qint32 error, qint32 type,
                     const QByteArray& body) {
-    QByteArray out;
-    appendInt32(out, node);
-    appendInt32(out, cmd);
-    appendInt32(out, nodeIP);
-    appendInt32(out, error);
-    if (error <= 0) {
-        appendInt32(out, type);
-        appendInt32(out, qint32(body.size()));
-        out.append(body);
-    }
-    return out;
+    return qd::test::socket::incoming(node, cmd, body, type, nodeIP, error);
 }
 
 TEST(OutgoingFrame, GoldenBytesOfAFlowActionWithoutNodeIP) {
