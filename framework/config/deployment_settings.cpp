@@ -36,6 +36,9 @@ const Setting kSettings[] = {
     {"intranet/socketHost", "QD_INTRANET_SOCKET_HOST", &DeploymentSettings::intranetSocketHost,
      AddressKind::Host},
     {"persona/fullName", "QD_ASSISTANT_FULL_NAME", &DeploymentSettings::assistantFullName, std::nullopt},
+    {"images/host", "QD_IMAGE_HOST", &DeploymentSettings::imageHost, AddressKind::Host},
+    {"images/legacyHostA", "QD_LEGACY_IMAGE_HOST_A", &DeploymentSettings::legacyImageHostA, AddressKind::Host},
+    {"images/legacyHostB", "QD_LEGACY_IMAGE_HOST_B", &DeploymentSettings::legacyImageHostB, AddressKind::Host},
 };
 
 struct PortSetting {

@@ -17,9 +17,11 @@ namespace qd::framework {
 //   [merchant] default, test, tenant, rows (quoted: ";" starts an INI comment)
 //   [intranet] restHost, restPort, socketHost, socketPort
 //   [persona]  fullName
+//   [images]   host, legacyHostA, legacyHostB
 // Environment: QD_REST_URL, QD_UPLOAD_URL, QD_SOCKET_URL, QD_PRODUCT_SITE_URL, QD_DEFAULT_MERCHANT,
 // QD_TEST_MERCHANT, QD_DEFAULT_TENANT, QD_MERCHANT_ROWS, QD_INTRANET_REST_HOST,
-// QD_INTRANET_REST_PORT, QD_INTRANET_SOCKET_HOST, QD_INTRANET_SOCKET_PORT, QD_ASSISTANT_FULL_NAME.
+// QD_INTRANET_REST_PORT, QD_INTRANET_SOCKET_HOST, QD_INTRANET_SOCKET_PORT, QD_ASSISTANT_FULL_NAME, QD_IMAGE_HOST, QD_LEGACY_IMAGE_HOST_A,
+// QD_LEGACY_IMAGE_HOST_B.
 struct DeploymentSettings {
     // Production REST gateway, upload service and websocket service of the external network.
     QString restUrl = QStringLiteral("https://gateway.quillondesk.invalid/api/v1");
@@ -45,6 +47,12 @@ struct DeploymentSettings {
 
     // The assistant persona's full name, shown in the internal environments.
     QString assistantFullName = QStringLiteral("Pemmo");
+
+    // The image service's host, and the hosts of the two older image services whose picture
+    // addresses are still stored in records; pictures are fetched from the current one.
+    QString imageHost = QStringLiteral("images.quillondesk.invalid");
+    QString legacyImageHostA = QStringLiteral("legacy-images-a.quillondesk.invalid");
+    QString legacyImageHostB = QStringLiteral("legacy-images-b.quillondesk.invalid");
 
     // A value that is not an absolute address with a host and the expected scheme (http/https;
     // ws/wss for the socket) is ignored with a warning. Trailing slashes are dropped. A host that is

@@ -1,5 +1,6 @@
 #include "framework/ui/widgets/images/common_image_view.h"
 
+#include "framework/config/deployment_settings.h"
 #include "framework/ui/widgets/box/box_painter.h"
 #include "framework/ui/widgets/palette_colors.h"
 
@@ -16,7 +17,10 @@ namespace qd::framework {
 namespace {
 
 ImageHosts& hostsStore() {
-    static ImageHosts hosts;
+    static ImageHosts hosts = [] {
+        const DeploymentSettings settings = DeploymentSettings::load();
+        return ImageHosts{settings.imageHost, settings.legacyImageHostA, settings.legacyImageHostB};
+    }();
     return hosts;
 }
 
