@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/utils/form_builder_validators.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -9,8 +11,6 @@
 
 namespace qd::framework {
 
-// A validator of a form field: the error text, or none when the value is valid.
-using FieldValidator = std::function<std::optional<QString>(const QVariant& value)>;
 
 // One named field of a form: its current value, its validator and the error text of the last
 // validation. Views edit `value`; the form reads it.

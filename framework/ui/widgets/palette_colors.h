@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QPalette>
-#include <QWidget>
 
 namespace qd::framework {
 
@@ -36,13 +34,6 @@ inline QColor withAlpha(QColor color, int alpha) {
     color.setAlpha(alpha);
     return color;
 }
-// Whether `widget` is drawn in a dark theme.
-inline bool isDark(const QWidget* widget) { return widget->palette().color(QPalette::Window).lightness() < 128; }
-// Dialogs: white in the light theme, 0xFF1E1E1E in the dark one; texts black at 87% or white.
-inline QColor dialogBackground(const QWidget* widget) {
-    return isDark(widget) ? QColor::fromRgba(0xFF1E1E1E) : white();
-}
-inline QColor dialogText(const QWidget* widget) { return isDark(widget) ? white() : black87(); }
 }  // namespace Palette
 
 }  // namespace qd::framework

@@ -1,4 +1,5 @@
 #include "framework/ui/widgets/box/box_painter.h"
+#include "framework/ui/widgets/theme_adapt.h"
 
 #include <QCache>
 #include <QImage>
@@ -214,7 +215,7 @@ void paintBox(QPainter& painter, const QRectF& box, const BoxDecoration& decorat
     }
     const QPainterPath outer = roundedPath(box, decoration.radii);
     if (decoration.fill.alpha() > 0) {
-        painter.fillPath(outer, decoration.fill);
+        painter.fillPath(outer, paperColor(decoration.fill));
     }
     const BoxBorder& b = decoration.border;
     if (!b.isNone() && b.color.alpha() > 0) {
@@ -224,7 +225,7 @@ void paintBox(QPainter& painter, const QRectF& box, const BoxDecoration& decorat
                                      std::max<qreal>(0, r.topRight - std::max(b.right, b.top)),
                                      std::max<qreal>(0, r.bottomRight - std::max(b.right, b.bottom)),
                                      std::max<qreal>(0, r.bottomLeft - std::max(b.left, b.bottom))};
-        painter.fillPath(outer.subtracted(roundedPath(inner, innerRadii)), b.color);
+        painter.fillPath(outer.subtracted(roundedPath(inner, innerRadii)), paperColor(b.color));
     }
     painter.restore();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/ui/theme/text_style.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QMarginsF>
@@ -81,13 +83,5 @@ struct BoxDecoration {
     bool operator==(const BoxDecoration&) const = default;
 };
 
-// Text style of a label: colour, size in logical pixels and weight on the 100–900 scale.
-struct LabelStyle {
-    QColor color = Qt::black;
-    qreal size = 14;
-    int weight = 400;
-
-    bool operator==(const LabelStyle&) const = default;
-};
 
 }  // namespace qd::framework

@@ -3,7 +3,7 @@
 #include "framework/ui/widgets/buttons/progress_circle.h"
 #include "framework/ui/widgets/icons/app_icons.h"
 #include "framework/ui/widgets/palette_colors.h"
-#include "framework/ui/widgets/pending_app_colors.h"
+#include "framework/ui/theme/app_colors.h"
 #include "framework/ui/widgets/text/text_label.h"
 
 #include <QHBoxLayout>
@@ -49,7 +49,7 @@ IconTextButton::IconTextButton(std::function<void()> action, const QIcon& icon, 
     addChild(iconView_);
     addChild(progress_);
     row()->addSpacing(5);
-    LabelStyle style{color, options.fontSize.value_or(16), 500};
+    TextStyle style{{}, options.fontSize.value_or(16), 500, color};
     addChild(new TextLabel(label, style, this));
     if (options.mainAxisSize == qd::framework::MainAxisSize::max) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -79,7 +79,7 @@ TextElevatedButton::TextElevatedButton(const QString& label, std::function<void(
     setContentPadding(EdgeInsets::symmetric(24 + std::max<qreal>(0, padding), 12));
     setMinimumBoxSize(QSize(64, 48));
     setOverlayColor(Qt::white);
-    label_ = new TextLabel(label, {Palette::white(), 16, 600}, this);
+    label_ = new TextLabel(label, {{}, 16, 600, Palette::white()}, this);
     label_->setMaxLines(1);
     label_->setAlignment(Qt::AlignCenter);
     addChild(label_);
@@ -98,7 +98,7 @@ IconTextElevatedButton::IconTextElevatedButton(std::function<void()> action, QWi
     setOverlayColor(Qt::white);
     addChild(new IconView(appIcon(AppIcon::print, Palette::white()), 24, this));
     row()->addSpacing(5);
-    addChild(new TextLabel(QStringLiteral("下载pdf"), {Palette::white(), 16, 600}, this));
+    addChild(new TextLabel(QStringLiteral("下载pdf"), {{}, 16, 600, Palette::white()}, this));
     connect(this, &QAbstractButton::clicked, this, [action] {
         if (action) {
             action();
@@ -119,7 +119,7 @@ TabItem::TabItem(bool selected, int index, const QString& label, std::function<v
     setBoxDecoration({fill, {}, radii, {}});
     setContentPadding(EdgeInsets::symmetric(20, 8));
     setChecked(selected);
-    label_ = new TextLabel(label, {selected ? Palette::white() : Palette::grey(), 14, 400}, this);
+    label_ = new TextLabel(label, {{}, 14, 400, selected ? Palette::white() : Palette::grey()}, this);
     label_->setMaxLines(1);
     addChild(label_);
     connect(this, &QAbstractButton::clicked, this, [index, onTap] {

@@ -1,4 +1,6 @@
 #include "framework/ui/widgets/cards/task_cards.h"
+#include "framework/ui/theme/theme_style_sheet.h"
+#include "framework/ui/widgets/theme_adapt.h"
 
 #include "framework/constants/content_type.h"
 #include "framework/core/clock.h"
@@ -9,7 +11,7 @@
 #include "framework/ui/widgets/images/common_image_view.h"
 #include "framework/ui/widgets/lists/time_ago.h"
 #include "framework/ui/widgets/palette_colors.h"
-#include "framework/ui/widgets/pending_app_colors.h"
+#include "framework/ui/theme/app_colors.h"
 #include "framework/ui/widgets/text/text_label.h"
 
 #include <QHBoxLayout>
@@ -38,8 +40,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient gradient(0, 0, width(), 0);
-        gradient.setColorAt(0, QColor::fromRgba(0xFFE3F2FD));
-        gradient.setColorAt(1, Qt::white);
+        const bool dark = currentTheme().brightness == Brightness::Dark;
+        gradient.setColorAt(0, dark ? currentTheme().colorScheme.surfaceContainerHighest : QColor::fromRgba(0xFFE3F2FD));
+        gradient.setColorAt(1, paperColor(Qt::white));
         painter.fillPath(roundedPath(QRectF(rect()), {0, 0, radius_, radius_}), gradient);
     }
 
@@ -64,7 +67,7 @@ QScrollArea* sideways(QWidget* content, QWidget* parent) {
 TagContainer* pill(const QString& text, QWidget* parent) {
     TagContainer::Options options;
     options.maxRadius = true;
-    return new TagContainer(text, {Palette::black38(), 12, 400}, options, parent);
+    return new TagContainer(text, {{}, 12, 400, Palette::black38()}, options, parent);
 }
 
 QAbstractButton* raisedTextButton(const QString& text, const QColor& textColor, std::function<void()> action,
@@ -75,7 +78,7 @@ QAbstractButton* raisedTextButton(const QString& text, const QColor& textColor, 
     button->setMinimumBoxSize(QSize(64, 36));
     button->setOverlayColor(textColor);
     button->setText(text);
-    auto* label = new TextLabel(text, {textColor, 14, 600}, button);
+    auto* label = new TextLabel(text, {{}, 14, 600, textColor}, button);
     label->setMaxLines(1);
     button->addChild(label);
     QObject::connect(button, &QAbstractButton::clicked, button, [action] {
@@ -143,7 +146,7 @@ UserTaskCard::UserTaskCard(Params p, QWidget* parent) : QWidget(parent) {
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(0, 0, 0, 0);
     infoColumn->setSpacing(6);
-    auto* title = new TextLabel(task.text, {Palette::black87(), 14, 700}, info);
+    auto* title = new TextLabel(task.text, {{}, 14, 700, Palette::black87()}, info);
     title->setMaxLines(1);
     infoColumn->addWidget(title);
     tagTexts_ = {task.typeName(), ContentType::toName(task.parentType), taskCountText(task)};
@@ -163,11 +166,11 @@ UserTaskCard::UserTaskCard(Params p, QWidget* parent) : QWidget(parent) {
     lower->setContentsMargins(12, 6, 8, 6);
     lower->setSpacing(8);
     timeText_ = task.status == 3 ? task.latelyFinishTimeStr() : task.validTimeRange();
-    auto* time = new TextLabel(timeText_, {Palette::black54(), 16, 400});
+    auto* time = new TextLabel(timeText_, {{}, 16, 400, Palette::black54()});
     time->setMaxLines(1);
     lower->addWidget(sideways(time, band), 1);
     if (p.readOnly) {
-        auto* tag = new TagContainer(p.label, {Palette::black54(), 14, 400},
+        auto* tag = new TagContainer(p.label, {{}, 14, 400, Palette::black54()},
                                      {Palette::withAlpha(AppColors::mainColor(), 50), 0, 5, false, 5, 5}, band);
         lower->addWidget(tag);
     } else {
@@ -232,7 +235,7 @@ NavContentItemCard::NavContentItemCard(Params p, QWidget* parent) : QWidget(pare
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(0, 0, 0, 0);
     infoColumn->setSpacing(6);
-    auto* title = new TextLabel(node.text, {Palette::black87(), 16, 700}, info);
+    auto* title = new TextLabel(node.text, {{}, 16, 700, Palette::black87()}, info);
     title->setMaxLines(1);
     infoColumn->addWidget(title);
     tagTexts_ = {ContentType::toName(node.contentType.value_or(1)),
@@ -253,12 +256,12 @@ NavContentItemCard::NavContentItemCard(Params p, QWidget* parent) : QWidget(pare
         lower->setContentsMargins(12, 4, 8, 4);
         lower->setSpacing(8);
         if (p.records.isEmpty() || p.records.first() == nullptr) {
-            doneLabel_ = new TextLabel(QStringLiteral("未完成"), {Palette::grey(), 14, 400}, band);
+            doneLabel_ = new TextLabel(QStringLiteral("未完成"), {{}, 14, 400, Palette::grey()}, band);
         } else {
             const qint64 now = p.now ? p.now() : Clock::system().nowMs();
             doneLabel_ = new TextLabel(
                 RelativeTimeFormatter::format(p.records.first()->createTime, now, QStringLiteral("zh_CN")),
-                {Palette::green(), 14, 400}, band);
+                {{}, 14, 400, Palette::green()}, band);
         }
         doneLabel_->setMaxLines(1);
         lower->addWidget(doneLabel_, 1);

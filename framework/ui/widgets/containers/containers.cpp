@@ -1,7 +1,8 @@
 #include "framework/ui/widgets/containers/containers.h"
+#include "framework/ui/theme/theme_style_sheet.h"
 
 #include "framework/ui/widgets/palette_colors.h"
-#include "framework/ui/widgets/pending_app_colors.h"
+#include "framework/ui/theme/app_colors.h"
 #include "framework/ui/widgets/text/text_label.h"
 
 #include <QEvent>
@@ -14,7 +15,7 @@ namespace {
 
 std::optional<qreal> positive(qreal v) { return v > 0 ? std::optional(v) : std::nullopt; }
 
-QColor surfaceColor(const QWidget* widget) { return widget->palette().color(QPalette::Base); }
+QColor surfaceColor() { return currentTheme().colorScheme.surface; }
 
 }  // namespace
 
@@ -47,7 +48,7 @@ void CommonContainer::changeEvent(QEvent* event) {
 void CommonContainer::refresh() {
     const Options& o = options_;
     BoxDecoration d;
-    d.fill = o.color.value_or(surfaceColor(this));
+    d.fill = o.color.value_or(surfaceColor());
     d.radii = o.justTopRadius ? CornerRadii::top(o.radius) : CornerRadii::all(o.radius);
     d.shadows = {cardShadow(o.bgColor)};
     if (o.noBorder) {
@@ -90,7 +91,7 @@ TagContainer::TagContainer(QWidget* child, Options o, QWidget* parent) : Decorat
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-TagContainer::TagContainer(const QString& text, const LabelStyle& style, Options options, QWidget* parent)
+TagContainer::TagContainer(const QString& text, const TextStyle& style, Options options, QWidget* parent)
     : TagContainer(new TextLabel(text, style), options, parent) {
     static_cast<TextLabel*>(child())->setMaxLines(1);
 }

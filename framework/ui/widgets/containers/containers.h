@@ -78,7 +78,7 @@ public:
 
     explicit TagContainer(QWidget* child, Options options = {}, QWidget* parent = nullptr);
     // A tag holding `text` in `style`.
-    TagContainer(const QString& text, const LabelStyle& style, Options options = {}, QWidget* parent = nullptr);
+    TagContainer(const QString& text, const TextStyle& style, Options options = {}, QWidget* parent = nullptr);
 };
 
 struct BorderContainerOptions {

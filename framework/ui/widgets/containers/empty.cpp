@@ -52,7 +52,7 @@ Empty::Empty(const QString& message, Options options, QWidget* parent) : QScroll
     icon_ = new IconBox(AppIcon::smileOutline, 30, Palette::withOpacity(Palette::grey(), 0.6), column_);
     layout->addWidget(icon_, 0, Qt::AlignHCenter);
     layout->addSpacing(10);
-    message_ = new TextLabel(message, {Palette::grey(), 14, 400}, column_);
+    message_ = new TextLabel(message, {{}, 14, 400, Palette::grey()}, column_);
     message_->setAlignment(Qt::AlignCenter);
     layout->addWidget(message_, 0, Qt::AlignHCenter);
     if (options.padding) {

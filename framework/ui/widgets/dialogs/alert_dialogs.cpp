@@ -1,4 +1,5 @@
 #include "framework/ui/widgets/dialogs/alert_dialogs.h"
+#include "framework/ui/theme/theme_style_sheet.h"
 
 #include "framework/core/errors.h"
 #include "framework/ui/widgets/dialogs/modal_overlay.h"
@@ -124,7 +125,7 @@ void CommonAlertDialog::changeEvent(QEvent* event) {
 }
 
 void CommonAlertDialog::refresh() {
-    setDecoration({Palette::dialogBackground(this), {}, CornerRadii::all(12), {}});
+    setDecoration({currentTheme().dialog.background, {}, CornerRadii::all(12), {}});
     setPadding(EdgeInsets::all(12));
 }
 
@@ -161,7 +162,7 @@ QCoro::Task<QVariant> showCustomAlertDialog(QWidget* content, QWidget* context, 
     auto* titleRow = new QWidget;
     auto* row = new QHBoxLayout(titleRow);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* titleLabel = new TextLabel(title, {Palette::dialogText(context), 20, 700});
+    auto* titleLabel = new TextLabel(title, {{}, 20, 700, currentTheme().dialog.title.color});
     titleLabel->setMaxLines(1);
     row->addWidget(titleLabel, 1);
     auto* close = new QToolButton;
@@ -193,7 +194,7 @@ QCoro::Task<QVariant> showCustomAlertDialog(QWidget* content, QWidget* context, 
     if (controller != nullptr) {
         controller->setContext(dialog);
     }
-    const QVariant value = co_await ModalOverlay::show(context, dialog, options.barrierDismissible);
+    const QVariant value = co_await ModalOverlay::open(context, dialog, options.barrierDismissible);
     co_return value;
 }
 

@@ -1,10 +1,11 @@
 #include "framework/ui/widgets/dialogs/confirm_dialogs.h"
+#include "framework/ui/theme/theme_style_sheet.h"
 
 #include "framework/ui/widgets/buttons/painted_button.h"
 #include "framework/ui/widgets/dialogs/modal_overlay.h"
 #include "framework/ui/widgets/icons/app_icons.h"
 #include "framework/ui/widgets/palette_colors.h"
-#include "framework/ui/widgets/pending_app_colors.h"
+#include "framework/ui/theme/app_colors.h"
 #include "framework/ui/widgets/text/text_label.h"
 
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ PaintedButton* dialogButton(const QString& text, const QColor& fill, const QColo
     button->setMinimumBoxSize(QSize(96, 40));
     button->setOverlayColor(textColor);
     button->setText(text);
-    auto* label = new TextLabel(text, {textColor, 16, 600}, button);
+    auto* label = new TextLabel(text, {{}, 16, 600, textColor}, button);
     label->setMaxLines(1);
     button->addChild(label);
     return button;
@@ -47,7 +48,7 @@ ConfirmDialog::ConfirmDialog(const QString& text, const QString& cancelText, con
                              DialogType type, QWidget* parent)
     : DecoratedBox(nullptr, parent), type_(type) {
     const QColor accent = accentOf(type);
-    const QColor textColor = Palette::dialogText(this);
+    const QColor textColor = currentTheme().dialog.content.color;
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -57,9 +58,9 @@ ConfirmDialog::ConfirmDialog(const QString& text, const QString& cancelText, con
     auto* icon = new QLabel(body);
     icon->setPixmap(appIconPixmap(AppIcon::infoRounded, 24, accent, devicePixelRatioF()));
     head->addWidget(icon);
-    head->addWidget(new TextLabel(QStringLiteral("提示"), {textColor, 20, 700}, body), 1);
+    head->addWidget(new TextLabel(QStringLiteral("提示"), {{}, 20, 700, textColor}, body), 1);
     column->addLayout(head);
-    auto* message = new TextLabel(text, {textColor, 16, 400}, body);
+    auto* message = new TextLabel(text, {{}, 16, 400, textColor}, body);
     message->setMinimumWidth(280);
     column->addWidget(message);
     auto* buttons = new QHBoxLayout;
@@ -73,7 +74,7 @@ ConfirmDialog::ConfirmDialog(const QString& text, const QString& cancelText, con
     buttons->addWidget(confirm_);
     column->addLayout(buttons);
     setChild(body);
-    setDecoration({Palette::dialogBackground(this), {}, CornerRadii::all(20), {}});
+    setDecoration({currentTheme().dialog.background, {}, CornerRadii::all(20), {}});
     setPadding(EdgeInsets::all(24));
     setMaximumWidth(520);
     connect(cancel_, &QAbstractButton::clicked, this, [this] {
@@ -91,7 +92,7 @@ ConfirmDialog::ConfirmDialog(const QString& text, const QString& cancelText, con
 QCoro::Task<std::optional<bool>> showConfirm(QWidget* context, QString text, ConfirmOptions options) {
     auto* dialog =
         new ConfirmDialog(text, options.cancelButtonText, options.confirmButtonText, options.dialogType);
-    const QVariant value = co_await ModalOverlay::show(context, dialog, true);
+    const QVariant value = co_await ModalOverlay::open(context, dialog, true);
     if (!value.isValid()) {
         co_return std::nullopt;
     }

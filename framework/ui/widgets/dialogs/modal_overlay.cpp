@@ -17,10 +17,17 @@ ModalOverlay::ModalOverlay(QWidget* context, QWidget* dialog, bool barrierDismis
     dialog_->setParent(this);
     parentWidget()->installEventFilter(this);
     place();
-    QWidget::show();
+    show();
     raise();
     dialog_->show();
     focusNextPrevChild(true);
+}
+
+ModalOverlay::~ModalOverlay() {
+    if (!closed_) {
+        closed_ = true;
+        emit closed(QVariant());
+    }
 }
 
 void ModalOverlay::place() {
@@ -66,9 +73,11 @@ QList<ModalOverlay*> ModalOverlay::openOver(const QWidget* context) {
     return open;
 }
 
-QCoro::Task<QVariant> ModalOverlay::show(QWidget* context, QWidget* dialog, bool barrierDismissible) {
+QCoro::Task<QVariant> ModalOverlay::open(QWidget* context, QWidget* dialog, bool barrierDismissible) {
+    const auto outcome = std::make_unique<DialogOutcome>();
     auto* overlay = new ModalOverlay(context, dialog, barrierDismissible);
-    const QVariant value = co_await qCoro(overlay, &ModalOverlay::closed);
+    connect(overlay, &ModalOverlay::closed, outcome.get(), &DialogOutcome::decided);
+    const QVariant value = co_await qCoro(outcome.get(), &DialogOutcome::decided);
     co_return value;
 }
 

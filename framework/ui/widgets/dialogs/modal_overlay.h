@@ -9,6 +9,15 @@
 
 namespace qd::framework {
 
+// Carries a dialog's closing value to the coroutine waiting for it. It lives in the waiting
+// coroutine, so the value arrives even when the dialog itself is destroyed while it is delivered.
+class DialogOutcome : public QObject {
+    Q_OBJECT
+
+signals:
+    void decided(const QVariant& value);
+};
+
 // A dialog shown over the whole window of its context: a dimming barrier with the dialog view
 // centred on it. A press on the barrier (when `barrierDismissible`) or Escape dismisses it with no
 // value; `close(value)` closes it with one. Focus stays inside while it is open (Tab cycles
@@ -19,6 +28,8 @@ class ModalOverlay : public QWidget {
 public:
     // `context` is any widget of the window to cover.
     ModalOverlay(QWidget* context, QWidget* dialog, bool barrierDismissible);
+    // An overlay destroyed while open (its window went away) counts as dismissed.
+    ~ModalOverlay() override;
 
     QWidget* dialog() const { return dialog_; }
     bool barrierDismissible() const { return barrierDismissible_; }
@@ -35,7 +46,7 @@ public:
     static QList<ModalOverlay*> openOver(const QWidget* context);
 
     // Shows the overlay and completes with the closing value (invalid when dismissed).
-    static QCoro::Task<QVariant> show(QWidget* context, QWidget* dialog, bool barrierDismissible);
+    static QCoro::Task<QVariant> open(QWidget* context, QWidget* dialog, bool barrierDismissible);
 
 signals:
     void closed(const QVariant& value);

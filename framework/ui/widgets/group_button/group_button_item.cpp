@@ -1,4 +1,6 @@
 #include "framework/ui/widgets/group_button/group_button_item.h"
+#include "framework/ui/widgets/theme_adapt.h"
+#include "framework/ui/theme/theme_style_sheet.h"
 
 #include "framework/ui/widgets/box/box_painter.h"
 #include "framework/ui/widgets/text/text_label.h"
@@ -50,7 +52,7 @@ QColor GroupButtonItem::fillColor() const {
     if (selected_) {
         return options_.selectedBackgroundColor.value_or(options_.selectedColor);
     }
-    return palette().color(QPalette::Button);
+    return currentTheme().elevatedButton.background;
 }
 
 std::optional<QColor> GroupButtonItem::borderColor() const {
@@ -63,11 +65,11 @@ std::optional<QColor> GroupButtonItem::borderColor() const {
     return options_.unselectedBorderColor;
 }
 
-LabelStyle GroupButtonItem::labelStyle() const {
+TextStyle GroupButtonItem::labelStyle() const {
     if (disabled_) {
         QColor c = palette().color(QPalette::WindowText);
         c.setAlphaF(0.38F);
-        return {c, 14, 500};
+        return {{}, 14, 500, c};
     }
     return selected_ ? options_.selectedTextStyle : options_.unselectedTextStyle;
 }
@@ -92,8 +94,8 @@ EdgeInsets GroupButtonItem::shadowRoom() const {
 }
 
 QSize GroupButtonItem::sizeHint() const {
-    const QFontMetricsF selected(styledFont(font(), options_.selectedTextStyle));
-    const QFontMetricsF unselected(styledFont(font(), options_.unselectedTextStyle));
+    const QFontMetricsF selected(options_.selectedTextStyle.applyTo(font()));
+    const QFontMetricsF unselected(options_.unselectedTextStyle.applyTo(font()));
     const qreal textWidth = std::max(selected.horizontalAdvance(text()), unselected.horizontalAdvance(text()));
     const qreal textHeight = std::max(selected.height(), unselected.height());
     const EdgeInsets pad = buttonPadding();
@@ -125,9 +127,9 @@ void GroupButtonItem::paintEvent(QPaintEvent*) {
     const QRectF content = box.adjusted(pad.left + options_.textPadding.left, pad.top + options_.textPadding.top,
                                         -pad.right - options_.textPadding.right,
                                         -pad.bottom - options_.textPadding.bottom);
-    const LabelStyle style = labelStyle();
-    painter.setFont(styledFont(font(), style));
-    painter.setPen(style.color);
+    const TextStyle style = labelStyle();
+    painter.setFont(style.applyTo(font()));
+    painter.setPen(inkColor(style.color));
     const QString shown = QFontMetricsF(painter.font()).elidedText(text(), Qt::ElideRight, std::max<qreal>(0, content.width()) + 1);
     Qt::Alignment align = options_.textAlign;
     if (!(align & Qt::AlignVertical_Mask)) {

@@ -23,7 +23,7 @@ public:
     // What the item paints, resolved from the options and its state (for tests and probes).
     QColor fillColor() const;
     std::optional<QColor> borderColor() const;
-    LabelStyle labelStyle() const;
+    TextStyle labelStyle() const;
     const QList<BoxShadow>& shadows() const;
 
     QSize sizeHint() const override;

@@ -16,8 +16,8 @@ GroupButtonOptions buildGroupButtonOptions(const GroupButtonOptionsArgs& args) {
     o.textAlign = Qt::AlignCenter;
     o.spacing = 12;
     o.runSpacing = 12;
-    o.selectedTextStyle = args.selectedTextStyle.value_or(LabelStyle{kWhite, 16, 600});
-    o.unselectedTextStyle = args.unselectedTextStyle.value_or(LabelStyle{kBlack87, 16, 500});
+    o.selectedTextStyle = args.selectedTextStyle.value_or(TextStyle{{}, 16, 600, kWhite});
+    o.unselectedTextStyle = args.unselectedTextStyle.value_or(TextStyle{{}, 16, 500, kBlack87});
     o.selectedColor = args.selectedColor.value_or(kBlue);
     o.selectedBackgroundColor = args.selectedBackgroundColor.value_or(kBlue);
     o.unselectedColor = args.unselectedColor.value_or(kWhite);

@@ -22,8 +22,8 @@ struct GroupButtonOptions {
     Qt::Alignment textAlign = Qt::AlignCenter;
     qreal spacing = 0;
     qreal runSpacing = 0;
-    LabelStyle selectedTextStyle;
-    LabelStyle unselectedTextStyle;
+    TextStyle selectedTextStyle;
+    TextStyle unselectedTextStyle;
     QColor selectedColor;
     std::optional<QColor> selectedBackgroundColor;
     // Carried to each button; it does not change a button's fill.
@@ -50,10 +50,10 @@ struct GroupButtonOptionsArgs {
     std::optional<QColor> selectedBackgroundColor;
     std::optional<QColor> selectedBorderColor;
     std::optional<QColor> selectedColor;
-    std::optional<LabelStyle> selectedTextStyle;
+    std::optional<TextStyle> selectedTextStyle;
     std::optional<QColor> unselectedBorderColor;
     std::optional<QColor> unselectedColor;
-    std::optional<LabelStyle> unselectedTextStyle;
+    std::optional<TextStyle> unselectedTextStyle;
 };
 
 GroupButtonOptions buildGroupButtonOptions(const GroupButtonOptionsArgs& args = {});

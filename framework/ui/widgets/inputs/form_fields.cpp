@@ -1,6 +1,7 @@
 #include "framework/ui/widgets/inputs/form_fields.h"
+#include "framework/ui/theme/theme_style_sheet.h"
 
-#include "framework/ui/form/form_validators.h"
+#include "framework/utils/form_builder_validators.h"
 #include "framework/ui/widgets/box/decorated_box.h"
 #include "framework/ui/widgets/inputs/text_editing_controller.h"
 #include "framework/ui/widgets/inputs/text_field.h"
@@ -17,7 +18,11 @@ namespace qd::framework {
 
 namespace {
 
-const QColor kFieldBackground = QColor::fromRgba(0xFFF3F5FA);
+// The field's light grey box; the dark theme's highest surface there.
+QColor fieldBackground() {
+    return currentTheme().brightness == Brightness::Dark ? currentTheme().colorScheme.surfaceContainerHighest
+                                                         : QColor::fromRgba(0xFFF3F5FA);
+}
 
 QString initialText(const QVariant& value) { return value.isValid() && !value.isNull() ? value.toString() : QString(); }
 
@@ -34,16 +39,16 @@ FormTextField::FormTextField(FormState* form, FormTextFieldParams params, QWidge
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(5);
         auto* marker = new TextLabel(params.require ? QStringLiteral("*") : QStringLiteral(" "),
-                                     {Palette::red(), 14, 400}, labelRow_);
+                                     {{}, 14, 400, Palette::red()}, labelRow_);
         marker->setObjectName(QStringLiteral("requiredMarker"));
         row->addWidget(marker);
-        row->addWidget(new TextLabel(params.label, {Palette::black(), 14, 400}, labelRow_), 1);
+        row->addWidget(new TextLabel(params.label, {{}, 14, 400, Palette::black()}, labelRow_), 1);
         column->addWidget(labelRow_);
         column->addSpacing(5);
     }
     TextField::Config config;
     config.decoration.hint = params.hint;
-    config.decoration.hintStyle = {Palette::withOpacity(Palette::grey(), 0.7), 16, 400};
+    config.decoration.hintStyle = {{}, 16, 400, Palette::withOpacity(Palette::grey(), 0.7)};
     config.decoration.contentPadding = EdgeInsets::only(0, 8, 8, 8);
     config.decoration.showCounter = true;
     config.controller = params.controller;
@@ -60,7 +65,7 @@ FormTextField::FormTextField(FormState* form, FormTextFieldParams params, QWidge
         input_->setText(initialText(params.initialValue));
     }
     auto* box = new DecoratedBox(input_, this);
-    box->setDecoration({kFieldBackground, {}, CornerRadii::all(10), {}});
+    box->setDecoration({fieldBackground(), {}, CornerRadii::all(10), {}});
     box->setPadding(EdgeInsets::only(15, 0, 5, 0));
     column->addWidget(box);
 
@@ -109,7 +114,7 @@ FormRadioGroup::FormRadioGroup(FormState* form, const QString& name, const QStri
     }
     row->addStretch();
     column->addLayout(row);
-    error_ = new TextLabel({}, {QColor::fromRgba(0xFFB3261E), 12, 400}, this);
+    error_ = new TextLabel({}, {{}, 12, 400, QColor::fromRgba(0xFFB3261E)}, this);
     error_->hide();
     column->addWidget(error_);
     connect(buttons_, &QButtonGroup::idClicked, field_, [this, options](int id) { field_->setValue(options[id].value); });
@@ -147,6 +152,6 @@ FormGenderRadioGroup::FormGenderRadioGroup(FormState* form, const QVariant& init
                                            QWidget* parent)
     : FormRadioGroup(form, QStringLiteral("gender"), QStringLiteral("性别"), initialValue,
                      {{1, QStringLiteral("男")}, {2, QStringLiteral("女")}},
-                     Look{{Palette::black(), 20, 400}, 15, !noBorder}, parent) {}
+                     Look{{{}, 20, 400, Palette::black()}, 15, !noBorder}, parent) {}
 
 }  // namespace qd::framework

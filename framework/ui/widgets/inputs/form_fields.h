@@ -43,7 +43,7 @@ struct RadioOption {
 };
 
 struct FormRadioGroupLook {
-    LabelStyle labelStyle = {QColor(0, 0, 0, 153), 12, 400};
+    TextStyle labelStyle = {{}, 12, 400, QColor(0, 0, 0, 153)};
     qreal labelIndent = 0;
     bool underline = false;  // white at 20%, rounded top corners
 };

@@ -1,4 +1,5 @@
 #include "framework/ui/widgets/inputs/text_field.h"
+#include "framework/ui/widgets/theme_adapt.h"
 
 #include "framework/ui/widgets/box/box_painter.h"
 #include "framework/ui/widgets/inputs/text_editing_controller.h"
@@ -56,7 +57,7 @@ TextField::TextField(Config config, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     const bool multi = config_.keyboard == KeyboardType::multiline || !config_.maxLines || *config_.maxLines > 1 ||
                        config_.minLines > 1;
-    const QFont textFont = styledFont(font(), config_.decoration.textStyle);
+    const QFont textFont = config_.decoration.textStyle.applyTo(font());
     QWidget* editor = nullptr;
     if (multi) {
         plain_ = new QPlainTextEdit(this);
@@ -86,10 +87,7 @@ TextField::TextField(Config config, QWidget* parent)
     shownText_ = controller_->text();
     editor->setStyleSheet(kEditorSheet);
     editor->setFont(textFont);
-    QPalette pal = editor->palette();
-    pal.setColor(QPalette::Text, config_.decoration.textStyle.color);
-    pal.setColor(QPalette::PlaceholderText, config_.decoration.hintStyle.color);
-    editor->setPalette(pal);
+    applyEditorColors();
     editor->setInputMethodHints(hintsFor(config_.keyboard));
     editor->setEnabled(config_.enabled);
     editor->installEventFilter(this);
@@ -183,7 +181,7 @@ qreal TextField::labelHeight() const {
     if (config_.decoration.label.isEmpty()) {
         return 0;
     }
-    return std::ceil(QFontMetricsF(styledFont(font(), {Qt::black, kFloatingLabelSize, 400})).height());
+    return std::ceil(QFontMetricsF(TextStyle{{}, kFloatingLabelSize, 400, Qt::black}.applyTo(font())).height());
 }
 
 qreal TextField::footerHeight() const {
@@ -191,11 +189,11 @@ qreal TextField::footerHeight() const {
     if (errorText_.isEmpty() && !counter) {
         return 0;
     }
-    return std::ceil(QFontMetricsF(styledFont(font(), {Qt::black, kFooterTextSize, 400})).height()) + 4;
+    return std::ceil(QFontMetricsF(TextStyle{{}, kFooterTextSize, 400, Qt::black}.applyTo(font())).height()) + 4;
 }
 
 int TextField::editorHeight() const {
-    const QFontMetricsF metrics(styledFont(font(), config_.decoration.textStyle));
+    const QFontMetricsF metrics(config_.decoration.textStyle.applyTo(font()));
     if (line_ != nullptr) {
         return int(std::ceil(metrics.height())) + 2;
     }
@@ -220,6 +218,23 @@ void TextField::relayout() {
 }
 
 void TextField::resizeEvent(QResizeEvent*) { relayout(); }
+
+void TextField::applyEditorColors() {
+    QWidget* e = editor();
+    QPalette pal = e->palette();
+    if (config_.decoration.textStyle.color.isValid()) {
+        pal.setColor(QPalette::Text, inkColor(config_.decoration.textStyle.color));
+    }
+    pal.setColor(QPalette::PlaceholderText, config_.decoration.hintStyle.color);
+    e->setPalette(pal);
+}
+
+void TextField::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange && editor() != nullptr) {
+        applyEditorColors();
+    }
+    QWidget::changeEvent(event);
+}
 
 void TextField::refreshHint() {
     // With a label, the hint shows only while the label floats above an empty field.
@@ -269,7 +284,7 @@ void TextField::paintEvent(QPaintEvent*) {
     const qreal top = labelHeight();
     const QRectF box(0, top, width(), d.contentPadding.vertical() + editorHeight());
     if (d.fillColor) {
-        painter.fillPath(roundedPath(box, d.borderRadius), *d.fillColor);
+        painter.fillPath(roundedPath(box, d.borderRadius), paperColor(*d.fillColor));
     }
     const QColor border = currentBorderColor();
     const qreal bw = editor()->hasFocus() ? std::max<qreal>(d.borderWidth, 2) : d.borderWidth;
@@ -287,19 +302,19 @@ void TextField::paintEvent(QPaintEvent*) {
     }
     if (!d.label.isEmpty()) {
         if (labelFloats()) {
-            LabelStyle style = d.labelStyle;
-            style.size = kFloatingLabelSize;
+            TextStyle style = d.labelStyle;
+            style.fontSize = kFloatingLabelSize;
             if (editor()->hasFocus() && d.focusBorderColor.alpha() > 0) {
                 style.color = d.focusBorderColor;
             }
-            painter.setFont(styledFont(font(), style));
-            painter.setPen(style.color);
+            painter.setFont(style.applyTo(font()));
+            painter.setPen(inkColor(style.color));
             painter.drawText(QRectF(d.contentPadding.left, 0, width() - d.contentPadding.horizontal(), top),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, d.label);
         } else if (shownText_.isEmpty()) {
             // Resting label: drawn where the text goes, in place of the hint.
             const QRect at = editor()->geometry();
-            painter.setFont(styledFont(font(), d.hintStyle));
+            painter.setFont(d.hintStyle.applyTo(font()));
             painter.setPen(d.hintStyle.color);
             painter.drawText(QRectF(at).adjusted(0, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                              d.label);
@@ -309,7 +324,7 @@ void TextField::paintEvent(QPaintEvent*) {
     if (footer > 0) {
         const QRectF footerRect(d.contentPadding.left, box.bottom() + 4, width() - d.contentPadding.horizontal(),
                                 footer - 4);
-        painter.setFont(styledFont(font(), {Qt::black, kFooterTextSize, 400}));
+        painter.setFont(TextStyle{{}, kFooterTextSize, 400, Qt::black}.applyTo(font()));
         if (!errorText_.isEmpty()) {
             painter.setPen(QColor::fromRgba(0xFFB3261E));
             painter.drawText(footerRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, errorText_);

@@ -28,10 +28,10 @@ struct InputDecoration {
     qreal borderWidth = 1;
     std::optional<QColor> fillColor;  // none: not filled
     QString label;                    // floats above the text when focused or filled
-    LabelStyle labelStyle = {QColor(0, 0, 0, 153), 16, 400};
+    TextStyle labelStyle = {{}, 16, 400, QColor(0, 0, 0, 153)};
     QString hint;
-    LabelStyle hintStyle = {QColor::fromRgba(0xFF9E9E9E), 16, 400};
-    LabelStyle textStyle = {QColor(0, 0, 0, 221), 16, 400};
+    TextStyle hintStyle = {{}, 16, 400, QColor::fromRgba(0xFF9E9E9E)};
+    TextStyle textStyle = {{}, 16, 400, QColor(0, 0, 0, 221)};
     EdgeInsets contentPadding = EdgeInsets::symmetric(12, 12);
     QIcon prefixIcon;
     QColor prefixIconColor = QColor(0, 0, 0, 138);
@@ -90,6 +90,8 @@ private:
     int editorHeight() const;
     void relayout();
     void refreshHint();
+    void applyEditorColors();
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
     Config config_;

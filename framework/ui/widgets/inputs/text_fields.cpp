@@ -1,13 +1,13 @@
 #include "framework/ui/widgets/inputs/text_fields.h"
 
 #include "framework/ui/widgets/palette_colors.h"
-#include "framework/ui/widgets/pending_app_colors.h"
+#include "framework/ui/theme/app_colors.h"
 
 namespace qd::framework {
 
 namespace {
 
-LabelStyle greyHint(qreal size) { return {Palette::grey(), size, 400}; }
+TextStyle greyHint(qreal size) { return {{}, size, 400, Palette::grey()}; }
 
 TextField::Config underlineConfig(const QString& label, std::optional<int> maxLines,
                                   const UnderlineTextField::Options& o) {

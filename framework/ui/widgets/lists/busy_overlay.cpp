@@ -1,4 +1,5 @@
 #include "framework/ui/widgets/lists/busy_overlay.h"
+#include "framework/ui/theme/theme_style_sheet.h"
 
 #include "framework/ui/widgets/box/box_painter.h"
 #include "framework/ui/widgets/buttons/progress_circle.h"
@@ -43,7 +44,7 @@ void CustomProgressIndicatorWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor::fromRgba(0x64696969));
-    painter.fillPath(roundedPath(cardRect(), CornerRadii::all(10)), Palette::dialogBackground(this));
+    painter.fillPath(roundedPath(cardRect(), CornerRadii::all(10)), currentTheme().dialog.background);
 }
 
 }  // namespace qd::framework

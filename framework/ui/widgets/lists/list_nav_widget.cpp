@@ -96,18 +96,18 @@ ListNavItemWidget::ListNavItemWidget(const NavContentNodeData& item, NavItemTap 
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
-    auto* title = new TextLabel(item.text, {Palette::black87(), 16, 700}, content);
+    auto* title = new TextLabel(item.text, {{}, 16, 700, Palette::black87()}, content);
     title->setMaxLines(1);
     column->addWidget(title);
     const QString intro = item.intro.value_or(QString());
     if (!intro.isEmpty()) {
         column->addSpacing(4);
-        auto* introLabel = new TextLabel(intro, {Palette::grey(), 14, 400}, content);
+        auto* introLabel = new TextLabel(intro, {{}, 14, 400, Palette::grey()}, content);
         introLabel->setMaxLines(2);
         column->addWidget(introLabel);
     }
     column->addSpacing(8);
-    tag_ = new TextLabel(tableTypeTag(item.tableType), {QColor::fromRgba(0xFFC1911B), 12, 700}, content);
+    tag_ = new TextLabel(tableTypeTag(item.tableType), {{}, 12, 700, QColor::fromRgba(0xFFC1911B)}, content);
     tag_->setMaxLines(1);
     auto* tagBox = new DecoratedBox(tag_, content);
     tagBox->setDecoration({Palette::withAlpha(Palette::orangeAccent(), 40), {}, CornerRadii::all(1), {}});
@@ -123,7 +123,7 @@ ListNavItemWidget::ListNavItemWidget(const NavContentNodeData& item, NavItemTap 
         appIconPixmap(AppIcon::starRounded, 28, Palette::withOpacity(Palette::orange(), starOpacity_), devicePixelRatioF()));
     row->addWidget(star, 0, Qt::AlignVCenter);
     row->addSpacing(5);
-    auto* stars = new TextLabel(QString::number(item.stars), {Palette::grey(), 18, 700}, content);
+    auto* stars = new TextLabel(QString::number(item.stars), {{}, 18, 700, Palette::grey()}, content);
     stars->setMaxLines(1);
     row->addWidget(stars, 0, Qt::AlignVCenter);
 
@@ -137,7 +137,7 @@ ListNavWidget::ListNavWidget(const NavCategory& category, NavItemTap onTap, QWid
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* heading = new TextLabel(category.text, {palette().color(QPalette::WindowText), 22, 700}, this);
+    auto* heading = new TextLabel(category.text, {{}, 22, 700, QColor()}, this);
     heading->setMaxLines(1);
     auto* headingBox = new QHBoxLayout;
     headingBox->setContentsMargins(20, 10, 0, 0);

@@ -1,7 +1,7 @@
 #include "framework/ui/widgets/lists/text_avatar.h"
 
 #include "framework/ui/widgets/box/box_painter.h"
-#include "framework/ui/widgets/pending_text_to_color.h"
+#include "framework/utils/text_to_color.h"
 #include "framework/ui/widgets/text/text_label.h"
 
 #include <QPainter>
@@ -120,7 +120,7 @@ void TextAvatar::paintEvent(QPaintEvent*) {
     // Inner space 48 / (2π) on every side keeps the letters inside the circle.
     const qreal inset = kSize / (2 * M_PI);
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    painter.setFont(styledFont(font(), {Qt::white, 16, 700}));
+    painter.setFont(TextStyle{{}, 16, 700, Qt::white}.applyTo(font()));
     painter.setPen(Qt::white);
     painter.setClipRect(box);
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, letters());

@@ -36,7 +36,7 @@ TitleActionRow::TitleActionRow(const QString& title, const QList<QWidget*>& acti
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* label = new TextLabel(title, {palette().color(QPalette::WindowText), 20, 700}, this);
+    auto* label = new TextLabel(title, {{}, 20, 700, QColor()}, this);
     label->setMaxLines(1);
     row->addWidget(label, 1);
     for (QWidget* action : actions) {
@@ -57,10 +57,10 @@ CompactStatItemWidget::CompactStatItemWidget(const QString& label, const QString
     row->addWidget(square);
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
-    auto* valueLabel = new TextLabel(value, {palette().color(QPalette::WindowText), 18, 700}, this);
+    auto* valueLabel = new TextLabel(value, {{}, 18, 700, QColor()}, this);
     valueLabel->setMaxLines(1);
     column->addWidget(valueLabel);
-    auto* labelLabel = new TextLabel(label, {Palette::grey600(), 12, 400}, this);
+    auto* labelLabel = new TextLabel(label, {{}, 12, 400, Palette::grey600()}, this);
     labelLabel->setMaxLines(1);
     column->addWidget(labelLabel);
     row->addLayout(column, 1);

@@ -1,4 +1,5 @@
 #include "framework/ui/widgets/text/text_label.h"
+#include "framework/ui/widgets/theme_adapt.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -9,14 +10,7 @@
 
 namespace qd::framework {
 
-QFont styledFont(const QFont& base, const LabelStyle& style) {
-    QFont font = base;
-    font.setPixelSize(std::max(1, int(std::lround(style.size))));
-    font.setWeight(QFont::Weight(std::clamp(style.weight, 100, 900)));
-    return font;
-}
-
-TextLabel::TextLabel(const QString& text, const LabelStyle& style, QWidget* parent)
+TextLabel::TextLabel(const QString& text, const TextStyle& style, QWidget* parent)
     : QWidget(parent), text_(text), style_(style) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -32,7 +26,7 @@ void TextLabel::setText(const QString& text) {
     refresh();
 }
 
-void TextLabel::setStyle(const LabelStyle& style) {
+void TextLabel::setStyle(const TextStyle& style) {
     style_ = style;
     refresh();
 }
@@ -52,7 +46,7 @@ void TextLabel::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
-QFont TextLabel::font() const { return styledFont(QWidget::font(), style_); }
+QFont TextLabel::font() const { return style_.applyTo(QWidget::font()); }
 
 void TextLabel::refresh() {
     updateGeometry();
@@ -127,7 +121,8 @@ void TextLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font());
-    painter.setPen(style_.color);
+    // A style without a colour takes the surrounding text colour, so it follows the theme.
+    painter.setPen(style_.color.isValid() ? inkColor(style_.color) : palette().color(QPalette::WindowText));
     const QStringList lines = shownLines(width());
     const QFontMetricsF metrics(font());
     const qreal total = metrics.height() * lines.size();

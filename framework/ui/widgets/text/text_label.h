@@ -1,13 +1,10 @@
 #pragma once
 
-#include "framework/ui/widgets/box/box_style.h"
+#include "framework/ui/theme/text_style.h"
 
 #include <QWidget>
 
 namespace qd::framework {
-
-// The font of `base` with the size and weight of `style`.
-QFont styledFont(const QFont& base, const LabelStyle& style);
 
 // A text view with a fixed style: wraps to at most `maxLines` lines (0: no limit) and ends the
 // last shown line with an ellipsis when the text does not fit, or cuts it without one when
@@ -16,12 +13,12 @@ class TextLabel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TextLabel(const QString& text = {}, const LabelStyle& style = {}, QWidget* parent = nullptr);
+    explicit TextLabel(const QString& text = {}, const TextStyle& style = {}, QWidget* parent = nullptr);
 
     const QString& text() const { return text_; }
     void setText(const QString& text);
-    const LabelStyle& style() const { return style_; }
-    void setStyle(const LabelStyle& style);
+    const TextStyle& style() const { return style_; }
+    void setStyle(const TextStyle& style);
     int maxLines() const { return maxLines_; }
     void setMaxLines(int lines);
     void setElide(bool elide);
@@ -45,7 +42,7 @@ private:
     void refresh();
 
     QString text_;
-    LabelStyle style_;
+    TextStyle style_;
     int maxLines_ = 0;
     bool elide_ = true;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;

@@ -30,7 +30,7 @@ ToastView::ToastView(const QString& text, QWidget* parent) : QWidget(parent) {
     auto* icon = new QLabel(this);
     icon->setPixmap(appIconPixmap(AppIcon::infoRounded, 24, Palette::white(), devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignVCenter);
-    label_ = new TextLabel(text, {Palette::white(), 16, 500}, this);
+    label_ = new TextLabel(text, {{}, 16, 500, Palette::white()}, this);
     label_->setAlignment(Qt::AlignCenter);
     label_->setMaxLines(4);
     row->addWidget(label_, 1);
