@@ -5,7 +5,9 @@
 #include "framework/ui/widgets/dialogs/alert_dialogs.h"
 #include "framework/ui/widgets/dialogs/confirm_dialogs.h"
 #include "framework/ui/widgets/dialogs/modal_overlay.h"
+#include "framework/ui/widgets/palette_colors.h"
 #include "framework/ui/widgets/text/text_label.h"
+#include "framework/ui/widgets/theme_adapt.h"
 #include "testing/run_task.h"
 
 #include "widget_test_support.h"
@@ -126,6 +128,22 @@ TEST_F(Containers, EmptyWithAndWithoutPadding) {
     // Centred in the offered height.
     const QPoint top = tight.column()->mapTo(&tight, QPoint(0, 0));
     EXPECT_NEAR(top.y() + tight.column()->height() / 2.0, 200, 2);
+}
+
+TEST_F(Containers, DarkThemeDrawsPaperAndInkInItsOwnColours) {
+    applyTheme(theme(Brightness::Dark));
+    StrictContainer paper(new TextLabel(QStringLiteral("墨"), {{}, 40, 900, Qt::black}), 80, 0, {false, 60});
+    const QImage image = render(&paper);
+    EXPECT_TRUE(near(pixel(image, {2, 2}), currentTheme().colorScheme.surfaceContainerHigh));
+    bool whiteInk = false;
+    for (int x = 0; x < image.width(); ++x) {
+        whiteInk = whiteInk || near(image.pixelColor(x, 30), Qt::white, 30);
+    }
+    EXPECT_TRUE(whiteInk);
+    EXPECT_EQ(inkColor(QColor(0, 0, 0, 97)), QColor(255, 255, 255, 97));
+    EXPECT_EQ(paperColor(Palette::red()), Palette::red());
+    applyTheme(theme(Brightness::Light));
+    EXPECT_EQ(paperColor(Qt::white), QColor(Qt::white));
 }
 
 class Dialogs : public testing::WidgetTest {
