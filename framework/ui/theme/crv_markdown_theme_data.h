@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/theme/brightness.h"
+#include "framework/ui/theme/color_ops.h"
 
 #include <QColor>
 
@@ -52,9 +53,5 @@ private:
     double headingLineHeight_;
     double bodyLineHeight_;
 };
-
-// Channel-wise linear interpolation of two colours (alpha included), each channel rounded and
-// kept within 0..255 since `t` may lie outside 0..1.
-QColor lerpColor(const QColor& a, const QColor& b, double t);
 
 }  // namespace qd::framework

@@ -1,6 +1,7 @@
 #include "framework/ui/theme/theme.h"
 
 #include "framework/ui/theme/app_colors.h"
+#include "framework/ui/theme/color_ops.h"
 
 namespace qd::framework {
 
@@ -20,11 +21,6 @@ const QColor kGrey800 = argb(0xFF424242);
 const QColor kGrey200 = argb(0xFFEEEEEE);
 const QColor kGrey400 = argb(0xFFBDBDBD);
 const QColor kGrey300 = argb(0xFFE0E0E0);
-
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(alpha);
-    return color;
-}
 
 struct RoleOverride {
     QColor ColorScheme::*role;

@@ -1,5 +1,6 @@
 #include "framework/ui/theme/theme_style_sheet.h"
 
+#include "framework/ui/theme/color_ops.h"
 #include "framework/ui/theme/theme.h"
 
 #include <QApplication>
@@ -18,11 +19,6 @@ QString px(qreal value) {
 QString padding(const QMargins& m) {
     return QStringLiteral("padding: %1 %2 %3 %4;")
         .arg(px(m.top()), px(m.right()), px(m.bottom()), px(m.left()));
-}
-
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(alpha);
-    return color;
 }
 
 // Style-sheet rules, one selector list and its declarations at a time.
@@ -62,13 +58,11 @@ void addButton(Sheet& sheet, const QString& selector, const ButtonTheme& b, cons
                                   padding(b.padding - QMargins(inset, inset, inset, inset)), b.label.css()));
     // Hover and press lay the foreground colour over the background at 8% and 10%.
     const auto overlay = [&b](qreal alpha) {
-        const QColor base = b.background.alpha() == 0 ? withAlpha(b.foreground, 0) : b.background;
-        const QColor top = withAlpha(b.foreground, alpha);
-        const qreal a = top.alphaF();
-        QColor mixed = QColor::fromRgbF(
-            top.redF() * a + base.redF() * (1 - a), top.greenF() * a + base.greenF() * (1 - a),
-            top.blueF() * a + base.blueF() * (1 - a), base.alpha() == 0 ? a : base.alphaF());
-        return mixed;
+        // A transparent button shows the foreground at that opacity alone.
+        if (b.background.alpha() == 0) {
+            return withAlpha(b.foreground, alpha);
+        }
+        return lerpColor(b.background, withAlpha(b.foreground, b.background.alphaF()), alpha);
     };
     sheet.rule(selector + QStringLiteral(":hover"),
                QStringLiteral("background-color: %1;").arg(cssColor(overlay(0.08))));
