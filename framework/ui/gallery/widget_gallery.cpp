@@ -1,4 +1,5 @@
 #include "framework/ui/gallery/widget_gallery.h"
+#include "framework/ui/theme/color_ops.h"
 
 #include "framework/models/user_data/user_task.h"
 #include "framework/ui/form/form_state.h"
@@ -58,7 +59,7 @@ QWidget* containers() {
     CommonContainer::Options selected;
     selected.selected = true;
     CommonContainer::Options shaded;
-    shaded.bgColor = Palette::withAlpha(AppColors::mainColor(), 80);
+    shaded.bgColor = withAlpha(AppColors::mainColor(), 80 / 255.0);
     shaded.justTopRadius = true;
     shaded.radius = 12;
     TagContainer::Options pillTag;
@@ -271,7 +272,7 @@ QWidget* cards() {
                  new NavContentItemCard({node, {}, [](int, qint64, int, int) {}, QStringLiteral("下发任务"), 320, 10, true,
                                          false, Qt::white, AppColors::mainColor(), {record}, {}}),
                  new NavContentItemCard({node, {}, {}, QStringLiteral("移除"), 320, 10, true, false, Qt::white,
-                                         Palette::withAlpha(Palette::red(), 200), {}, {}}),
+                                         withAlpha(Palette::red(), 200 / 255.0), {}, {}}),
                  rings});
 }
 

@@ -24,16 +24,6 @@ inline QColor orange() { return QColor::fromRgba(0xFFFF9800); }
 inline QColor orangeAccent() { return QColor::fromRgba(0xFFFFAB40); }
 inline QColor lightBlueAccent() { return QColor::fromRgba(0xFF40C4FF); }
 inline QColor blueAccent() { return QColor::fromRgba(0xFF448AFF); }
-// `color` with its opacity replaced by `opacity` (0 to 1).
-inline QColor withOpacity(QColor color, qreal opacity) {
-    color.setAlphaF(float(opacity));
-    return color;
-}
-// `color` with its alpha replaced by `alpha` (0 to 255).
-inline QColor withAlpha(QColor color, int alpha) {
-    color.setAlpha(alpha);
-    return color;
-}
 }  // namespace Palette
 
 }  // namespace qd::framework

@@ -1,4 +1,5 @@
 #include "framework/ui/widgets/cards/task_cards.h"
+#include "framework/ui/theme/color_ops.h"
 #include "framework/ui/theme/theme_style_sheet.h"
 #include "framework/ui/widgets/theme_adapt.h"
 
@@ -133,11 +134,11 @@ UserTaskCard::UserTaskCard(Params p, QWidget* parent) : QWidget(parent) {
         upper->addWidget(new CommonImageView(picture, content), 0, Qt::AlignTop);
     } else {
         auto* icon = new QLabel(content);
-        icon->setPixmap(appIconPixmap(AppIcon::taskDoneOutline, 32, Palette::withAlpha(AppColors::mainColor(), 200),
+        icon->setPixmap(appIconPixmap(AppIcon::taskDoneOutline, 32, withAlpha(AppColors::mainColor(), 200 / 255.0),
                                       devicePixelRatioF()));
         icon->setAlignment(Qt::AlignCenter);
         auto* circle = new DecoratedBox(icon, content);
-        circle->setDecoration({Palette::withAlpha(AppColors::mainColor(), 25), {}, CornerRadii::all(32), {}});
+        circle->setDecoration({withAlpha(AppColors::mainColor(), 25 / 255.0), {}, CornerRadii::all(32), {}});
         circle->setBoxWidth(64);
         circle->setBoxHeight(64);
         upper->addWidget(circle, 0, Qt::AlignTop);
@@ -171,14 +172,14 @@ UserTaskCard::UserTaskCard(Params p, QWidget* parent) : QWidget(parent) {
     lower->addWidget(sideways(time, band), 1);
     if (p.readOnly) {
         auto* tag = new TagContainer(p.label, {{}, 14, 400, Palette::black54()},
-                                     {Palette::withAlpha(AppColors::mainColor(), 50), 0, 5, false, 5, 5}, band);
+                                     {withAlpha(AppColors::mainColor(), 50 / 255.0), 0, 5, false, 5, 5}, band);
         lower->addWidget(tag);
     } else {
         labelButton_ = raisedTextButton(p.label, AppColors::mainColor(), p.onTap, band);
         lower->addWidget(labelButton_);
     }
     if (task.status == 0) {
-        actionIcon_ = iconButton(AppIcon::lockOpenOutline, Palette::withAlpha(Palette::blue(), 125),
+        actionIcon_ = iconButton(AppIcon::lockOpenOutline, withAlpha(Palette::blue(), 125 / 255.0),
                                  QStringLiteral("启用"), band);
         connect(actionIcon_, &QAbstractButton::clicked, this, [onAction = p.onAction] {
             if (onAction) {
@@ -186,7 +187,7 @@ UserTaskCard::UserTaskCard(Params p, QWidget* parent) : QWidget(parent) {
             }
         });
     } else if (task.status != 3) {
-        actionIcon_ = iconButton(AppIcon::deleteOutline, Palette::withAlpha(Palette::red(), 125),
+        actionIcon_ = iconButton(AppIcon::deleteOutline, withAlpha(Palette::red(), 125 / 255.0),
                                  QStringLiteral("放弃"), band);
         connect(actionIcon_, &QAbstractButton::clicked, this, [onAction = p.onAction] {
             if (onAction) {
@@ -315,11 +316,11 @@ void QuizPercentIndicator::paintEvent(QPaintEvent*) {
     // The ring sits inside the circle of the radius, the stroke centred on radius − lineWidth / 2.
     const qreal inset = params_.lineWidth / 2;
     const QRectF ring = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    painter.setPen(QPen(Palette::withOpacity(Palette::grey(), 0.6), params_.lineWidth, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(withAlpha(Palette::grey(), 0.6), params_.lineWidth, Qt::SolidLine, Qt::RoundCap));
     painter.drawEllipse(ring);
     const qreal f = fraction();
     if (f > 0) {
-        painter.setPen(QPen(Palette::withOpacity(AppColors::mainColor(), params_.progressOpacity), params_.lineWidth,
+        painter.setPen(QPen(withAlpha(AppColors::mainColor(), params_.progressOpacity), params_.lineWidth,
                             Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(ring, 90 * 16, -int(std::lround(360 * 16 * f)));
     }

@@ -1,4 +1,5 @@
 #include "framework/ui/widgets/containers/containers.h"
+#include "framework/ui/theme/color_ops.h"
 #include "framework/ui/theme/theme_style_sheet.h"
 
 #include "framework/ui/widgets/palette_colors.h"
@@ -81,10 +82,10 @@ StrictContainer::StrictContainer(QWidget* child, qreal width, qreal radius, Opti
 TagContainer::TagContainer(QWidget* child, Options o, QWidget* parent) : DecoratedBox(child, parent) {
     // A pill: a radius larger than any tag is high, clamped to half its height when painted.
     const qreal radius = o.maxRadius ? 1e6 : o.radius;
-    setDecoration({o.color.value_or(Palette::withOpacity(Palette::grey(), 0.1)),
+    setDecoration({o.color.value_or(withAlpha(Palette::grey(), 0.1)),
                    {},
                    CornerRadii::all(radius),
-                   {BoxShadow{Palette::withOpacity(Palette::grey(), 0.1), QPointF(0, 2), 7, 2}}});
+                   {BoxShadow{withAlpha(Palette::grey(), 0.1), QPointF(0, 2), 7, 2}}});
     setReserveShadowRoom(false);
     setMargin(o.marginRight > 0 ? EdgeInsets::only(0, 0, o.marginRight, 0) : EdgeInsets::all(o.margin));
     setPadding(EdgeInsets::symmetric(10, o.padding));
@@ -105,14 +106,14 @@ BorderContainer::BorderContainer(QWidget* child, Options o, QWidget* parent) : D
 }
 
 AssistantContainer::AssistantContainer(QWidget* child, QWidget* parent) : DecoratedBox(child, parent) {
-    const QColor fill = Palette::withAlpha(Palette::grey(), 20);
+    const QColor fill = withAlpha(Palette::grey(), 20 / 255.0);
     setDecoration({fill, BoxBorder::uniform(fill, 1), {10, 10, 10, 0}, {}});
     setPadding(EdgeInsets::all(10));
     setMargin(EdgeInsets::only(0, 10, 20, 0));
 }
 
 UserContainer::UserContainer(QWidget* child, QWidget* parent) : DecoratedBox(child, parent) {
-    const QColor fill = Palette::withAlpha(AppColors::mainColor(), 200);
+    const QColor fill = withAlpha(AppColors::mainColor(), 200 / 255.0);
     setDecoration({fill, BoxBorder::uniform(fill, 1), {10, 10, 0, 10}, {}});
     setPadding(EdgeInsets::all(10));
     setMargin(EdgeInsets::only(20, 10, 0, 0));

@@ -1,4 +1,5 @@
 #include "framework/ui/widgets/containers/empty.h"
+#include "framework/ui/theme/color_ops.h"
 
 #include "framework/ui/widgets/icons/app_icons.h"
 #include "framework/ui/widgets/palette_colors.h"
@@ -49,7 +50,7 @@ Empty::Empty(const QString& message, Options options, QWidget* parent) : QScroll
     if (options.padding) {
         layout->addSpacing(int(options.paddingTop));
     }
-    icon_ = new IconBox(AppIcon::smileOutline, 30, Palette::withOpacity(Palette::grey(), 0.6), column_);
+    icon_ = new IconBox(AppIcon::smileOutline, 30, withAlpha(Palette::grey(), 0.6), column_);
     layout->addWidget(icon_, 0, Qt::AlignHCenter);
     layout->addSpacing(10);
     message_ = new TextLabel(message, {{}, 14, 400, Palette::grey()}, column_);

@@ -1,4 +1,5 @@
 #include "framework/ui/widgets/inputs/form_fields.h"
+#include "framework/ui/theme/color_ops.h"
 #include "framework/ui/theme/theme_style_sheet.h"
 
 #include "framework/utils/form_builder_validators.h"
@@ -48,7 +49,7 @@ FormTextField::FormTextField(FormState* form, FormTextFieldParams params, QWidge
     }
     TextField::Config config;
     config.decoration.hint = params.hint;
-    config.decoration.hintStyle = {{}, 16, 400, Palette::withOpacity(Palette::grey(), 0.7)};
+    config.decoration.hintStyle = {{}, 16, 400, withAlpha(Palette::grey(), 0.7)};
     config.decoration.contentPadding = EdgeInsets::only(0, 8, 8, 8);
     config.decoration.showCounter = true;
     config.controller = params.controller;
@@ -145,7 +146,7 @@ void FormRadioGroup::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    painter.fillRect(QRectF(0, height() - 1, width(), 1), Palette::withOpacity(Palette::white(), 0.2));
+    painter.fillRect(QRectF(0, height() - 1, width(), 1), withAlpha(Palette::white(), 0.2));
 }
 
 FormGenderRadioGroup::FormGenderRadioGroup(FormState* form, const QVariant& initialValue, bool noBorder,

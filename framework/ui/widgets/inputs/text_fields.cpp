@@ -1,4 +1,5 @@
 #include "framework/ui/widgets/inputs/text_fields.h"
+#include "framework/ui/theme/color_ops.h"
 
 #include "framework/ui/widgets/palette_colors.h"
 #include "framework/ui/theme/app_colors.h"
@@ -14,7 +15,7 @@ TextField::Config underlineConfig(const QString& label, std::optional<int> maxLi
     TextField::Config c;
     c.decoration.border = InputDecoration::Border::underline;
     c.decoration.borderRadius = CornerRadii::top(4);
-    c.decoration.idleBorderColor = Palette::withOpacity(Palette::grey(), 0.4);
+    c.decoration.idleBorderColor = withAlpha(Palette::grey(), 0.4);
     c.decoration.focusBorderColor = AppColors::mainColor();
     c.decoration.fillColor = o.fillColor;
     c.decoration.label = label;
@@ -32,7 +33,7 @@ TextField::Config outlineConfig(const QString& label, std::optional<int> maxLine
     TextField::Config c;
     c.decoration.border = InputDecoration::Border::outline;
     c.decoration.borderRadius = CornerRadii::all(5);
-    c.decoration.idleBorderColor = Palette::withOpacity(Palette::white(), 0.2);
+    c.decoration.idleBorderColor = withAlpha(Palette::white(), 0.2);
     c.decoration.focusBorderColor = AppColors::mainColor();
     c.decoration.label = label;
     c.decoration.hint = label;

@@ -1,4 +1,5 @@
 #include "framework/ui/widgets/lists/list_nav_widget.h"
+#include "framework/ui/theme/color_ops.h"
 
 #include "framework/ui/widgets/box/box_painter.h"
 #include "framework/ui/widgets/containers/containers.h"
@@ -110,7 +111,7 @@ ListNavItemWidget::ListNavItemWidget(const NavContentNodeData& item, NavItemTap 
     tag_ = new TextLabel(tableTypeTag(item.tableType), {{}, 12, 700, QColor::fromRgba(0xFFC1911B)}, content);
     tag_->setMaxLines(1);
     auto* tagBox = new DecoratedBox(tag_, content);
-    tagBox->setDecoration({Palette::withAlpha(Palette::orangeAccent(), 40), {}, CornerRadii::all(1), {}});
+    tagBox->setDecoration({withAlpha(Palette::orangeAccent(), 40 / 255.0), {}, CornerRadii::all(1), {}});
     tagBox->setPadding(EdgeInsets::symmetric(8, 2));
     tagBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     column->addWidget(tagBox, 0, Qt::AlignLeft);
@@ -120,7 +121,7 @@ ListNavItemWidget::ListNavItemWidget(const NavContentNodeData& item, NavItemTap 
     auto* star = new QLabel(content);
     star->setObjectName(QStringLiteral("ratingStar"));
     star->setPixmap(
-        appIconPixmap(AppIcon::starRounded, 28, Palette::withOpacity(Palette::orange(), starOpacity_), devicePixelRatioF()));
+        appIconPixmap(AppIcon::starRounded, 28, withAlpha(Palette::orange(), starOpacity_), devicePixelRatioF()));
     row->addWidget(star, 0, Qt::AlignVCenter);
     row->addSpacing(5);
     auto* stars = new TextLabel(QString::number(item.stars), {{}, 18, 700, Palette::grey()}, content);

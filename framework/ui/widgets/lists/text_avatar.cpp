@@ -1,5 +1,6 @@
 #include "framework/ui/widgets/lists/text_avatar.h"
 
+#include "framework/ui/theme/color_ops.h"
 #include "framework/ui/widgets/box/box_painter.h"
 #include "framework/utils/text_to_color.h"
 #include "framework/ui/widgets/text/text_label.h"
@@ -29,9 +30,7 @@ qreal radiusOf(TextAvatar::Shape shape) {
 }
 
 QColor colorOf(const QString& text) {
-    QColor c = TextToColor::toColor(text);
-    c.setAlphaF(0.4F);
-    return c;
+    return withAlpha(TextToColor::toColor(text), 0.4);
 }
 
 bool onlyCommonIdeographs(const QString& text) {
@@ -96,11 +95,8 @@ void TextAvatar::animateTo(const QColor& color, qreal radius) {
     animation_->setEndValue(1.0);
     connect(animation_, &QVariantAnimation::valueChanged, this,
             [this, fromColor, fromRadius, color, radius](const QVariant& v) {
-                const float t = v.toFloat();
-                color_ = QColor::fromRgbF(fromColor.redF() + (color.redF() - fromColor.redF()) * t,
-                                          fromColor.greenF() + (color.greenF() - fromColor.greenF()) * t,
-                                          fromColor.blueF() + (color.blueF() - fromColor.blueF()) * t,
-                                          fromColor.alphaF() + (color.alphaF() - fromColor.alphaF()) * t);
+                const double t = v.toDouble();
+                color_ = lerpColor(fromColor, color, t);
                 radius_ = fromRadius + (radius - fromRadius) * t;
                 update();
             });

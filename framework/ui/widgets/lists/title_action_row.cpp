@@ -1,4 +1,5 @@
 #include "framework/ui/widgets/lists/title_action_row.h"
+#include "framework/ui/theme/color_ops.h"
 
 #include "framework/ui/widgets/box/decorated_box.h"
 #include "framework/ui/widgets/palette_colors.h"
@@ -51,7 +52,7 @@ CompactStatItemWidget::CompactStatItemWidget(const QString& label, const QString
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto* square = new DecoratedBox(new IconSquare(icon, nullptr), this);
-    square->setDecoration({Palette::withOpacity(color, 0.1), {}, CornerRadii::all(12), {}});
+    square->setDecoration({withAlpha(color, 0.1), {}, CornerRadii::all(12), {}});
     square->setPadding(EdgeInsets::all(8));
     square->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(square);
