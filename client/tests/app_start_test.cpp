@@ -1,3 +1,4 @@
+#include "client/app/api_key_setup.h"
 #include "client/app/app_main.h"
 #include "client/app/main_window.h"
 #include "client/app/service_locator.h"
@@ -19,11 +20,11 @@
 #include "testing/event_recorder.h"
 #include "testing/fake_clock.h"
 #include "testing/fakes/fake_preferences.h"
+#include "testing/rest_gateway.h"
 #include "testing/run_task.h"
 #include "testing/websocket_peer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -51,16 +52,33 @@ TEST(AppStart, OpensTheMainWindowWithItsWindowOptions) {
     EXPECT_EQ(app.platform.windowManager->window(), app.window.data());
 }
 
-TEST(AppStart, WithTheBackendUnreachableTheWindowStillShowsAtOnce) {
+TEST(AppStart, WithTheBackendUnreachableTheWindowShows) {
     const quint16 port = qd::test::closedLoopbackPort();
     qd::test::BackendAt backend(port, port);
-    QElapsedTimer elapsed;
-    elapsed.start();
     RunningApp app;
     ASSERT_TRUE(app.started);
     EXPECT_TRUE(app.window->isVisible());
-    // Nothing in the start-up waits for the backend; its time-outs are 10 s and more.
-    EXPECT_LT(elapsed.elapsed(), 5000);
+}
+
+// A provider layer that keeps nothing.
+class NoKeys : public qd::client::ProviderKeyTarget {
+public:
+    QCoro::Task<std::optional<QString>> storedKey(QString) override { co_return std::nullopt; }
+    QCoro::Task<> saveApiKey(QString, QString, bool) override { co_return; }
+    QCoro::Task<> refreshFromProviderConfigJson(QString) override { co_return; }
+};
+
+TEST(AppStart, TheWindowDoesNotWaitForTheMerchantConfiguration) {
+    qd::test::RestGateway gateway;
+    gateway.on(QStringLiteral("/item/queryAllMerchantConfig"), qd::test::RestReply().stalled());
+    qd::test::BackendAt backend(gateway.port(), qd::test::closedLoopbackPort());
+    RunningApp app(nullptr, [](qd::test::FakePlatform&) {
+        Locator::instance().registerSingleton<qd::client::ProviderKeyTarget>(std::make_shared<NoKeys>());
+    });
+    ASSERT_TRUE(app.started);
+    EXPECT_TRUE(app.window->isVisible());
+    // The request went out during the wiring; it is never answered.
+    EXPECT_TRUE(gateway.waitForRequests(QStringLiteral("/item/queryAllMerchantConfig"), 1));
 }
 
 TEST(AppStart, AFailedStartUpIsReportedAsUncaughtAndStillShowsTheWindow) {
