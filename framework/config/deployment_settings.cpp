@@ -28,6 +28,8 @@ const Setting kSettings[] = {
     {"backend/uploadUrl", "QD_UPLOAD_URL", &DeploymentSettings::uploadUrl, AddressKind::Web},
     {"backend/socketUrl", "QD_SOCKET_URL", &DeploymentSettings::socketUrl, AddressKind::Socket},
     {"site/productUrl", "QD_PRODUCT_SITE_URL", &DeploymentSettings::productSiteUrl, AddressKind::Web},
+    {"site/imageHost", "QD_IMAGE_HOST", &DeploymentSettings::imageHost, AddressKind::Host},
+    {"site/formerImageHosts", "QD_FORMER_IMAGE_HOSTS", &DeploymentSettings::formerImageHosts, std::nullopt},
     {"merchant/default", "QD_DEFAULT_MERCHANT", &DeploymentSettings::defaultMerchant, std::nullopt},
     {"merchant/test", "QD_TEST_MERCHANT", &DeploymentSettings::testMerchant, std::nullopt},
     {"merchant/tenant", "QD_DEFAULT_TENANT", &DeploymentSettings::defaultTenant, std::nullopt},
@@ -36,9 +38,6 @@ const Setting kSettings[] = {
     {"intranet/socketHost", "QD_INTRANET_SOCKET_HOST", &DeploymentSettings::intranetSocketHost,
      AddressKind::Host},
     {"persona/fullName", "QD_ASSISTANT_FULL_NAME", &DeploymentSettings::assistantFullName, std::nullopt},
-    {"images/host", "QD_IMAGE_HOST", &DeploymentSettings::imageHost, AddressKind::Host},
-    {"images/legacyHostA", "QD_LEGACY_IMAGE_HOST_A", &DeploymentSettings::legacyImageHostA, AddressKind::Host},
-    {"images/legacyHostB", "QD_LEGACY_IMAGE_HOST_B", &DeploymentSettings::legacyImageHostB, AddressKind::Host},
 };
 
 struct PortSetting {
@@ -161,6 +160,16 @@ DeploymentSettings DeploymentSettings::load(const QProcessEnvironment& environme
         }
     }
     return settings;
+}
+
+QStringList DeploymentSettings::formerImageHostList() const {
+    QStringList hosts;
+    for (const QString& host : formerImageHosts.split(u',', Qt::SkipEmptyParts)) {
+        if (!host.trimmed().isEmpty()) {
+            hosts << host.trimmed();
+        }
+    }
+    return hosts;
 }
 
 QString DeploymentSettings::defaultFilePath() {

@@ -13,15 +13,14 @@ namespace qd::framework {
 // Settings file (INI, the file named by QD_DEPLOYMENT_FILE, else "deployment.ini" in the
 // application's configuration folder):
 //   [backend]  restUrl, uploadUrl, socketUrl
-//   [site]     productUrl
+//   [site]     productUrl, imageHost, formerImageHosts (host names separated by ",")
 //   [merchant] default, test, tenant, rows (quoted: ";" starts an INI comment)
 //   [intranet] restHost, restPort, socketHost, socketPort
 //   [persona]  fullName
-//   [images]   host, legacyHostA, legacyHostB
-// Environment: QD_REST_URL, QD_UPLOAD_URL, QD_SOCKET_URL, QD_PRODUCT_SITE_URL, QD_DEFAULT_MERCHANT,
+// Environment: QD_REST_URL, QD_UPLOAD_URL, QD_SOCKET_URL, QD_PRODUCT_SITE_URL, QD_IMAGE_HOST,
+// QD_FORMER_IMAGE_HOSTS, QD_DEFAULT_MERCHANT,
 // QD_TEST_MERCHANT, QD_DEFAULT_TENANT, QD_MERCHANT_ROWS, QD_INTRANET_REST_HOST,
-// QD_INTRANET_REST_PORT, QD_INTRANET_SOCKET_HOST, QD_INTRANET_SOCKET_PORT, QD_ASSISTANT_FULL_NAME, QD_IMAGE_HOST, QD_LEGACY_IMAGE_HOST_A,
-// QD_LEGACY_IMAGE_HOST_B.
+// QD_INTRANET_REST_PORT, QD_INTRANET_SOCKET_HOST, QD_INTRANET_SOCKET_PORT, QD_ASSISTANT_FULL_NAME.
 struct DeploymentSettings {
     // Production REST gateway, upload service and websocket service of the external network.
     QString restUrl = QStringLiteral("https://gateway.quillondesk.invalid/api/v1");
@@ -29,6 +28,15 @@ struct DeploymentSettings {
     QString socketUrl = QStringLiteral("wss://socket.quillondesk.invalid/websocket");
     // The product web site that serves the agreement pages.
     QString productSiteUrl = QStringLiteral("https://www.quillondesk.invalid");
+    // The image host that serves avatars and pictures, and the hosts of the two older image
+    // services whose addresses records may still name ("," separated); such pictures are fetched
+    // from the current host.
+    QString imageHost = QStringLiteral("img.quillondesk.invalid");
+    QString formerImageHosts =
+        QStringLiteral("legacy-images-a.quillondesk.invalid,legacy-images-b.quillondesk.invalid");
+
+    // formerImageHosts as a list, blanks dropped.
+    QStringList formerImageHostList() const;
     // Code of the first customer row of the merchant table.
     QString defaultMerchant;
     // Code of the merchant behind the external network's trial account.
@@ -47,12 +55,6 @@ struct DeploymentSettings {
 
     // The assistant persona's full name, shown in the internal environments.
     QString assistantFullName = QStringLiteral("Pemmo");
-
-    // The image service's host, and the hosts of the two older image services whose picture
-    // addresses are still stored in records; pictures are fetched from the current one.
-    QString imageHost = QStringLiteral("images.quillondesk.invalid");
-    QString legacyImageHostA = QStringLiteral("legacy-images-a.quillondesk.invalid");
-    QString legacyImageHostB = QStringLiteral("legacy-images-b.quillondesk.invalid");
 
     // A value that is not an absolute address with a host and the expected scheme (http/https;
     // ws/wss for the socket) is ignored with a warning. Trailing slashes are dropped. A host that is

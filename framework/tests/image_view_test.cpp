@@ -17,8 +17,8 @@ using testing::near;
 using testing::pixel;
 using testing::render;
 
-const ImageHosts kHosts{QStringLiteral("img.new.test"), QStringLiteral("img.old-a.test"),
-                        QStringLiteral("img.old-b.test")};
+const ImageHosts kHosts{QStringLiteral("img.new.test"),
+                        {QStringLiteral("img.old-a.test"), QStringLiteral("img.old-b.test")}};
 
 TEST(ImageSource, ChoosesInTheFixedOrder) {
     struct Case {

@@ -19,7 +19,7 @@ namespace {
 ImageHosts& hostsStore() {
     static ImageHosts hosts = [] {
         const DeploymentSettings settings = DeploymentSettings::load();
-        return ImageHosts{settings.imageHost, settings.legacyImageHostA, settings.legacyImageHostB};
+        return ImageHosts{settings.imageHost, settings.formerImageHostList()};
     }();
     return hosts;
 }

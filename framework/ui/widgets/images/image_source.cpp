@@ -8,7 +8,7 @@ QString ImageHosts::rewrite(const QString& url) const {
     if (current.isEmpty()) {
         return url;
     }
-    for (const QString& old : {legacyA, legacyB}) {
+    for (const QString& old : former) {
         if (!old.isEmpty() && url.contains(old)) {
             QString copy = url;
             return copy.replace(old, current);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -9,12 +10,11 @@ namespace qd::framework {
 // How a picture is fitted into its box.
 enum class BoxFit { fill, contain, cover, fitWidth, fitHeight, none, scaleDown };
 
-// The host names of the image service: pictures still addressed to either of the two older
-// services are fetched from the current one. Deployment settings.
+// The host names of the image service: pictures still addressed to an older service are fetched
+// from the current one. Deployment settings.
 struct ImageHosts {
     QString current;
-    QString legacyA;
-    QString legacyB;
+    QStringList former;
 
     // `url` with an older host replaced by the current one.
     QString rewrite(const QString& url) const;
