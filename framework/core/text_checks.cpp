@@ -22,10 +22,15 @@ QRegularExpression buildEmailExpression() {
             "\"(?:%1(?:[\\x01-\\x08\\x0b\\x0c\\x0e-\\x1f\\x7f\\x21\\x23-\\x5b\\x5d-\\x7e%2]"
             "|\\\\[\\x01-\\x09\\x0b\\x0c\\x0d-\\x7f%2]))*%1\"")
             .arg(space, u);
-    const QString label = QStringLiteral("(?:[a-z\\d%1]|[a-z\\d%1][a-z\\d\\-._~%1]*[a-z\\d%1])").arg(u);
-    const QString lastLabel = QStringLiteral("(?:[a-z%1]|[a-z%1][a-z\\d\\-._~%1]*[a-z%1])").arg(u);
+    // The domain is one or more labels, each followed by a dot, then a last label; labels may hold
+    // dots themselves. Written that way the pattern nests quantifiers over dots and backtracks
+    // exponentially on a near miss ("a@a.a.a. ... .a1"). Any such sequence of labels is exactly a
+    // text that starts and ends with a label character, so the domain reads: that text, a dot and
+    // the last label; same language, at most quadratic work.
+    const QString labels = QStringLiteral("[a-z\\d%1](?:[a-z\\d\\-._~%1]*[a-z\\d%1])?").arg(u);
+    const QString lastLabel = QStringLiteral("[a-z%1](?:[a-z\\d\\-._~%1]*[a-z%1])?").arg(u);
     return QRegularExpression(
-        QStringLiteral("\\A(?:%1|%2)@(?:%3\\.)+%4\\z").arg(dotAtom, quoted, label, lastLabel));
+        QStringLiteral("\\A(?:%1|%2)@%3\\.%4\\z").arg(dotAtom, quoted, labels, lastLabel));
 }
 
 }  // namespace
@@ -68,6 +73,10 @@ bool isNumber(const QString& text) {
 }
 
 bool isEmail(const QString& text) {
+    // No address is longer (RFC 5321); the cap also bounds the matcher's work on hostile input.
+    if (text.size() > kMaxEmailLength) {
+        return false;
+    }
     static const QRegularExpression expression = buildEmailExpression();
     return matchesWhole(expression, text.toLower());
 }

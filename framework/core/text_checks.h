@@ -21,8 +21,9 @@ bool isNumeric(const QString& text);
 // A floating-point number after trimming white space: optional sign, then digits with an optional
 // fraction (or a fraction alone) and an optional exponent, or "NaN" / "Infinity".
 bool isNumber(const QString& text);
+inline constexpr qsizetype kMaxEmailLength = 254;
 // An e-mail address (RFC 5322 style: dot-atom or quoted local part, non-ASCII letters allowed);
-// letter case is ignored.
+// letter case is ignored. Texts longer than kMaxEmailLength UTF-16 units are refused unread.
 bool isEmail(const QString& text);
 
 }  // namespace qd::framework

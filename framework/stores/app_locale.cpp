@@ -1,50 +1,32 @@
 #include "framework/stores/app_locale.h"
 
 #include "framework/core/errors.h"
-
-#include <QStringList>
-#include <QStringView>
-
-#include <algorithm>
-#include <iterator>
+#include "framework/stores/language_store.h"
+#include "l10n/app_localizations.h"
 
 namespace qd::framework {
 
 namespace {
 
-constexpr QStringView kEditionTables[] = {
-    u"AQL", u"CAR", u"CST", u"DEV", u"GAS", u"HOL", u"INP", u"LAU", u"LAW", u"NEU",
-    u"ONC", u"OUT", u"PSY", u"QIZ", u"RES", u"RHE", u"SAL", u"SCA", u"SOL", u"VIS",
-};
-
-constexpr QStringView kLanguageTables[] = {u"bn", u"de", u"en", u"es", u"fr", u"hi", u"ja", u"zh"};
-
-bool contains(const auto& table, const QString& code) {
-    return std::find(std::begin(table), std::end(table), code) != std::end(table);
+const l10n::AppLocalizations& lookup(const AppLocale& locale) {
+    try {
+        return l10n::lookupAppLocalizations(locale);
+    } catch (const l10n::UnsupportedLocaleError& e) {
+        throw Error(QString::fromStdString(e.what()));
+    }
 }
 
 }  // namespace
 
-QString AppLocale::toString() const {
-    QStringList parts{languageCode};
-    if (!scriptCode.isEmpty()) {
-        parts << scriptCode;
-    }
-    if (!countryCode.isEmpty()) {
-        parts << countryCode;
-    }
-    return parts.join(u'_');
+QString textTableFor(const AppLocale& locale) {
+    const QString name = lookup(locale).localeName();
+    // "zh_RES" names the research edition's table; plain language tables have no "_".
+    const qsizetype separator = name.indexOf(u'_');
+    return separator < 0 ? name : name.mid(separator + 1);
 }
 
-QString textTableFor(const AppLocale& locale) {
-    if (locale.languageCode == u"zh" && contains(kEditionTables, locale.countryCode)) {
-        return locale.countryCode;
-    }
-    if (contains(kLanguageTables, locale.languageCode)) {
-        return locale.languageCode;
-    }
-    throw Error(QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\".")
-                    .arg(locale.toString()));
+const l10n::AppLocalizations& appLocalizations(const LanguageStore& store) {
+    return lookup(store.appLocale());
 }
 
 }  // namespace qd::framework

@@ -1,30 +1,26 @@
 #pragma once
 
+#include "l10n/locale_key.h"
+
 #include <QString>
+
+namespace qd::l10n {
+class AppLocalizations;
+}
 
 namespace qd::framework {
 
-// The application locale as the editions use it: the edition code ("RES") fills both the script
-// and the country subtag, which QLocale cannot hold, so the key is kept as plain text.
-struct AppLocale {
-    QString languageCode;
-    QString scriptCode;
-    QString countryCode;
+class LanguageStore;
 
-    // Language "zh" with "RES" as script and country for the research edition.
-    static AppLocale forEdition(const QString& locale, const QString& editionCode) {
-        return {locale, editionCode, editionCode};
-    }
+// The application locale: the language with the edition code as script and country
+// ({"zh", "RES", "RES"}); LanguageStore::appLocale() builds it.
+using AppLocale = l10n::LocaleKey;
 
-    // The subtags joined by "_", empty ones left out: "zh_RES_RES".
-    QString toString() const;
-
-    bool operator==(const AppLocale&) const = default;
-};
-
-// The text table that serves `locale`: for language "zh" with an edition's country code, that
-// edition's own Chinese table (named by the code, "RES"); otherwise the table of the language
-// ("zh", "en", ...). Raises Error for a language without a table.
+// The text table that serves `locale`, named by its edition code ("RES") for an edition's Chinese
+// table, else by its language ("zh", "en", ...). Raises Error for a language without a table.
 QString textTableFor(const AppLocale& locale);
+
+// The texts of the current edition and language of `store`.
+const l10n::AppLocalizations& appLocalizations(const LanguageStore& store);
 
 }  // namespace qd::framework

@@ -283,7 +283,10 @@ TEST(TextTable, ALanguageWithoutATableFails) {
         textTableFor({"ko", "", "KR"});
         FAIL() << "expected an error";
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(), "AppLocalizations.delegate failed to load unsupported locale \"ko_KR\".");
+        EXPECT_EQ(e.message(),
+                  "AppLocalizations.delegate failed to load unsupported locale \"ko_KR\". This is likely an issue "
+                  "with the localizations generation tool. Please file an issue on GitHub with a reproducible "
+                  "sample app and the gen-l10n configuration that was used.");
     }
 }
 
