@@ -25,6 +25,8 @@ public:
     virtual QCoro::Task<> queryMyPermission() = 0;
     virtual bool isCrvTestMerchant() const = 0;
 
+    // Notifies when the avatar, the nickname or the user type may have changed.
+    virtual const framework::ObservableBase& profileChanged() const = 0;
     virtual QString avatar() const = 0;
     virtual QString nickName() const = 0;
     virtual QString userTypeStr() const = 0;

@@ -38,6 +38,7 @@ public:
     // Every member of `environment` must be set and outlive the controller.
     explicit TabController(Environment environment, QObject* parent = nullptr);
 
+    framework::AppStore* appStore() const { return env_.appStore; }
     // The sidebar's tiles: empty until the first refresh.
     const framework::Observable<QList<framework::SideBarTiles>>& tiles() const { return tiles_; }
 

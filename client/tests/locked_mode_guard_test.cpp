@@ -1,8 +1,19 @@
 #include "client/routes/locked_mode_guard.h"
 
+#include "client/routes/app_router.h"
 #include "client/routes/app_routes.h"
 #include "client/routes/placeholder_page.h"
+#include "client/user_mode/user_mode_persistence.h"
+#include "framework/core/application.h"
+#include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/router/router.h"
+#include "framework/stores/app_store.h"
+#include "framework/stores/helper_backed_preferences.h"
+#include "framework/stores/language_store.h"
+#include "testing/fake_clock.h"
+#include "testing/fakes/fake_preferences.h"
+#include "testing/fakes/fake_secure_store.h"
+#include "testing/run_task.h"
 
 #include <QVBoxLayout>
 
@@ -76,6 +87,48 @@ TEST_F(LockedRouter, UnlockedNavigationGoesAnywhere) {
     EXPECT_EQ(screen(), "Dashboard");
     router->go("/subject/healthy/4");
     EXPECT_EQ(screen(), "SubjectHealthy");
+}
+
+TEST(AppRouter, FollowsTheSavedSubjectModeAndTellsTheStoreTheBar) {
+    test::FakePreferences plain;
+    test::FakeSecureStore secure;
+    framework::SharedPreferenceHelper helper(plain, secure);
+    test::runTask(helper.load());
+    framework::HelperLanguagePreferences languagePreferences(helper);
+    framework::LanguageStore languages(languagePreferences);
+    test::FakeClock clock;
+    UserModePersistence userMode(helper, languages, clock);
+    framework::AppStore store(clock);
+
+    AppRouterSetup setup;
+    setup.appStore = &store;
+    setup.userMode = &userMode;
+    setup.shellFrame = frame;
+    const auto router = createAppRouter(setup);
+    const auto screen = [&] {
+        const auto* page = qobject_cast<const PlaceholderPage*>(router->currentPage());
+        return page ? page->args().screen : QString();
+    };
+
+    framework::Application::emitEvent("routerGo", QStringLiteral("/dashboard"));
+    EXPECT_EQ(screen(), "Dashboard");
+    EXPECT_TRUE(store.showNavBar().get());
+
+    models::UserSubject subject;
+    subject.id = 4;
+    subject.name = "S";
+    test::runTask(userMode.activate(subject));
+    router->go("/records");
+    EXPECT_EQ(screen(), "ResearchUserModeHomePage");
+    EXPECT_FALSE(store.showNavBar().get());
+
+    test::runTask(userMode.deactivate());
+    router->go("/records");
+    EXPECT_EQ(screen(), "RecordScreen");
+
+    router->go("/kivos");
+    qobject_cast<const PlaceholderPage*>(router->currentPage())->args().run("open", 3);
+    EXPECT_EQ(router->location(), "/kivos/3/chat") << "the routes' actions navigate the router itself";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-#include "client/shell/shell_account.h"
 #include "client/shell/sidebar_tiles.h"
 #include "client/shell/subject_mode_restore.h"
 #include "client/shell/tab_controller.h"
+#include "client/tests/fake_shell_account.h"
 #include "client/user_mode/user_mode_persistence.h"
 
 #include "framework/core/errors.h"
@@ -34,41 +34,6 @@ QStringList keysOf(const QList<SideBarTiles>& tiles) {
     }
     return keys;
 }
-
-// The account's permission filter as the authentication store applies it.
-class FakeAccount final : public ShellAccount {
-public:
-    const framework::Observable<QList<SideBarTiles>>& sidebarTiles() const override { return tiles; }
-    QList<SideBarTiles> resetSidebarTileList(const QList<SideBarTiles>& candidates) override {
-        static const QStringList alwaysKept{"dashboard", "project", "solution",      "subject",
-                                            "data",      "device",  "creative-bench"};
-        QList<SideBarTiles> kept;
-        for (const SideBarTiles& tile : candidates) {
-            if (pages.contains(tile.key) || alwaysKept.contains(tile.key) || testMerchant) {
-                kept << tile;
-            }
-        }
-        tiles.set(kept);
-        return kept;
-    }
-    QCoro::Task<> queryMyPermission() override {
-        ++queries;
-        if (failQuery) {
-            throw framework::Error("permission query failed");
-        }
-        co_return;
-    }
-    bool isCrvTestMerchant() const override { return testMerchant; }
-    QString avatar() const override { return {}; }
-    QString nickName() const override { return "佚名"; }
-    QString userTypeStr() const override { return "专家"; }
-
-    framework::Observable<QList<SideBarTiles>> tiles;
-    QStringList pages;
-    bool testMerchant = false;
-    bool failQuery = false;
-    int queries = 0;
-};
 
 struct TileListCase {
     const char* name;
@@ -143,7 +108,7 @@ protected:
 
     test::FakeClock clock;
     framework::AppStore store{clock};
-    FakeAccount account;
+    FakeShellAccount account;
     SidebarSelection selection{"RES", false, false};
     QStringList wentTo;
     std::unique_ptr<TabController> controller;
