@@ -11,18 +11,6 @@ namespace qd::client {
 
 namespace {
 
-std::optional<models::UserSubject> subjectFromText(const QString& text) {
-    const framework::Json json = framework::Json::parse(framework::toStdString(text), nullptr, false);
-    if (!json.is_object()) {
-        return std::nullopt;
-    }
-    try {
-        return framework::fromJson<models::UserSubject>(json);
-    } catch (const framework::JsonError&) {
-        return std::nullopt;
-    }
-}
-
 models::UserSubject subjectFromMap(const QVariantMap& map) {
     const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact);
     try {
@@ -42,7 +30,7 @@ PreInquiryArgs PreInquiryArgs::fromExtra(const QVariant& extra) {
 
     const QVariant subjectJson = map.value(QStringLiteral("subjectJson"));
     if (subjectJson.metaType().id() == QMetaType::QString && !subjectJson.toString().isEmpty()) {
-        args.subject = subjectFromText(subjectJson.toString());
+        args.subject = models::UserSubject::fromJsonText(subjectJson.toString());
     } else if (const auto subjectMap = map.optionalMap(QStringLiteral("subject"))) {
         args.subject = subjectFromMap(*subjectMap);
     }

@@ -3,6 +3,7 @@
 #include "client/routes/kivo_chat_launch_args.h"
 #include "client/routes/placeholder_page.h"
 #include "client/routes/screen_registry.h"
+#include "client/tests/user_mode_services.h"
 #include "framework/config/config.h"
 #include "framework/models/navigation/nav_category.h"
 #include "framework/router/router.h"
@@ -563,15 +564,6 @@ TEST(AppRoutes, ScheduleEditReadsItsRequiredExtraMap) {
     EXPECT_TRUE(table.error().contains("navCategory"));
 }
 
-models::UserSubject subjectNamed(const QString& name, qint64 id) {
-    models::UserSubject subject;
-    subject.id = id;
-    subject.name = name;
-    subject.gender = 1;
-    subject.status = 1;
-    return subject;
-}
-
 QVariantMap preInquiryValues(RouteTable& table, const QVariant& extra) {
     table.router->go("/preinquiry", extra);
     EXPECT_NE(table.page(), nullptr) << table.error().toStdString();
@@ -580,7 +572,7 @@ QVariantMap preInquiryValues(RouteTable& table, const QVariant& extra) {
 
 TEST(AppRoutes, PreInquiryTakesItsSubjectFromTheJsonTextFirst) {
     RouteTable table;
-    const QString json = QString::fromStdString(framework::toJson(subjectNamed("王五", 17)).dump());
+    const QString json = QString::fromStdString(framework::toJson(testSubject(17, "王五")).dump());
 
     QVariantMap values = preInquiryValues(table, QVariantMap{{"subjectJson", json}, {"doctorId", 4}});
     ASSERT_TRUE(values.value("subject").canConvert<models::UserSubject>());

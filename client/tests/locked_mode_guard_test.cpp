@@ -3,17 +3,10 @@
 #include "client/routes/app_router.h"
 #include "client/routes/app_routes.h"
 #include "client/routes/placeholder_page.h"
-#include "client/user_mode/user_mode_persistence.h"
+#include "client/tests/user_mode_services.h"
 #include "framework/core/application.h"
-#include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/router/router.h"
 #include "framework/stores/app_store.h"
-#include "framework/stores/helper_backed_preferences.h"
-#include "framework/stores/language_store.h"
-#include "testing/fake_clock.h"
-#include "testing/fakes/fake_preferences.h"
-#include "testing/fakes/fake_secure_store.h"
-#include "testing/run_task.h"
 
 #include <QVBoxLayout>
 
@@ -90,15 +83,9 @@ TEST_F(LockedRouter, UnlockedNavigationGoesAnywhere) {
 }
 
 TEST(AppRouter, FollowsTheSavedSubjectModeAndTellsTheStoreTheBar) {
-    test::FakePreferences plain;
-    test::FakeSecureStore secure;
-    framework::SharedPreferenceHelper helper(plain, secure);
-    test::runTask(helper.load());
-    framework::HelperLanguagePreferences languagePreferences(helper);
-    framework::LanguageStore languages(languagePreferences);
-    test::FakeClock clock;
-    UserModePersistence userMode(helper, languages, clock);
-    framework::AppStore store(clock);
+    UserModeServices services;
+    UserModePersistence& userMode = *services.persistence;
+    framework::AppStore store(services.clock);
 
     AppRouterSetup setup;
     setup.appStore = &store;
@@ -114,10 +101,7 @@ TEST(AppRouter, FollowsTheSavedSubjectModeAndTellsTheStoreTheBar) {
     EXPECT_EQ(screen(), "Dashboard");
     EXPECT_TRUE(store.showNavBar().get());
 
-    models::UserSubject subject;
-    subject.id = 4;
-    subject.name = "S";
-    test::runTask(userMode.activate(subject));
+    test::runTask(userMode.activate(testSubject(4, "S")));
     router->go("/records");
     EXPECT_EQ(screen(), "ResearchUserModeHomePage");
     EXPECT_FALSE(store.showNavBar().get());

@@ -4,15 +4,9 @@
 #include "client/tests/fake_shell_account.h"
 #include "client/user_mode/user_mode_persistence.h"
 
+#include "client/tests/user_mode_services.h"
 #include "framework/core/errors.h"
-#include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/stores/app_store.h"
-#include "framework/stores/helper_backed_preferences.h"
-#include "framework/stores/language_store.h"
-#include "testing/fake_clock.h"
-#include "testing/fakes/fake_preferences.h"
-#include "testing/fakes/fake_secure_store.h"
-#include "testing/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -175,21 +169,9 @@ TEST_F(TabControllerTest, AFailedPermissionQueryLeavesTheTilesAsTheyWere) {
     EXPECT_TRUE(wentTo.isEmpty());
 }
 
-models::UserSubject subject(qint64 id) {
-    models::UserSubject s;
-    s.id = id;
-    s.name = "赵六";
-    s.gender = 1;
-    s.status = 1;
-    return s;
-}
-
 class SubjectModeRestoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        runTask(helper.load());
-        languages = std::make_unique<framework::LanguageStore>(languagePreferences);
-        persistence = std::make_unique<UserModePersistence>(helper, *languages, clock);
         hooks.setCurrentSubject = [this](const models::UserSubject& s) { current = s; };
         hooks.loadAllGroups = [this]() -> QCoro::Task<> { return loadGroups(); };
     }
@@ -208,14 +190,9 @@ protected:
                                           }));
     }
 
-    test::FakePreferences plain;
-    test::FakeSecureStore secure;
-    framework::SharedPreferenceHelper helper{plain, secure};
-    framework::HelperLanguagePreferences languagePreferences{helper};
-    std::unique_ptr<framework::LanguageStore> languages;
-    test::FakeClock clock;
-    std::unique_ptr<UserModePersistence> persistence;
-    framework::AppStore store{clock};
+    UserModeServices services;
+    std::unique_ptr<UserModePersistence>& persistence = services.persistence;
+    framework::AppStore store{services.clock};
     QObject shell;
     SubjectModeHooks hooks;
     std::optional<models::UserSubject> current;
@@ -232,7 +209,7 @@ TEST_F(SubjectModeRestoreTest, NothingSavedLeavesTheShellAlone) {
 }
 
 TEST_F(SubjectModeRestoreTest, ASavedModeOpensItsEntryRouteWithoutTheSidebar) {
-    VersionedUserModeContext context = persistence->makeContext(subject(8));
+    VersionedUserModeContext context = persistence->makeContext(testSubject(8, "赵六"));
     context.entryRoute = "/subject/detail/2";
     runTask(persistence->saveContext(context));
     EXPECT_TRUE(restore());
@@ -259,7 +236,7 @@ TEST_F(SubjectModeRestoreTest, AnInvalidPayloadLeavesTheShellUnchanged) {
 }
 
 TEST_F(SubjectModeRestoreTest, FailedGroupsStopBeforeTheSidebarIsHidden) {
-    runTask(persistence->activate(subject(3)));
+    runTask(persistence->activate(testSubject(3, "赵六")));
     failGroups = true;
     EXPECT_FALSE(restore());
     EXPECT_TRUE(store.showNavBar().get());
@@ -267,7 +244,7 @@ TEST_F(SubjectModeRestoreTest, FailedGroupsStopBeforeTheSidebarIsHidden) {
 }
 
 TEST_F(SubjectModeRestoreTest, AShellGoneWhileReadingGivesUp) {
-    runTask(persistence->activate(subject(3)));
+    runTask(persistence->activate(testSubject(3, "赵六")));
     auto gone = std::make_unique<QObject>();
     QPointer<QObject> pointer(gone.get());
     gone.reset();

@@ -2,20 +2,13 @@
 #include "client/shell/sidebar_tile_view.h"
 #include "client/shell/tab_screen.h"
 #include "client/tests/fake_shell_account.h"
-#include "client/user_mode/user_mode_persistence.h"
+#include "client/tests/user_mode_services.h"
 
 #include "framework/core/application.h"
-#include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/stores/app_store.h"
-#include "framework/stores/helper_backed_preferences.h"
-#include "framework/stores/language_store.h"
 #include "framework/ui/theme/research_theme.h"
 #include "framework/ui/theme/theme_style_sheet.h"
 #include "testing/event_wait.h"
-#include "testing/fake_clock.h"
-#include "testing/fakes/fake_preferences.h"
-#include "testing/fakes/fake_secure_store.h"
-#include "testing/run_task.h"
 
 #include <QDir>
 #include <QLabel>
@@ -46,10 +39,6 @@ QStringList keysOf(const Sidebar& sidebar) {
 class ShellWidgets : public ::testing::Test {
 protected:
     void SetUp() override {
-        runTask(helper.load());
-        languages = std::make_unique<framework::LanguageStore>(languagePreferences);
-        runTask(languages->changeLanguage("zh", "RES"));
-        userMode = std::make_unique<UserModePersistence>(helper, *languages, clock);
         account.nick = "林医生";
         account.userType = "专家";
     }
@@ -62,8 +51,8 @@ protected:
         TabScreen::Environment env;
         env.appStore = &store;
         env.account = &account;
-        env.languages = languages.get();
-        env.userMode = userMode.get();
+        env.languages = services.languages.get();
+        env.userMode = services.persistence.get();
         env.go = [this](const QString& location) { wentTo << location; };
         env.push = [this](const QString& location, const QVariant& extra) {
             pushed << location;
@@ -88,14 +77,8 @@ protected:
         });
     }
 
-    test::FakePreferences plain;
-    test::FakeSecureStore secure;
-    framework::SharedPreferenceHelper helper{plain, secure};
-    framework::HelperLanguagePreferences languagePreferences{helper};
-    std::unique_ptr<framework::LanguageStore> languages;
-    test::FakeClock clock;
-    std::unique_ptr<UserModePersistence> userMode;
-    framework::AppStore store{clock};
+    UserModeServices services;
+    framework::AppStore store{services.clock};
     FakeShellAccount account;
     QPointer<TabScreen> screen;
     QStringList wentTo;
@@ -156,19 +139,14 @@ TEST_F(ShellWidgets, RefreshLanguageRebuildsTheTilesOfTheNewEdition) {
     watchRestore();
     showAndSettle();
     ASSERT_TRUE(test::waitUntil([&] { return screen->sidebar()->tileViews().size() == 6; }, 5000));
-    runTask(languages->changeLanguage("zh", "QIZ"));
+    services.setEdition("QIZ");
     framework::Application::emitEvent("refreshLanguage");
     EXPECT_EQ(keysOf(*screen->sidebar()), QStringList({"dashboard", "project", "subject", "data"}));
     EXPECT_EQ(screen->sidebar()->tileViews().front()->tile().label, "看板");
 }
 
 TEST_F(ShellWidgets, ASavedSubjectModeIsRestoredAfterTheFirstFrame) {
-    models::UserSubject subject;
-    subject.id = 12;
-    subject.name = "受试者";
-    subject.gender = 2;
-    subject.status = 1;
-    runTask(userMode->activate(subject));
+    runTask(services.persistence->activate(testSubject(12, "受试者")));
     makeScreen();
     watchRestore();
     showAndSettle();

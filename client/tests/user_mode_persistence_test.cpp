@@ -1,14 +1,8 @@
 #include "client/user_mode/user_mode_persistence.h"
 
+#include "client/tests/user_mode_services.h"
 #include "framework/core/errors.h"
 #include "framework/data/preferences/preferences.h"
-#include "framework/data/preferences/shared_preference_helper.h"
-#include "framework/stores/helper_backed_preferences.h"
-#include "framework/stores/language_store.h"
-#include "testing/fake_clock.h"
-#include "testing/fakes/fake_preferences.h"
-#include "testing/fakes/fake_secure_store.h"
-#include "testing/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -20,33 +14,11 @@ namespace {
 using framework::Json;
 using test::runTask;
 
-// The plain store, failing writes of one chosen key.
-class KeyFailingPreferences final : public plat::Preferences {
-public:
-    QVariant value(const QString& key) const override { return inner.value(key); }
-    bool contains(const QString& key) const override { return inner.contains(key); }
-    QStringList keys() const override { return inner.keys(); }
-    void setValue(const QString& key, const QVariant& value) override {
-        if (key == failingKey) {
-            throw plat::PlatformError(QStringLiteral("disk full"));
-        }
-        inner.setValue(key, value);
-    }
-    void remove(const QString& key) override { inner.remove(key); }
-    void clear() override { inner.clear(); }
-
-    test::FakePreferences inner;
-    QString failingKey;
-};
-
 models::UserSubject sampleSubject() {
-    models::UserSubject subject;
-    subject.id = 41;
-    subject.name = QStringLiteral("李四");
+    models::UserSubject subject = testSubject(41, QStringLiteral("李四"));
     subject.gender = 2;
     subject.age = 9;
     subject.groupId = 3;
-    subject.status = 1;
     subject.subjectNum = QStringLiteral("S-41");
     subject.baseTime = 1700000000000;
     subject.createTime = 1700000000000;
@@ -56,15 +28,9 @@ models::UserSubject sampleSubject() {
 
 class UserModeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        runTask(helper.load());
-        languages = std::make_unique<framework::LanguageStore>(languagePreferences);
-        setEdition(QStringLiteral("RES"));
-        persistence = std::make_unique<UserModePersistence>(helper, *languages, clock);
-    }
     void TearDown() override { framework::Preferences::setEnvironmentSource({}); }
 
-    void setEdition(const QString& code) { runTask(languages->changeLanguage(QStringLiteral("zh"), code)); }
+    void setEdition(const QString& code) { services.setEdition(code); }
     QVariant stored(const QString& key) const { return store.value(key); }
     bool has(const QString& key) const { return store.contains(key); }
     void putLegacy(const QVariant& active, const QString& json) {
@@ -72,13 +38,10 @@ protected:
         store.setValue("subject_mode_subject_json", json);
     }
 
-    KeyFailingPreferences store;
-    test::FakeSecureStore secure;
-    framework::SharedPreferenceHelper helper{store, secure};
-    framework::HelperLanguagePreferences languagePreferences{helper};
-    std::unique_ptr<framework::LanguageStore> languages;
-    test::FakeClock clock;
-    std::unique_ptr<UserModePersistence> persistence;
+    UserModeServices services;
+    test::FakePreferences& store = services.plain;
+    test::FakeClock& clock = services.clock;
+    std::unique_ptr<UserModePersistence>& persistence = services.persistence;
 };
 
 TEST_F(UserModeTest, KeysCarryTheEnvironmentPrefixAndTheLowerCaseEdition) {
@@ -204,19 +167,19 @@ TEST_F(UserModeTest, EditionsKeepTheirOwnMode) {
 }
 
 TEST_F(UserModeTest, ARefusedWriteFailsAndLeavesNoHalfSavedMode) {
-    store.failingKey = "dev_userModeContext_res";
+    store.failWritesOf("dev_userModeContext_res");
     EXPECT_THROW(runTask(persistence->activate(sampleSubject())), framework::Error);
     EXPECT_FALSE(has("dev_userModeActive_res")) << "the flag is taken back";
     EXPECT_FALSE(persistence->locked().get());
 
-    store.failingKey.clear();
+    store.failWritesOf(QString());
     runTask(persistence->activate(sampleSubject()));
-    store.failingKey = "dev_userModeContext_res";
+    store.failWritesOf("dev_userModeContext_res");
     EXPECT_THROW(runTask(persistence->activate(sampleSubject())), framework::Error);
     EXPECT_EQ(stored("dev_userModeActive_res"), true) << "the earlier mode stays whole";
     EXPECT_TRUE(runTask(persistence->restoreCurrentVersion()));
 
-    store.failingKey = "dev_userModeActive_res";
+    store.failWritesOf("dev_userModeActive_res");
     EXPECT_THROW(runTask(persistence->activate(sampleSubject())), framework::Error);
 }
 

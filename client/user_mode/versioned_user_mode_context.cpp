@@ -1,7 +1,5 @@
 #include "client/user_mode/versioned_user_mode_context.h"
 
-#include "framework/core/errors.h"
-
 namespace qd::client {
 
 using framework::field;
@@ -22,15 +20,7 @@ std::optional<models::UserSubject> VersionedUserModeContext::toUserSubject() con
     if (!hasPayload()) {
         return std::nullopt;
     }
-    const framework::Json json = framework::Json::parse(payloadJson->toStdString(), nullptr, false);
-    if (!json.is_object()) {
-        return std::nullopt;
-    }
-    try {
-        return framework::fromJson<models::UserSubject>(json);
-    } catch (const framework::JsonError&) {
-        return std::nullopt;
-    }
+    return models::UserSubject::fromJsonText(*payloadJson);
 }
 
 }  // namespace qd::client

@@ -1,5 +1,7 @@
 #include "models/research/user_subject.h"
 
+#include "framework/core/errors.h"
+
 #include <QDateTime>
 
 namespace qd::models {
@@ -79,6 +81,18 @@ const framework::RecordSchema<UserSubject>& UserSubject::schema() {
         field("taskTotal", &UserSubject::taskTotal),
     };
     return s;
+}
+
+std::optional<UserSubject> UserSubject::fromJsonText(const QString& text) {
+    const framework::Json json = framework::Json::parse(framework::toStdString(text), nullptr, false);
+    if (!json.is_object()) {
+        return std::nullopt;
+    }
+    try {
+        return framework::fromJson<UserSubject>(json);
+    } catch (const framework::JsonError&) {
+        return std::nullopt;
+    }
 }
 
 QString UserSubject::phoneNumberHide() const {

@@ -62,6 +62,8 @@ struct UserSubject {
     int taskTotal = -1;
 
     static const framework::RecordSchema<UserSubject>& schema();
+    // The subject of a JSON object text; nullopt when the text is not an object or not a subject.
+    static std::optional<UserSubject> fromJsonText(const QString& text);
 
     // An 11-character number with its 4th to 7th characters masked; "未绑定" without a number;
     // any other length unchanged.
