@@ -1,12 +1,15 @@
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+namespace {
+
 // Process start to first painted window of the real host program, offscreen, in a fresh home
-// folder each time (so no stored preferences or token).
-static void BM_HostStartToFirstFrame(benchmark::State& state) {
+// folder each time (so no stored preferences or token). `extra` adds environment variables.
+void measureHostStart(benchmark::State& state, const QProcessEnvironment& extra) {
     for (auto _ : state) {
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -16,6 +19,7 @@ static void BM_HostStartToFirstFrame(benchmark::State& state) {
         env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QUILLONDESK_SNAPSHOT", home.filePath("frame.png"));
+        env.insert(extra);
 
         QProcess host;
         host.setProcessEnvironment(env);
@@ -35,4 +39,38 @@ static void BM_HostStartToFirstFrame(benchmark::State& state) {
         state.SetIterationTime(seconds);
     }
 }
+
+// A loopback port that refuses connections: taken, then released.
+quint16 closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+}  // namespace
+
+static void BM_HostStartToFirstFrame(benchmark::State& state) {
+    measureHostStart(state, {});
+}
 BENCHMARK(BM_HostStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same with every backend address on a loopback port nobody listens on:
+// the window must not wait for any reply.
+static void BM_HostStartToFirstFrameBackendUnreachable(benchmark::State& state) {
+    const QString origin = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+    QProcessEnvironment extra;
+    extra.insert("QD_REST_URL", "http://" + origin + "/api/v1");
+    extra.insert("QD_UPLOAD_URL", "http://" + origin + "/api/v1");
+    extra.insert("QD_SOCKET_URL", "ws://" + origin + "/websocket");
+    extra.insert("QD_INTRANET_REST_HOST", "127.0.0.1");
+    extra.insert("QD_INTRANET_REST_PORT", origin.section(u':', 1));
+    extra.insert("QD_INTRANET_SOCKET_HOST", "127.0.0.1");
+    extra.insert("QD_INTRANET_SOCKET_PORT", origin.section(u':', 1));
+    measureHostStart(state, extra);
+}
+BENCHMARK(BM_HostStartToFirstFrameBackendUnreachable)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);

@@ -1,13 +1,12 @@
 #include "client/app/app_main.h"
+#include "client/app/guarded_application.h"
 #include "plat/plugin_registry.h"
 #include "runner/generated_plugin_registrant.h"
-
-#include <QApplication>
 
 // The desktop host: creates the application, registers the platform plug-ins and hands over to the
 // application library. The process ends when its last window has closed.
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    qd::client::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillondesk"));
     QApplication::setQuitOnLastWindowClosed(true);
 

@@ -1,26 +1,136 @@
 #include "client/app/app_main.h"
 
+#include "client/app/coach_app.h"
+#include "client/app/dialog_presenter.h"
 #include "client/app/first_frame_probe.h"
+#include "client/app/global.h"
+#include "client/app/guarded_application.h"
 #include "client/app/main_window.h"
+#include "client/app/navigator.h"
+#include "client/app/service_locator.h"
+#include "client/network/network_refresh.h"
+#include "framework/config/config.h"
+#include "framework/config/deployment_settings.h"
+#include "framework/core/clock.h"
+#include "framework/core/locator.h"
+#include "framework/core/uncaught_error.h"
+#include "framework/data/local/local_database.h"
+#include "framework/data/preferences/shared_preference_helper.h"
+#include "framework/storage/box_store.h"
 #include "plat/plugin_registry.h"
+#include "plat/services/connectivity.h"
+#include "plat/services/url_launcher.h"
 #include "plat/services/window_manager.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPointer>
 
 namespace qd::client {
 
-MainWindow* appMain(plat::PluginRegistry& platform) {
+namespace {
+
+using framework::Config;
+
+const QString kBoxFolder = QStringLiteral("user_data_hive_v1");
+
+bool& startedFlag() {
+    static bool started = false;
+    return started;
+}
+
+void showWindow(plat::WindowManager& windowManager, MainWindow* window) {
+    windowManager.attach(window);
+    windowManager.applyOptions(plat::WindowOptions{});
+    FirstFrameProbe::installIfRequested(window, [&windowManager] { windowManager.destroy(); });
+    windowManager.show();
+    windowManager.focus();
+}
+
+QCoro::Task<> openBoxStore() {
+    const QString directory = QDir(co_await framework::getDirectory()).filePath(kBoxFolder);
+    framework::Locator::instance().registerSingleton(std::make_shared<framework::BoxStore>(directory));
+}
+
+QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> window, AppStartOptions options) {
+    framework::Clock& clock = options.clock != nullptr ? *options.clock : framework::Clock::system();
+    const framework::DeploymentSettings deployment = framework::DeploymentSettings::load();
+    Config::applyDeployment(deployment);
+
+    co_await ServiceLocator::bootstrap(*platform, clock);
+
+    auto& locator = framework::Locator::instance();
+    const auto preferences = locator.get<framework::SharedPreferenceHelper>();
+    preferences->setInternalDefault(true);
+
+    Config::showNetwork = true;
+    Config::appId = 101;
+    Config::showMerchants = true;
+    Config::productLine = 1;
+    Config::homeRoute = QStringLiteral("/dashboard");
+
+    Config::isInternal = co_await preferences->isInternal();
+    Config::isInternalDemo = co_await preferences->isInternalDemo();
+
+    setNetworkRefreshContext(NetworkRefreshContext{deployment, {}, {}});
+    refreshNetwork();
+
+    auto& windowManager = platform->service<plat::WindowManager>();
+    if (!window) {
+        throw framework::Error(QStringLiteral("The main window closed during the start-up"));
+    }
+    showWindow(windowManager, window);
+
+    co_await openBoxStore();
+    if (!window) {
+        throw framework::Error(QStringLiteral("The main window closed during the start-up"));
+    }
+
+    Global::Environment environment;
+    environment.clock = &clock;
+    environment.dialogs =
+        options.dialogs ? options.dialogs : std::make_shared<MessageBoxDialogPresenter>(window);
+    environment.navigator = options.navigator ? options.navigator : std::make_shared<LocationRecorder>();
+    environment.connectivity = platform->find<plat::Connectivity>().get();
+    environment.urlLauncher = platform->find<plat::UrlLauncher>().get();
+    Global::setEnvironment(std::move(environment));
+
+    auto* root = new CoachApp(windowManager, clock, window);
+    root->initState();
+
+    startedFlag() = true;
+    if (options.onStarted) {
+        options.onStarted();
+    }
+}
+
+}  // namespace
+
+MainWindow* appMain(plat::PluginRegistry& platform, AppStartOptions options) {
+    installTerminateLogging();
+    startedFlag() = false;
     auto* window = new MainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Quillondesk"));
-
-    auto& windowManager = platform.service<plat::WindowManager>();
-    windowManager.attach(window);
-    windowManager.applyOptions(plat::WindowOptions{});
-    FirstFrameProbe::installIfRequested(window);
-    windowManager.show();
-    windowManager.focus();
+    static bool shutDownConnected = false;
+    if (qApp != nullptr && !shutDownConnected) {
+        shutDownConnected = true;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &shutDownApp);
+    }
+    framework::detachTask(startUp(&platform, window, std::move(options)),
+                          QStringLiteral("during the start-up"));
     return window;
+}
+
+bool isAppStarted() {
+    return startedFlag();
+}
+
+void shutDownApp() {
+    Global::reset();
+    ServiceLocator::resetAccountState();
+    framework::Locator::instance().reset();
+    startedFlag() = false;
 }
 
 }  // namespace qd::client

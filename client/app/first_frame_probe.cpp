@@ -12,16 +12,19 @@
 
 namespace qd::client {
 
-void FirstFrameProbe::installIfRequested(QWidget* window) {
+void FirstFrameProbe::installIfRequested(QWidget* window, std::function<void()> closeWindow) {
     const QString target = qEnvironmentVariable(kEnvironmentVariable);
     if (!target.isEmpty()) {
         // Watch the whole application: opaque children paint in place of the window itself.
-        qApp->installEventFilter(new FirstFrameProbe(window, target));
+        qApp->installEventFilter(new FirstFrameProbe(window, target, std::move(closeWindow)));
     }
 }
 
-FirstFrameProbe::FirstFrameProbe(QWidget* window, QString targetPath)
-    : QObject(window), window_(window), targetPath_(std::move(targetPath)) {}
+FirstFrameProbe::FirstFrameProbe(QWidget* window, QString targetPath, std::function<void()> closeWindow)
+    : QObject(window),
+      window_(window),
+      targetPath_(std::move(targetPath)),
+      closeWindow_(std::move(closeWindow)) {}
 
 bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {
     if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
@@ -39,7 +42,11 @@ void FirstFrameProbe::capture() {
     if (!window_->grab().save(targetPath_, "PNG")) {
         qCWarning(lcClient) << "Cannot write the window snapshot to" << targetPath_;
     }
-    window_->close();
+    if (closeWindow_) {
+        closeWindow_();
+    } else {
+        window_->close();
+    }
 }
 
 }  // namespace qd::client

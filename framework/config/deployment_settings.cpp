@@ -28,6 +28,8 @@ const Setting kSettings[] = {
     {"backend/uploadUrl", "QD_UPLOAD_URL", &DeploymentSettings::uploadUrl, AddressKind::Web},
     {"backend/socketUrl", "QD_SOCKET_URL", &DeploymentSettings::socketUrl, AddressKind::Socket},
     {"site/productUrl", "QD_PRODUCT_SITE_URL", &DeploymentSettings::productSiteUrl, AddressKind::Web},
+    {"site/imageHost", "QD_IMAGE_HOST", &DeploymentSettings::imageHost, AddressKind::Host},
+    {"site/formerImageHosts", "QD_FORMER_IMAGE_HOSTS", &DeploymentSettings::formerImageHosts, std::nullopt},
     {"merchant/default", "QD_DEFAULT_MERCHANT", &DeploymentSettings::defaultMerchant, std::nullopt},
     {"merchant/test", "QD_TEST_MERCHANT", &DeploymentSettings::testMerchant, std::nullopt},
     {"merchant/tenant", "QD_DEFAULT_TENANT", &DeploymentSettings::defaultTenant, std::nullopt},

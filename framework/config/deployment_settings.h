@@ -13,11 +13,12 @@ namespace qd::framework {
 // Settings file (INI, the file named by QD_DEPLOYMENT_FILE, else "deployment.ini" in the
 // application's configuration folder):
 //   [backend]  restUrl, uploadUrl, socketUrl
-//   [site]     productUrl
+//   [site]     productUrl, imageHost, formerImageHosts (host names separated by ",")
 //   [merchant] default, test, tenant, rows (quoted: ";" starts an INI comment)
 //   [intranet] restHost, restPort, socketHost, socketPort
 //   [persona]  fullName
-// Environment: QD_REST_URL, QD_UPLOAD_URL, QD_SOCKET_URL, QD_PRODUCT_SITE_URL, QD_DEFAULT_MERCHANT,
+// Environment: QD_REST_URL, QD_UPLOAD_URL, QD_SOCKET_URL, QD_PRODUCT_SITE_URL, QD_IMAGE_HOST,
+// QD_FORMER_IMAGE_HOSTS, QD_DEFAULT_MERCHANT,
 // QD_TEST_MERCHANT, QD_DEFAULT_TENANT, QD_MERCHANT_ROWS, QD_INTRANET_REST_HOST,
 // QD_INTRANET_REST_PORT, QD_INTRANET_SOCKET_HOST, QD_INTRANET_SOCKET_PORT, QD_ASSISTANT_FULL_NAME.
 struct DeploymentSettings {
@@ -27,6 +28,9 @@ struct DeploymentSettings {
     QString socketUrl = QStringLiteral("wss://socket.quillondesk.invalid/websocket");
     // The product web site that serves the agreement pages.
     QString productSiteUrl = QStringLiteral("https://www.quillondesk.invalid");
+    // The image host that serves avatars, and the hosts older avatar addresses may still name.
+    QString imageHost = QStringLiteral("img.quillondesk.invalid");
+    QString formerImageHosts;
     // Code of the first customer row of the merchant table.
     QString defaultMerchant;
     // Code of the merchant behind the external network's trial account.

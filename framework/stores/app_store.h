@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/observable.h"
+#include "framework/data/network/app_log_sink.h"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +15,8 @@ class Clock;
 // The process-wide application state that is not tied to an account: the in-application log text,
 // the selected sidebar tile, whether the shell shows its sidebar, the screen-size flag, keyboard
 // visibility and network reachability. Views bind to the fields; changes go through the actions.
-class AppStore : public QObject {
+// It is also where the REST client writes its time-out and reply error lines.
+class AppStore : public QObject, public AppLogSink {
     Q_OBJECT
 
 public:
@@ -44,7 +46,7 @@ public:
     // Appends one timestamped entry. Empty texts and texts over kMaxLogEntryChars are ignored.
     // The text is shown to the user as it is: callers must not pass tokens, passwords, API keys,
     // signatures or patient data.
-    void appendLog(const QString& text);
+    void appendLog(const QString& text) override;
     // Empties the log text (the log dialog's clear button).
     void clearLogs();
     void setTabIndex(int index);

@@ -21,6 +21,7 @@
 #include "framework/models/app/init_data.h"
 #include "framework/models/embedding/id_embedding.h"
 #include "framework/models/paging/page_result.h"
+#include "testing/event_recorder.h"
 #include "testing/fake_clock.h"
 #include "testing/rest_gateway.h"
 #include "testing/run_task.h"
@@ -36,6 +37,7 @@
 namespace qd::framework {
 namespace {
 
+using test::EventRecorder;
 using test::HttpRequest;
 using test::RestGateway;
 using test::RestReply;
@@ -180,6 +182,7 @@ public:
     QCoro::Task<bool> setUserInfo(QString json) override { return write(QStringLiteral("userInfo=") + json); }
     QCoro::Task<bool> removeUserInfo() override { return write(QStringLiteral("-userInfo")); }
     QCoro::Task<bool> isAuth() override { return ready(false); }
+    QCoro::Task<bool> isLoggedIn() override { return ready(false); }
     QCoro::Task<bool> saveIsAuth(bool flag) override { return write(QStringLiteral("isAuth=%1").arg(flag)); }
     QCoro::Task<bool> saveIsLoggedIn(bool flag) override {
         return write(QStringLiteral("isLoggedIn=%1").arg(flag));
@@ -214,28 +217,6 @@ class RecordingAppLog : public AppLogSink {
 public:
     QStringList lines;
     void appendLog(const QString& line) override { lines << line; }
-};
-
-class EventRecorder {
-public:
-    explicit EventRecorder(const QStringList& names) {
-        for (const QString& name : names) {
-            EventListener listener([this, name](const QVariant& argument) {
-                events.append({name, argument});
-            });
-            Application::on(name, listener, SubscribeOptions{true});
-            listeners_.append({name, listener});
-        }
-    }
-    ~EventRecorder() {
-        for (const auto& [name, listener] : listeners_) {
-            Application::off(name, listener);
-        }
-    }
-    QList<std::pair<QString, QVariant>> events;
-
-private:
-    QList<std::pair<QString, EventListener>> listeners_;
 };
 
 class ApiTest : public ::testing::Test {

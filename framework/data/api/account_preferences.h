@@ -25,6 +25,8 @@ public:
     // false when none is stored.
     virtual QCoro::Task<bool> isAuth() = 0;
     virtual QCoro::Task<bool> saveIsAuth(bool flag) = 0;
+    // false when none is stored.
+    virtual QCoro::Task<bool> isLoggedIn() = 0;
     virtual QCoro::Task<bool> saveIsLoggedIn(bool flag) = 0;
     virtual QCoro::Task<bool> saveMerchant(QString code) = 0;
     virtual QCoro::Task<bool> removeMerchant() = 0;

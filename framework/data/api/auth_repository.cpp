@@ -110,6 +110,10 @@ QCoro::Task<qint64> AuthRepository::getUserId() {
     return preferences_->userId();
 }
 
+QCoro::Task<bool> AuthRepository::isLoggedIn() {
+    return preferences_->isLoggedIn();
+}
+
 QCoro::Task<bool> AuthRepository::saveIsLoggedIn(bool flag) {
     return preferences_->saveIsLoggedIn(flag);
 }

@@ -41,6 +41,7 @@ public:
     QCoro::Task<bool> saveUserId(qint64 id);
     // -1 when none is stored.
     QCoro::Task<qint64> getUserId();
+    QCoro::Task<bool> isLoggedIn();
     QCoro::Task<bool> saveIsLoggedIn(bool flag);
     QCoro::Task<bool> saveIsAuth(bool flag);
     QCoro::Task<bool> isAuth();

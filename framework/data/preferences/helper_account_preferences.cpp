@@ -49,6 +49,10 @@ QCoro::Task<bool> HelperAccountPreferences::isAuth() {
     return helper_.isAuth();
 }
 
+QCoro::Task<bool> HelperAccountPreferences::isLoggedIn() {
+    return helper_.isLoggedIn();
+}
+
 QCoro::Task<bool> HelperAccountPreferences::saveIsAuth(bool flag) {
     return helper_.saveIsAuth(flag);
 }

@@ -23,6 +23,7 @@ public:
     QCoro::Task<bool> removeUserInfo() override;
     QCoro::Task<bool> isAuth() override;
     QCoro::Task<bool> saveIsAuth(bool flag) override;
+    QCoro::Task<bool> isLoggedIn() override;
     QCoro::Task<bool> saveIsLoggedIn(bool flag) override;
     QCoro::Task<bool> saveMerchant(QString code) override;
     QCoro::Task<bool> removeMerchant() override;

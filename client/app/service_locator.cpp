@@ -1,0 +1,258 @@
+#include "client/app/service_locator.h"
+
+#include "client/app/api_key_setup.h"
+#include "client/logging.h"
+#include "framework/config/config.h"
+#include "framework/config/deployment_settings.h"
+#include "framework/core/locator.h"
+#include "framework/core/uncaught_error.h"
+#include "framework/data/api/app_api.h"
+#include "framework/data/api/app_repository.h"
+#include "framework/data/api/auth_api.h"
+#include "framework/data/api/auth_repository.h"
+#include "framework/data/api/auth_token_refresher.h"
+#include "framework/data/api/chat_api.h"
+#include "framework/data/api/embedding_api.h"
+#include "framework/data/api/embedding_repository.h"
+#include "framework/data/api/wss_repository.h"
+#include "framework/data/local/embedding_provider.h"
+#include "framework/data/local/local_audio_provider.h"
+#include "framework/data/local/local_biosignal_provider.h"
+#include "framework/data/local/local_chat_history_provider.h"
+#include "framework/data/local/local_check_history_provider.h"
+#include "framework/data/local/local_res_provider.h"
+#include "framework/data/network/chat_net.h"
+#include "framework/data/network/dio_client.h"
+#include "framework/data/network/gate_net.h"
+#include "framework/data/network/http_client.h"
+#include "framework/data/network/network_module.h"
+#include "framework/data/network/rest_client.h"
+#include "framework/data/network/socket_client.h"
+#include "framework/data/network/train_net.h"
+#include "framework/data/preferences/chat_preference_helper.h"
+#include "framework/data/preferences/clinical_settings_helper.h"
+#include "framework/data/preferences/helper_account_preferences.h"
+#include "framework/data/preferences/preferences.h"
+#include "framework/data/preferences/shared_preference_helper.h"
+#include "framework/stores/app_store.h"
+#include "framework/stores/auth_store.h"
+#include "framework/stores/error_store.h"
+#include "framework/stores/helper_backed_preferences.h"
+#include "framework/stores/language_store.h"
+#include "framework/stores/theme_store.h"
+#include "plat/plugin_registry.h"
+#include "plat/services/preferences.h"
+#include "plat/services/secure_store.h"
+
+namespace qd::client {
+
+namespace {
+
+using namespace qd::framework;
+
+struct AccountState {
+    bool accountReady = false;
+    QString accountId;
+};
+
+AccountState& accountState() {
+    static AccountState state;
+    return state;
+}
+
+template <class T>
+void add(std::shared_ptr<T> instance) {
+    Locator::instance().registerSingleton<T>(std::move(instance));
+}
+
+template <class T>
+std::shared_ptr<T> get() {
+    return Locator::instance().get<T>();
+}
+
+QCoro::Task<std::shared_ptr<plat::Preferences>> platformPreferences(plat::PluginRegistry* platform) {
+    co_return platform->find<plat::Preferences>();
+}
+
+QCoro::Task<std::shared_ptr<ClinicalSettingsHelper>> clinicalSettings() {
+    co_await Locator::instance().getAsync<plat::Preferences>();
+    co_return std::make_shared<ClinicalSettingsHelper>();
+}
+
+// Keys built during the wiring belong to the family of the configuration as it stands then.
+void installPreferenceFamilySource() {
+    Preferences::setEnvironmentSource([] {
+        return EnvironmentFlags{Config::isDev, Config::isInternal, Config::isInternalDemo};
+    });
+}
+
+AuthStoreHooks authStoreHooks(const std::shared_ptr<LanguageStore>& languageStore,
+                              const std::shared_ptr<NetworkModule>& network) {
+    AuthStoreHooks hooks;
+    hooks.editionChosen = [language = std::weak_ptr(languageStore)] {
+        const auto store = language.lock();
+        return !store || store->initSelectedLanguage;
+    };
+    hooks.closeSocket = [socket = std::weak_ptr(network)] {
+        if (const auto module = socket.lock(); module && module->isOpened()) {
+            module->close();
+        }
+    };
+    hooks.teardownAccount = [] {
+        detachTask(ServiceLocator::teardownAccount(), QStringLiteral("the account teardown"));
+    };
+    return hooks;
+}
+
+ApiKeySetupContext apiKeyContext(plat::PluginRegistry& platform) {
+    ApiKeySetupContext context;
+    context.settings =
+        ApiKeySettings::load(QProcessEnvironment::systemEnvironment(), DeploymentSettings::defaultFilePath());
+    auto& locator = Locator::instance();
+    if (locator.isRegistered<ProviderKeyTarget>()) {
+        context.target = locator.get<ProviderKeyTarget>();
+    }
+    context.marks = platform.find<plat::SecureStore>().get();
+    const auto query = std::make_shared<MerchantConfigQuery>(get<DioClient>());
+    context.fetchMerchantConfig = [query] { return query->queryAllMerchantConfig(Config::appId); };
+    return context;
+}
+
+}  // namespace
+
+QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
+    auto& locator = Locator::instance();
+    installPreferenceFamilySource();
+
+    // Error and application stores.
+    locator.registerFactory<ErrorStore>([&clock] { return std::make_shared<ErrorStore>(clock); });
+    const auto appStore = std::make_shared<AppStore>(clock);
+    add(appStore);
+
+    // The platform preference store and the clinical settings, both asynchronous.
+    locator.registerSingletonAsync<plat::Preferences>([&platform] { return platformPreferences(&platform); });
+    locator.registerSingletonAsync<ClinicalSettingsHelper>(&clinicalSettings);
+
+    // The local SQLite stores, created here and opened by the root view.
+    add(std::make_shared<EmbeddingProvider>());
+    add(std::make_shared<LocalAudioProvider>());
+    add(std::make_shared<LocalResProvider>());
+    add(std::make_shared<LocalChatHistoryProvider>());
+    add(std::make_shared<LocalCheckHistoryProvider>());
+    add(std::make_shared<LocalBiosignalProvider>());
+
+    // Preference helpers, and the views of them that the clients and stores take.
+    plat::SecureStore& secureStore = platform.service<plat::SecureStore>();
+    const auto sharedPreferences = std::make_shared<SharedPreferenceHelper>(
+        *co_await locator.getAsync<plat::Preferences>(), secureStore);
+    co_await sharedPreferences->load();
+    add(sharedPreferences);
+    const auto accountPreferences = std::make_shared<HelperAccountPreferences>(*sharedPreferences);
+    add(accountPreferences);
+    const auto languagePreferences = std::make_shared<HelperLanguagePreferences>(*sharedPreferences);
+    add(languagePreferences);
+    const auto themePreferences = std::make_shared<HelperThemePreferences>(*sharedPreferences);
+    add(themePreferences);
+    add(std::make_shared<ChatPreferenceHelper>(*co_await locator.getAsync<plat::Preferences>()));
+
+    // Network core: the HTTP client, the REST client, the websocket and its nets.
+    const auto http = NetworkModule::provideDio(accountPreferences, appStore);
+    add(http);
+    const auto dio = std::make_shared<DioClient>(http);
+    add(dio);
+    add(std::make_shared<RestClient>());
+    NetworkModuleOptions socketOptions;
+    socketOptions.clock = &clock;
+    socketOptions.logout = [] {
+        if (Locator::instance().isReady<AuthStore>()) {
+            get<AuthStore>()->logout();
+        }
+    };
+    socketOptions.appendLogText = [store = std::weak_ptr(appStore)](const QString& line) {
+        if (const auto app = store.lock()) {
+            app->appendLog(line);
+        }
+    };
+    const auto network = std::make_shared<NetworkModule>(std::move(socketOptions));
+    add(network);
+    const auto socket = std::make_shared<SocketClient>(*network);
+    add(socket);
+    const auto gateNet = std::make_shared<GateNet>(*socket, *accountPreferences, clock);
+    add(gateNet);
+    add(std::make_shared<ChatNet>(*socket, *accountPreferences, clock));
+    add(std::make_shared<TrainNet>(*socket, *accountPreferences));
+
+    // REST API clients.
+    const AuthApiSettings authSettings = AuthApiSettings::load();
+    const auto authApi = std::make_shared<AuthApi>(dio, authSettings);
+    add(authApi);
+    add(std::make_shared<AppApi>(dio));
+    add(std::make_shared<ChatApi>(dio));
+    const auto embeddingApi = std::make_shared<EmbeddingApi>(dio);
+    add(embeddingApi);
+
+    // Repositories.
+    const auto authRepository = std::make_shared<AuthRepository>(authApi, accountPreferences);
+    add(authRepository);
+    add(std::make_shared<AppRepository>(std::make_shared<HelperAppearancePreferences>(*sharedPreferences)));
+    add(std::make_shared<EmbeddingRepository>(embeddingApi));
+    add(std::make_shared<WssRepository>(gateNet));
+
+    // Global stores. The account store refreshes the REST client's expired tokens.
+    const auto languageStore = std::make_shared<LanguageStore>(*languagePreferences);
+    add(languageStore);
+    add(std::make_shared<ThemeStore>(*themePreferences));
+    const auto authStore = std::make_shared<AuthStore>(
+        authRepository, clock, AuthStoreSettings::from(DeploymentSettings::load(), authSettings),
+        authStoreHooks(languageStore, network));
+    add(authStore);
+    const auto tokenRefresher = std::make_shared<AuthTokenRefresher>(
+        authRepository, accountPreferences, [store = std::weak_ptr(authStore)] {
+            const auto auth = store.lock();
+            return auth ? auth->userId().get() : qint64(-1);
+        });
+    add(tokenRefresher);
+    http->setTokenRefresher(tokenRefresher);
+
+    // The provider API keys.
+    co_await setupTessaryAPIKeys(apiKeyContext(platform));
+}
+
+QCoro::Task<> ServiceLocator::bootstrap(plat::PluginRegistry& platform, Clock& clock) {
+    co_await setupLocator(platform, clock);
+}
+
+QCoro::Task<> ServiceLocator::postLogin(QString accountId) {
+    if (accountState().accountReady) {
+        // Left without a teardown (the user's own logout, an account switch): take it down now.
+        co_await teardownAccount();
+    }
+    AccountState& state = accountState();
+    state.accountId = accountId;
+    state.accountReady = true;
+    qCInfo(lcClient).noquote() << "ServiceLocator.postLogin() complete for account:" << accountId;
+}
+
+QCoro::Task<> ServiceLocator::teardownAccount() {
+    if (!accountState().accountReady) {
+        co_return;
+    }
+    AccountState& state = accountState();
+    state.accountReady = false;
+    state.accountId.clear();
+    qCInfo(lcClient) << "ServiceLocator.teardownAccount() complete";
+}
+
+bool ServiceLocator::isAccountReady() {
+    return accountState().accountReady;
+}
+
+QString ServiceLocator::accountId() {
+    return accountState().accountId;
+}
+
+void ServiceLocator::resetAccountState() {
+    accountState() = {};
+}
+
+}  // namespace qd::client

@@ -1,0 +1,241 @@
+#include "client/app/service_locator.h"
+#include "client/app/api_key_setup.h"
+#include "client/app/global.h"
+#include "client/tests/client_test_support.h"
+#include "framework/config/config.h"
+#include "framework/config/endpoints.h"
+#include "framework/core/application.h"
+#include "framework/core/locator.h"
+#include "framework/data/api/app_api.h"
+#include "framework/data/api/auth_api.h"
+#include "framework/data/api/auth_repository.h"
+#include "framework/data/api/wss_repository.h"
+#include "framework/data/local/embedding_provider.h"
+#include "framework/data/local/local_biosignal_provider.h"
+#include "framework/data/network/chat_net.h"
+#include "framework/data/network/dio_client.h"
+#include "framework/data/network/gate_net.h"
+#include "framework/data/network/http_client.h"
+#include "framework/data/network/network_module.h"
+#include "framework/data/network/socket_client.h"
+#include "framework/data/network/train_net.h"
+#include "framework/data/preferences/clinical_settings_helper.h"
+#include "framework/data/preferences/preferences.h"
+#include "framework/data/preferences/shared_preference_helper.h"
+#include "framework/stores/app_store.h"
+#include "framework/stores/auth_store.h"
+#include "framework/stores/error_store.h"
+#include "framework/stores/language_store.h"
+#include "framework/stores/theme_store.h"
+#include "testing/account_replies.h"
+#include "testing/fake_clock.h"
+#include "testing/fakes/fake_preferences.h"
+#include "testing/rest_gateway.h"
+#include "testing/run_task.h"
+#include "testing/websocket_peer.h"
+
+#include <gtest/gtest.h>
+
+namespace qd::client {
+namespace {
+
+using framework::Application;
+using framework::AuthStore;
+using framework::Config;
+using framework::Json;
+using framework::Locator;
+using test::RestReply;
+using test::runTask;
+using test::StandInAccount;
+using test::waitUntil;
+
+// A provider layer that only records which keys reach it.
+class RecordingKeyTarget : public ProviderKeyTarget {
+public:
+    QCoro::Task<std::optional<QString>> storedKey(QString) override { co_return std::nullopt; }
+    QCoro::Task<> saveApiKey(QString providerId, QString, bool) override {
+        saved << providerId;
+        co_return;
+    }
+    QCoro::Task<> refreshFromProviderConfigJson(QString) override { co_return; }
+    QStringList saved;
+};
+
+class ServiceWiring : public ::testing::Test {
+protected:
+    ~ServiceWiring() override {
+        Locator::instance().reset();
+        ServiceLocator::resetAccountState();
+        framework::Preferences::setEnvironmentSource({});
+    }
+
+    test::ConfigSnapshot config;
+    test::TempHome home;
+    test::FakePlatform platform;
+    test::FakeClock clock;
+};
+
+TEST_F(ServiceWiring, RegistersEveryServiceWithTheConfigurationOfBeforeTheStartUp) {
+    runTask(ServiceLocator::bootstrap(platform.registry, clock));
+    auto& locator = Locator::instance();
+
+    EXPECT_TRUE(locator.isReady<framework::AppStore>());
+    EXPECT_TRUE(locator.isReady<plat::Preferences>());
+    EXPECT_TRUE(runTask(locator.getAsync<framework::ClinicalSettingsHelper>()) != nullptr);
+    EXPECT_TRUE(locator.isReady<framework::EmbeddingProvider>());
+    EXPECT_TRUE(locator.isReady<framework::LocalBiosignalProvider>());
+    EXPECT_TRUE(locator.isReady<framework::SharedPreferenceHelper>());
+    EXPECT_TRUE(locator.isReady<framework::HttpClient>());
+    EXPECT_TRUE(locator.isReady<framework::DioClient>());
+    EXPECT_TRUE(locator.isReady<framework::SocketClient>());
+    EXPECT_TRUE(locator.isReady<framework::GateNet>());
+    EXPECT_TRUE(locator.isReady<framework::ChatNet>());
+    EXPECT_TRUE(locator.isReady<framework::TrainNet>());
+    EXPECT_TRUE(locator.isReady<framework::AuthApi>());
+    EXPECT_TRUE(locator.isReady<framework::AppApi>());
+    EXPECT_TRUE(locator.isReady<framework::AuthRepository>());
+    EXPECT_TRUE(locator.isReady<framework::WssRepository>());
+    EXPECT_TRUE(locator.isReady<framework::LanguageStore>());
+    EXPECT_TRUE(locator.isReady<framework::ThemeStore>());
+    EXPECT_TRUE(locator.isReady<AuthStore>());
+    EXPECT_NE(locator.get<framework::ErrorStore>(), locator.get<framework::ErrorStore>());
+
+    const auto http = locator.get<framework::HttpClient>();
+    EXPECT_EQ(http->baseUrl(), framework::Endpoints::baseUrl);
+    EXPECT_FALSE(http->tokenRefresher().expired())
+        << "expired tokens are refreshed through the account store";
+    EXPECT_EQ(locator.get<AuthStore>()->productLine().get(), 0);
+    EXPECT_EQ(framework::Preferences::key(QStringLiteral("x")), "dev_x")
+        << "keys built during the wiring belong to the development family";
+}
+
+TEST_F(ServiceWiring, TheMerchantRequestGoesOutWithApplicationId1AndIsNotWaitedFor) {
+    test::RestGateway gateway;
+    framework::Endpoints::baseUrl = gateway.baseUrl();
+    const Json options = Json::array({Json{{"text", "aliyun"}, {"value", "sk-merchant"}}});
+    gateway.on(
+        QStringLiteral("/item/queryAllMerchantConfig"),
+        RestReply::envelope(200, Json{{"providers", {{"config", ""}, {"options", options}}}}).delayed(300));
+    const auto keys = std::make_shared<RecordingKeyTarget>();
+    Locator::instance().registerSingleton<ProviderKeyTarget>(keys);
+
+    runTask(ServiceLocator::bootstrap(platform.registry, clock), 200);
+    EXPECT_TRUE(keys->saved.isEmpty()) << "no built-in keys are configured here";
+
+    ASSERT_TRUE(waitUntil([&] { return keys->saved.contains(QStringLiteral("aliyun")); }, 5000));
+    EXPECT_EQ(gateway.requests(QStringLiteral("/item/queryAllMerchantConfig")).first().json(),
+              (Json{{"appId", 1}}));
+}
+
+TEST(AccountSetUp, TeardownWithoutACompletedSetUpChangesNothing) {
+    ServiceLocator::resetAccountState();
+    runTask(ServiceLocator::teardownAccount());
+    EXPECT_FALSE(ServiceLocator::isAccountReady());
+    runTask(ServiceLocator::postLogin(QStringLiteral("42")));
+    EXPECT_TRUE(ServiceLocator::isAccountReady());
+    EXPECT_EQ(ServiceLocator::accountId(), "42");
+    runTask(ServiceLocator::teardownAccount());
+    EXPECT_FALSE(ServiceLocator::isAccountReady());
+    EXPECT_EQ(ServiceLocator::accountId(), "");
+}
+
+TEST(AccountSetUp, ASecondAccountReplacesTheFirstEvenWithoutATeardown) {
+    ServiceLocator::resetAccountState();
+    runTask(ServiceLocator::postLogin(QStringLiteral("42")));
+    runTask(ServiceLocator::postLogin(QStringLiteral("43")));
+    EXPECT_EQ(ServiceLocator::accountId(), "43");
+    ServiceLocator::resetAccountState();
+}
+
+// The application started in-process against the stand-in gateway and websocket peer, signing in
+// as one account and then another.
+class AccountSwitch : public ::testing::Test {
+protected:
+    AccountSwitch() {
+        ada.userId = 42;
+        ada.nickName = QStringLiteral("Ada");
+        bob.userId = 43;
+        bob.nickName = QStringLiteral("Bob");
+        bob.phoneNumber = QStringLiteral("13900000000");
+        gateway.on(QStringLiteral("/item/checkUpgrade"),
+                   RestReply::envelope(500, std::nullopt, QStringLiteral("x")));
+        gateway.on(QStringLiteral("/auth/queryMyPermission/*"),
+                   RestReply::handler([this](const test::HttpRequest& r) {
+                       const bool isBob = r.header("token") == "token-bob";
+                       return RestReply::envelope(
+                           200, isBob ? bob.permissions({"subject"}) : ada.permissions({"project"}));
+                   }));
+        app = std::make_unique<test::RunningApp>();
+        auth = Locator::instance().get<AuthStore>();
+        // Skip the edition chooser.
+        Locator::instance().get<framework::LanguageStore>()->initSelectedLanguage = true;
+    }
+
+    void signIn(const StandInAccount& who, const QString& token) {
+        gateway.on(QStringLiteral("/auth/loginByPwd"), RestReply::envelope(200, who.loginReply(token)));
+        runTask(auth->loginByPwd(who.phoneNumber.value_or(QString()), QStringLiteral("pw")));
+        ASSERT_TRUE(
+            waitUntil([&] { return ServiceLocator::accountId() == QString::number(who.userId); }, 5000));
+    }
+
+    StandInAccount ada;
+    StandInAccount bob;
+    test::RestGateway gateway;
+    test::WebSocketPeer peer;
+    test::BackendAt backend{gateway.port(), peer.port()};
+    std::unique_ptr<test::RunningApp> app;
+    std::shared_ptr<AuthStore> auth;
+};
+
+TEST_F(AccountSwitch, AfterTokenExpiryTheNextAccountSeesNothingOfTheFirst) {
+    ASSERT_TRUE(app->started);
+    signIn(ada, QStringLiteral("token-ada"));
+    EXPECT_EQ(app->navigator->location(), "/dashboard");
+    EXPECT_TRUE(peer.waitForConnectionCount(1)) << "the websocket connects after the login";
+    runTask(auth->queryMyPermission());
+    EXPECT_EQ(auth->homePage(), "/project");
+
+    Application::emitEvent(QStringLiteral("tokenExpired"));
+    ASSERT_TRUE(waitUntil([&] { return app->navigator->location() == "/login"; }, 5000));
+    EXPECT_FALSE(ServiceLocator::isAccountReady());
+    EXPECT_EQ(auth->userId().get(), -1);
+    EXPECT_FALSE(auth->userPermissions().get().has_value());
+    EXPECT_TRUE(app->dialogs->toasts.contains(QStringLiteral("登录已过期，请重新登录")));
+
+    signIn(bob, QStringLiteral("token-bob"));
+    const framework::UserPermissions permissions = runTask(auth->queryMyPermission());
+    EXPECT_EQ(permissions.pages, QList<QString>{QStringLiteral("subject")});
+    EXPECT_EQ(auth->homePage(), "/subject");
+    EXPECT_EQ(auth->nickName(), "Bob");
+    EXPECT_FALSE(auth->hasPermission(QStringLiteral("p-42")));
+    EXPECT_EQ(gateway.requestCount(QStringLiteral("/auth/queryMyPermission/") +
+                                   QString::number(Config::languageType)),
+              2);
+}
+
+TEST_F(AccountSwitch, TheUsersOwnLogoutTakesTheAccountDown) {
+    ASSERT_TRUE(app->started);
+    signIn(ada, QStringLiteral("token-ada"));
+    runTask(auth->queryMyPermission());
+
+    auth->logout();
+    EXPECT_FALSE(ServiceLocator::isAccountReady());
+    EXPECT_FALSE(auth->userPermissions().get().has_value());
+    ASSERT_TRUE(waitUntil([&] { return peer.connectionCount() == 0; }, 5000))
+        << "logout closes the websocket";
+
+    signIn(bob, QStringLiteral("token-bob"));
+    EXPECT_EQ(runTask(auth->queryMyPermission()).pages, QList<QString>{QStringLiteral("subject")});
+}
+
+TEST_F(AccountSwitch, AnAccountHeldForReviewIsNotSetUp) {
+    ASSERT_TRUE(app->started);
+    gateway.on(QStringLiteral("/auth/loginByPwd"), RestReply::envelope(200, ada.loginReply("t", 5)));
+    runTask(auth->loginByPwd(QStringLiteral("13800000000"), QStringLiteral("pw")));
+    EXPECT_EQ(app->navigator->location(), "/login/review/5");
+    EXPECT_TRUE(app->dialogs->toasts.contains(QStringLiteral("待审核")));
+    EXPECT_FALSE(ServiceLocator::isAccountReady());
+}
+
+}  // namespace
+}  // namespace qd::client
