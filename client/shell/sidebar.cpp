@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -219,13 +220,17 @@ void Sidebar::updateHighlight() {
 
 void Sidebar::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (started_) {
+    if (event->spontaneous() || refreshQueued_) {
         return;
     }
-    started_ = true;
+    // Every time the sidebar comes back (first frame, or the navigation bar switched on again) it
+    // reads the permissions (cached after the first query) and its tiles again, since an edition
+    // change while it was hidden went past it.
+    refreshQueued_ = true;
     QPointer<Sidebar> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self) {
+            self->refreshQueued_ = false;
             self->env_.controller->loadPermissionsAndRefresh();
         }
     });

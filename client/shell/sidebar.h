@@ -67,8 +67,9 @@ private:
 };
 
 // The fixed 200-pixel column at the left of the shell: header, the account's tiles one under the
-// other, footer. Tiles come from the tab controller; the selected tile is highlighted. It asks for
-// the permissions after its first frame and refreshes its tiles on "refreshLanguage" while shown.
+// other, footer. Tiles come from the tab controller; the selected tile is highlighted. Whenever it
+// is shown it asks for the permissions and refreshes its tiles; while shown it also refreshes them
+// on "refreshLanguage".
 class Sidebar final : public QWidget {
     Q_OBJECT
 
@@ -110,7 +111,7 @@ private:
     std::vector<QPointer<SidebarTileView>> tileViews_;
     framework::Subscription tiles_;
     framework::Subscription selection_;
-    bool started_ = false;
+    bool refreshQueued_ = false;
 };
 
 }  // namespace qd::client

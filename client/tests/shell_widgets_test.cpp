@@ -145,6 +145,20 @@ TEST_F(ShellWidgets, RefreshLanguageRebuildsTheTilesOfTheNewEdition) {
     EXPECT_EQ(screen->sidebar()->tileViews().front()->tile().label, "看板");
 }
 
+TEST_F(ShellWidgets, AnEditionChangeWhileHiddenShowsWhenTheSidebarComesBack) {
+    makeScreen();
+    watchRestore();
+    showAndSettle();
+    ASSERT_TRUE(test::waitUntil([&] { return screen->sidebar()->tileViews().size() == 6; }, 5000));
+    store.setShowNavBar(false);
+    services.setEdition("QIZ");
+    framework::Application::emitEvent("refreshLanguage");
+    EXPECT_EQ(screen->sidebar()->tileViews().size(), 6u) << "a hidden sidebar does not rebuild";
+    store.setShowNavBar(true);
+    EXPECT_TRUE(test::waitUntil([&] { return screen->sidebar()->tileViews().size() == 4; }, 5000));
+    EXPECT_EQ(screen->sidebar()->tileViews().front()->tile().label, "看板");
+}
+
 TEST_F(ShellWidgets, ASavedSubjectModeIsRestoredAfterTheFirstFrame) {
     runTask(services.persistence->activate(testSubject(12, "受试者")));
     makeScreen();
