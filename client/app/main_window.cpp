@@ -14,4 +14,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     pages_->addWidget(rootPage_);
 }
 
+void MainWindow::showRoutes(QWidget* view) {
+    pages_->addWidget(view);
+    pages_->setCurrentWidget(view);
+}
+
 }  // namespace qd::client

@@ -2,15 +2,15 @@
 
 namespace qd::test {
 
-void FakePreferences::checkWritable() {
-    if (failWrites_) {
+void FakePreferences::checkWritable(const QString& key) {
+    if (failWrites_ || (!key.isEmpty() && key == failingKey_)) {
         throw plat::PlatformError(QStringLiteral("preference store is not writable"));
     }
     ++writeCount_;
 }
 
 void FakePreferences::setValue(const QString& key, const QVariant& value) {
-    checkWritable();
+    checkWritable(key);
     values_.insert(key, value);
 }
 

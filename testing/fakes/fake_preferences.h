@@ -6,7 +6,8 @@
 
 namespace qd::test {
 
-// In-memory preference store. failWrites() makes every later write raise, as a full disk would.
+// In-memory preference store. failWrites() makes every later write raise, as a full disk would;
+// failWritesOf() does so for the values of one key only.
 class FakePreferences final : public plat::Preferences {
 public:
     QVariant value(const QString& key) const override { return values_.value(key); }
@@ -17,13 +18,16 @@ public:
     void clear() override;
 
     void failWrites(bool fail) { failWrites_ = fail; }
+    // An empty key ends it.
+    void failWritesOf(const QString& key) { failingKey_ = key; }
     int writeCount() const { return writeCount_; }
 
 private:
-    void checkWritable();
+    void checkWritable(const QString& key = QString());
 
     QHash<QString, QVariant> values_;
     bool failWrites_ = false;
+    QString failingKey_;
     int writeCount_ = 0;
 };
 
