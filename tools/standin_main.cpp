@@ -129,6 +129,14 @@ int main(int argc, char** argv) {
         backend.install(gateway);
         qd::test::StandInGate gate(peer, backend);
 
+        // The program keeps no request history: it would grow without end and hold passwords and
+        // tokens in memory.
+        QObject::connect(&gateway, &qd::test::RestGateway::requestReceived, &gateway,
+                         [&gateway] { gateway.clearRequests(); });
+        QObject::connect(&peer, &qd::test::WebSocketPeer::binaryReceived, &peer,
+                         [&peer] { peer.clearReceived(); });
+        QObject::connect(&peer, &qd::test::WebSocketPeer::textReceived, &peer,
+                         [&peer] { peer.clearReceived(); });
         QObject::connect(&backend, &StandInBackend::requestAnswered,
                          [](const QByteArray& method, const QString& path, int code) {
                              out() << method << ' ' << path << " -> " << code << Qt::endl;

@@ -487,28 +487,26 @@ Json StandInBackend::verifySms(const HttpRequest& request) {
     return reply;
 }
 
-Json StandInBackend::loginByPwd(const HttpRequest& request) {
-    const Json body = bodyOf(request);
-    const QString phone = textField(body, "phone");
-    const QString password = textField(body, "pwd");
-    const StandInAccount* account = data_.findByPhone(phone);
+Json StandInBackend::passwordLogin(const StandInAccount* account, const QString& password,
+                                   const QString& refusal) {
+    // One answer for an unknown account and a wrong password, so that it tells nothing about which.
     if (account == nullptr || !passwordMatches(password, account->passwordHash)) {
-        refuse(400, QStringLiteral("手机号或密码错误"));
+        refuse(400, refusal);
     }
     const qint64 userId = account->user.userId;
     return mutate([&](StandInData& data) { return signIn(data, userId); });
 }
 
+Json StandInBackend::loginByPwd(const HttpRequest& request) {
+    const Json body = bodyOf(request);
+    return passwordLogin(data_.findByPhone(textField(body, "phone")), textField(body, "pwd"),
+                         QStringLiteral("手机号或密码错误"));
+}
+
 Json StandInBackend::loginByAccount(const HttpRequest& request) {
     const Json body = bodyOf(request);
-    const QString name = textField(body, "account");
-    const QString password = textField(body, "pwd");
-    const StandInAccount* account = data_.findByAccountName(name);
-    if (account == nullptr || !passwordMatches(password, account->passwordHash)) {
-        refuse(400, QStringLiteral("账号或密码错误"));
-    }
-    const qint64 userId = account->user.userId;
-    return mutate([&](StandInData& data) { return signIn(data, userId); });
+    return passwordLogin(data_.findByAccountName(textField(body, "account")), textField(body, "pwd"),
+                         QStringLiteral("账号或密码错误"));
 }
 
 Json StandInBackend::registerByPwd(const HttpRequest& request) {

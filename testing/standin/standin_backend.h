@@ -95,6 +95,8 @@ private:
     const StandInAccount& requireSession(const HttpRequest& request) const;
     const StandInAccount* sessionAccount(const QString& token) const;
     framework::Json signIn(StandInData& data, qint64 userId);
+    framework::Json passwordLogin(const StandInAccount* account, const QString& password,
+                                  const QString& refusal);
     StandInAccount& createAccount(StandInData& data, const framework::Json& body, const QString& phone);
     void requireAccess(const StandInAccount& caller, qint64 userId) const;
 

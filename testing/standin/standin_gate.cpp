@@ -1,6 +1,7 @@
 #include "testing/standin/standin_gate.h"
 
 #include "framework/core/json.h"
+#include "framework/data/network/gate_net.h"
 #include "testing/standin/standin_backend.h"
 #include "testing/websocket_peer.h"
 
@@ -9,6 +10,8 @@
 namespace qd::test {
 
 namespace {
+
+using framework::GateNet;
 
 // The client's frame: node (1 byte), nodeIP, cmd (4 bytes each), type (1 byte), length (4 bytes),
 // body.
@@ -28,7 +31,7 @@ qint32 int32At(const QByteArray& in, qsizetype at) {
 
 StandInGate::StandInGate(WebSocketPeer& peer, const StandInBackend& backend, QObject* parent)
     : QObject(parent), backend_(backend) {
-    peer.setGreeting({serverFrame(kGateNode, kCmdAccepted, {})});
+    peer.setGreeting({serverFrame(GateNet::kNode, kCmdAccepted, {})});
     peer.setBinaryHandler([this](const QByteArray& frame, int) { return answer(frame); });
 }
 
@@ -53,14 +56,14 @@ QList<QByteArray> StandInGate::answer(const QByteArray& frame) {
     const int node = qint8(frame.at(0));
     const qint32 cmd = int32At(frame, 5);
     const qint32 length = int32At(frame, 10);
-    if (node != kGateNode || length < 0 || length > frame.size() - kClientHeaderSize) {
+    if (node != GateNet::kNode || length < 0 || length > frame.size() - kClientHeaderSize) {
         return {};
     }
     const QByteArray body = frame.mid(kClientHeaderSize, length);
-    if (cmd == kCmdHeartbeat) {
-        return {serverFrame(kGateNode, kCmdHeartbeat, body)};
+    if (cmd == GateNet::kCmdHeartbeat) {
+        return {serverFrame(GateNet::kNode, GateNet::kCmdHeartbeat, body)};
     }
-    if (cmd != kCmdVerify) {
+    if (cmd != GateNet::kCmdVerify) {
         return {};
     }
     const framework::Json json = framework::Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
@@ -78,9 +81,9 @@ QList<QByteArray> StandInGate::answer(const QByteArray& frame) {
     const bool accepted = account && account->userId == userId;
     emit verified(userId, accepted);
     if (!accepted) {
-        return {serverFrame(kGateNode, kCmdVerify, {}, kErrorUnauthorised)};
+        return {serverFrame(GateNet::kNode, GateNet::kCmdVerify, {}, kErrorUnauthorised)};
     }
-    return {serverFrame(kGateNode, kCmdVerify,
+    return {serverFrame(GateNet::kNode, GateNet::kCmdVerify,
                         QByteArray::fromStdString(framework::Json{{"userId", userId}}.dump()))};
 }
 

@@ -17,10 +17,8 @@ class StandInGate : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kGateNode = 1;
+    // The gate's greeting; the verification and heartbeat commands are GateNet's.
     static constexpr int kCmdAccepted = 1000;
-    static constexpr int kCmdVerify = 1001;
-    static constexpr int kCmdHeartbeat = 1002;
     // Error code of a refused verification.
     static constexpr int kErrorUnauthorised = 401;
 

@@ -152,6 +152,10 @@ struct CodeCase {
     const char* expected;
 };
 
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StandInCodes : public StandInTest, public ::testing::WithParamInterface<CodeCase> {};
 
 TEST_P(StandInCodes, RefusesWhatDoesNotOpenTheAccount) {
@@ -228,6 +232,10 @@ struct RegistrationCase {
     const char* body;  // JSON, posted as it is
     const char* expected;
 };
+
+void PrintTo(const RegistrationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StandInRegistration : public StandInTest, public ::testing::WithParamInterface<RegistrationCase> {};
 
