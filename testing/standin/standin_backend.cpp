@@ -19,6 +19,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -228,6 +229,8 @@ StandInBackend::StandInBackend(StandInSettings settings, QString dataFile, QObje
     }
     seed();
     data_.save(dataFile_);
+    // Password hashes are nobody else's business; later writes keep these permissions.
+    QFile::setPermissions(dataFile_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 StandInBackend::~StandInBackend() = default;

@@ -9,6 +9,7 @@
 #include "framework/data/network/dio_client.h"
 #include "framework/data/network/dio_exception.h"
 #include "framework/data/network/network_module.h"
+#include "framework/data/network/socket_frame.h"
 #include "framework/data/network/token_source.h"
 #include "framework/storage/atomic_file.h"
 #include "testing/event_wait.h"
@@ -275,6 +276,7 @@ TEST_F(StandInTest, DataSurvivesARestartAndTheFileHoldsNoSecretInClear) {
     EXPECT_EQ(runTask(auth->loginByPwd(kNewPhone, QStringLiteral("Secret#12"), 100, true, {}, {})).userId,
               registered.userId);
 
+    EXPECT_EQ(QFile::permissions(dataFile) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     const QByteArray file = framework::readFile(dataFile);
     EXPECT_FALSE(file.contains("Secret#12"));
     EXPECT_FALSE(file.contains(settings.samplePassword.toUtf8()));
@@ -423,14 +425,19 @@ TEST_F(StandInTest, WebsocketGateAcceptsOnlyTheTokensOwner) {
         return frames;
     };
 
+    // Read with the application's own frame decoder.
     const QList<QByteArray> accepted = verify(1001, login.token);
     ASSERT_EQ(accepted.size(), 2);
-    EXPECT_EQ(accepted[0], StandInGate::serverFrame(1, 1000, {}));
-    EXPECT_EQ(accepted[1].left(16), StandInGate::serverFrame(1, 1001, {}).left(16));
+    EXPECT_EQ(framework::IncomingFrame::decode(accepted[0]).header.cmd, 1000);
+    const auto verified = framework::IncomingFrame::decode(accepted[1]);
+    EXPECT_EQ(verified.header.cmd, 1001);
+    EXPECT_FALSE(verified.header.isError());
 
     const QList<QByteArray> refused = verify(1002, login.token);
     ASSERT_EQ(refused.size(), 2);
-    EXPECT_EQ(refused[1], StandInGate::serverFrame(1, 1001, {}, StandInGate::kErrorUnauthorised));
+    const auto refusedHeader = framework::IncomingFrame::decode(refused[1]).header;
+    EXPECT_EQ(refusedHeader.cmd, 1001);
+    EXPECT_TRUE(refusedHeader.isError());
 }
 
 }  // namespace
