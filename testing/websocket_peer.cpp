@@ -164,6 +164,14 @@ void WebSocketPeer::onNewConnection() {
     }
 }
 
+void WebSocketPeer::clearReceived() {
+    for (Connection& connection : connections_) {
+        connection.binary.clear();
+        connection.text.clear();
+    }
+    allBinary_.clear();
+}
+
 void WebSocketPeer::onBinary(int connection, const QByteArray& frame) {
     connections_[size_t(connection)].binary.append(frame);
     allBinary_.append(frame);

@@ -53,6 +53,8 @@ public:
     // Every binary frame of every connection, in arrival order.
     QList<QByteArray> receivedBinary() const { return allBinary_; }
     QStringList receivedText(int connection) const;
+    // Forgets every frame received so far, of all connections (a long-running peer keeps no history).
+    void clearReceived();
     // The handshake request: its URL and header fields.
     QNetworkRequest handshake(int connection) const;
     // The close code the client sent, once the connection has ended.

@@ -61,6 +61,26 @@ TEST(WebSocketPeer, BinaryRoundTripWithScriptedReply) {
     EXPECT_EQ(peer.handshake(0).url().path(), "/websocket");
 }
 
+TEST(WebSocketPeer, ClearReceivedForgetsTheHistoryAndKeepsRecording) {
+    WebSocketPeer peer;
+    peer.setBinaryHandler([](const QByteArray& frame, int) { return QList<QByteArray>{frame}; });
+    Client client;
+    ASSERT_TRUE(client.open(peer.url()));
+    client.socket.sendBinaryMessage(kLogin);
+    client.socket.sendTextMessage(QStringLiteral("text"));
+    ASSERT_TRUE(
+        waitUntil([&] { return client.binary.size() == 1 && !peer.receivedText(0).isEmpty(); }, 5000));
+
+    peer.clearReceived();
+    EXPECT_TRUE(peer.receivedBinary().isEmpty());
+    EXPECT_TRUE(peer.receivedBinary(0).isEmpty());
+    EXPECT_TRUE(peer.receivedText(0).isEmpty());
+
+    client.socket.sendBinaryMessage("next");
+    ASSERT_TRUE(peer.waitForBinary(1));
+    EXPECT_EQ(peer.receivedBinary(0), QList<QByteArray>{"next"});
+}
+
 // The client sees a dropped connection as a disconnect and can open a new one; each connection
 // keeps its own record.
 TEST(WebSocketPeer, DroppedConnectionIsSeenAndReconnectWorks) {
