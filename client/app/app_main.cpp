@@ -7,6 +7,7 @@
 #include "client/app/guarded_application.h"
 #include "client/app/main_window.h"
 #include "client/app/navigator.h"
+#include "client/shell/app_shell.h"
 #include "client/app/service_locator.h"
 #include "client/network/network_refresh.h"
 #include "framework/config/config.h"
@@ -89,11 +90,16 @@ QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> windo
     Global::Environment environment;
     environment.clock = &clock;
     environment.dialogs =
-        options.dialogs ? options.dialogs : std::make_shared<MessageBoxDialogPresenter>(window);
+        options.dialogs ? options.dialogs : std::make_shared<KitDialogPresenter>(window);
     environment.navigator = options.navigator ? options.navigator : std::make_shared<LocationRecorder>();
     environment.connectivity = platform->find<plat::Connectivity>().get();
     environment.urlLauncher = platform->find<plat::UrlLauncher>().get();
+    const bool ownNavigator = !options.navigator;
     Global::setEnvironment(std::move(environment));
+    if (ownNavigator) {
+        // The route tree and the sidebar shell take over Global's navigation.
+        AppShell::install(window, clock)->start();
+    }
 
     auto* root = new CoachApp(windowManager, clock, window);
     root->initState();

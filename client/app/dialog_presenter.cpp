@@ -2,68 +2,70 @@
 
 #include "client/logging.h"
 
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
+#include "framework/ui/widgets/dialogs/alert_dialogs.h"
+#include "framework/ui/widgets/dialogs/confirm_dialogs.h"
+#include "framework/ui/widgets/toast/toast_host.h"
 
-#include <qcoro/qcorosignal.h>
+#include <QLabel>
+#include <QPushButton>
 
 namespace qd::client {
 
 namespace {
 
-constexpr int kToastMs = 3000;
-
-QMessageBox::Icon iconOf(DialogType type) {
+framework::DialogType kitTypeOf(DialogType type) {
     switch (type) {
         case DialogType::Warning:
-            return QMessageBox::Warning;
+            return framework::DialogType::warning;
         case DialogType::Error:
-            return QMessageBox::Critical;
+            return framework::DialogType::error;
+        case DialogType::Normal:
         case DialogType::Info:
         case DialogType::Success:
-            return QMessageBox::Information;
-        case DialogType::Normal:
             break;
     }
-    return QMessageBox::Question;
+    return framework::DialogType::normal;
 }
 
 }  // namespace
 
 DialogPresenter::~DialogPresenter() = default;
 
-QCoro::Task<bool> MessageBoxDialogPresenter::ask(DialogRequest request) {
-    QPointer<QMessageBox> box = new QMessageBox(iconOf(request.type), request.title, request.message,
-                                                QMessageBox::NoButton, window_.data());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* confirm = box->addButton(request.confirmText, QMessageBox::AcceptRole);
-    if (request.cancelText) {
-        box->addButton(*request.cancelText, QMessageBox::RejectRole);
+QCoro::Task<bool> KitDialogPresenter::ask(DialogRequest request) {
+    if (!window_) {
+        qCInfo(lcClient).noquote() << "dialog without a window:" << request.title;
+        co_return false;
     }
-    box->setDefaultButton(confirm);
-    box->open();
-    co_await qCoro(box.data(), &QMessageBox::finished);
-    co_return box && box->clickedButton() == confirm;
+    if (request.cancelText) {
+        framework::ConfirmOptions options;
+        options.cancelButtonText = *request.cancelText;
+        options.confirmButtonText = request.confirmText;
+        options.dialogType = kitTypeOf(request.type);
+        const std::optional<bool> answer = co_await framework::showConfirm(window_, request.message, options);
+        co_return answer.value_or(false);
+    }
+    auto* message = new QLabel(request.message);
+    message->setWordWrap(true);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* confirm = new QPushButton(request.confirmText);
+    confirm->setProperty("buttonStyle", QStringLiteral("filled"));
+    confirm->setDefault(true);
+    QObject::connect(confirm, &QPushButton::clicked, confirm, [confirm] { framework::closeDialog(confirm, true); });
+    framework::CustomAlertDialogOptions options;
+    options.actions = {confirm};
+    const QVariant answer = co_await framework::showCustomAlertDialog(message, window_, request.title, options);
+    co_return answer.isValid() && answer.toBool();
 }
 
-void MessageBoxDialogPresenter::showToast(const QString& text) {
-    qCInfo(lcClient).noquote() << "toast:" << text;
+void KitDialogPresenter::showToast(const QString& text) {
     if (!window_) {
+        qCInfo(lcClient).noquote() << "toast without a window";
         return;
     }
-    auto* label = new QLabel(text, window_);
-    label->setObjectName(QStringLiteral("toast"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(
-        QStringLiteral("QLabel#toast { background: #438AFF; color: white; font-size: 16px;"
-                       " border-radius: 6px; padding: 10px 18px; }"));
-    label->adjustSize();
-    label->move((window_->width() - label->width()) / 2, 16);
-    label->show();
-    label->raise();
-    QTimer::singleShot(kToastMs, label, &QObject::deleteLater);
+    if (!toasts_) {
+        toasts_ = new framework::ToastHost(window_);
+    }
+    static_cast<framework::ToastHost*>(toasts_.data())->showToast(text);
 }
 
 }  // namespace qd::client

@@ -36,18 +36,19 @@ public:
     virtual void showToast(const QString& text) = 0;
 };
 
-// Plain Qt dialogs over the main window, and a toast as a label at the top of it for three
-// seconds.
-class MessageBoxDialogPresenter final : public DialogPresenter {
+// The UI kit's dialogs drawn inside the main window (the confirmation dialog, or an alert with
+// one confirm button) and its toast overlay.
+class KitDialogPresenter final : public DialogPresenter {
 public:
-    // `window` may be null (dialogs then have no parent, toasts are only logged).
-    explicit MessageBoxDialogPresenter(QWidget* window = nullptr) : window_(window) {}
+    // `window` may be null (dialogs and toasts are then only logged and answered with false).
+    explicit KitDialogPresenter(QWidget* window = nullptr) : window_(window) {}
 
     QCoro::Task<bool> ask(DialogRequest request) override;
     void showToast(const QString& text) override;
 
 private:
     QPointer<QWidget> window_;
+    QPointer<QWidget> toasts_;
 };
 
 }  // namespace qd::client

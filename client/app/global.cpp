@@ -12,6 +12,7 @@
 #include "framework/data/api/app_api.h"
 #include "framework/data/network/network_module.h"
 #include "framework/data/network/socket_client.h"
+#include "framework/router/router.h"
 #include "framework/storage/box_store.h"
 #include "framework/stores/app_store.h"
 #include "framework/stores/auth_store.h"
@@ -251,12 +252,22 @@ void onToast(const QVariant& argument) {
     Global::showSnackBar(argument.toString());
 }
 
+// The bus carries a location, or a location with its extra object.
+framework::RouteRequest routeRequestOf(const QVariant& argument) {
+    if (argument.metaType() == QMetaType::fromType<framework::RouteRequest>()) {
+        return argument.value<framework::RouteRequest>();
+    }
+    return framework::RouteRequest{argument.toString(), QVariant()};
+}
+
 void onRouterGo(const QVariant& argument) {
-    Global::go(argument.toString());
+    Global::go(routeRequestOf(argument).location);
 }
 
 void onRouterPush(const QVariant& argument) {
-    framework::detachTask(Global::push(argument.toString()), QStringLiteral("navigation"));
+    framework::RouteRequest request = routeRequestOf(argument);
+    framework::detachTask(Global::push(std::move(request.location), std::move(request.extra)),
+                          QStringLiteral("navigation"));
 }
 
 void onNodeError() {

@@ -9,9 +9,9 @@ void LocationRecorder::go(const QString& path) {
     history_.append({Entry::Kind::Go, path});
 }
 
-QCoro::Task<QVariant> LocationRecorder::push(QString path, QVariant /*extra*/) {
+QCoro::Task<QVariant> LocationRecorder::push(QString path, QVariant extra) {
     location_ = path;
-    history_.append({Entry::Kind::Push, path});
+    history_.append({Entry::Kind::Push, path, extra});
     co_return QVariant();
 }
 

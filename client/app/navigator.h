@@ -26,6 +26,7 @@ public:
         enum class Kind { Go, Push };
         Kind kind;
         QString path;
+        QVariant extra = {};
     };
 
     void go(const QString& path) override;

@@ -1,5 +1,7 @@
 #include "client/app/service_locator.h"
 
+#include "client/praxis/research_praxis_service.h"
+
 #include "client/app/api_key_setup.h"
 #include "client/logging.h"
 #include "framework/config/config.h"
@@ -237,6 +239,8 @@ QCoro::Task<> ServiceLocator::teardownAccount() {
     if (!accountState().accountReady) {
         co_return;
     }
+    // The praxis service of the account's research bench goes first.
+    ResearchPraxisService::teardown(Locator::instance());
     AccountState& state = accountState();
     state.accountReady = false;
     state.accountId.clear();

@@ -10,6 +10,7 @@
 #include "framework/data/network/dio_client.h"
 #include "framework/data/network/http_client.h"
 #include "framework/data/network/network_module.h"
+#include "framework/router/router.h"
 #include "framework/storage/box_store.h"
 #include "framework/stores/app_store.h"
 #include "framework/tests/socket_test_support.h"
@@ -129,6 +130,14 @@ TEST_F(GlobalTest, RouterEventsNavigate) {
     Application::emitEvent(QStringLiteral("routerPush"), QStringLiteral("/profile"));
     EXPECT_EQ(navigator->paths(), (QStringList{"/dashboard", "/profile"}));
     EXPECT_EQ(navigator->history().last().kind, LocationRecorder::Entry::Kind::Push);
+}
+
+TEST_F(GlobalTest, APushOverTheBusKeepsItsExtraObject) {
+    const QVariantMap extra{{QStringLiteral("id"), 7}};
+    Application::emitEvent(QStringLiteral("routerPush"),
+                           QVariant::fromValue(framework::RouteRequest{QStringLiteral("/subject/detail"), extra}));
+    ASSERT_EQ(navigator->paths(), QStringList{"/subject/detail"});
+    EXPECT_EQ(navigator->history().last().extra.toMap(), extra);
 }
 
 // --- Token expiry --------------------------------------------------------------------------------

@@ -446,8 +446,9 @@ void AuthStore::onAuth(int status) {
 }
 
 bool AuthStore::hasPermission(const QString& key) const {
+    // A permission the reply lists as false is withheld, not granted.
     const auto& permissions = userPermissions_.get();
-    return permissions && permissions->permissions.contains(key);
+    return permissions && permissions->permissions.value(key, false);
 }
 
 bool AuthStore::hasCtrlPermission(qint64 userId) const {

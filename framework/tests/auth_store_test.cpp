@@ -360,6 +360,18 @@ TEST_F(AuthStoreTest, PermissionsAreCachedUntilAForcedQuery) {
     EXPECT_EQ(gateway.requestCount(QStringLiteral("/auth/queryMyPermission/1")), 2);
 }
 
+TEST_F(AuthStoreTest, APermissionListedAsFalseIsNotGranted) {
+    const StandInAccount ada;
+    Json reply = ada.permissions({QStringLiteral("project")});
+    reply["permissions"] = {{"export", false}, {"import", true}};
+    gateway.on(QStringLiteral("/auth/queryMyPermission/1"), RestReply::envelope(200, reply));
+
+    runTask(store->queryMyPermission());
+    EXPECT_FALSE(store->hasPermission(QStringLiteral("export")));
+    EXPECT_TRUE(store->hasPermission(QStringLiteral("import")));
+    EXPECT_FALSE(store->hasPermission(QStringLiteral("absent")));
+}
+
 struct TileCase {
     const char* name;
     QStringList pages;
