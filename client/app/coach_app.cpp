@@ -16,6 +16,9 @@
 #include "framework/stores/auth_store.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/language_type.h"
+#include "framework/stores/theme_store.h"
+#include "framework/ui/theme/theme.h"
+#include "framework/ui/theme/theme_style_sheet.h"
 #include "plat/services/window_manager.h"
 
 #include <QGuiApplication>
@@ -79,7 +82,18 @@ void CoachApp::initState() {
                                framework::EventListener(this, &CoachApp::onChangeLanguage),
                                framework::SubscribeOptions{true});
     windowManager_.setPreventClose(true);
+    auto& locator = Locator::instance();
+    if (locator.isReady<framework::ThemeStore>()) {
+        themeStore_ = locator.get<framework::ThemeStore>();
+        applyThemeMode();
+        themeSubscription_ = framework::observe(themeStore_->darkMode(), this, [this] { applyThemeMode(); });
+    }
     build();
+}
+
+void CoachApp::applyThemeMode() {
+    const bool dark = themeStore_->darkMode().get();
+    framework::applyTheme(framework::theme(dark ? framework::Brightness::Dark : framework::Brightness::Light));
 }
 
 void CoachApp::openDatabases() {

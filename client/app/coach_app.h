@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/clock.h"
+#include "framework/core/observable.h"
 
 #include <QObject>
 #include <QVariant>
@@ -13,6 +14,7 @@
 namespace qd::framework {
 class EmbeddingProvider;
 class LanguageStore;
+class ThemeStore;
 class LocalAudioProvider;
 class LocalBiosignalProvider;
 class LocalChatHistoryProvider;
@@ -27,7 +29,7 @@ namespace qd::client {
 
 // The root of the view tree, alive for the whole process: it opens the local databases (and never
 // closes them), subscribes the application-wide events, follows edition changes and the
-// application's lifecycle, and asks "确定退出吗？" before the window closes.
+// application's lifecycle, installs the theme the theme store asks for, and asks "确定退出吗？" before the window closes.
 class CoachApp : public QObject {
     Q_OBJECT
 
@@ -51,10 +53,14 @@ public:
 private:
     void onChangeLanguage(const QVariant& code);
     void openDatabases();
+    // Installs the light or dark theme the theme store asks for.
+    void applyThemeMode();
 
     plat::WindowManager& windowManager_;
     framework::Clock& clock_;
     std::shared_ptr<framework::LanguageStore> languageStore_;
+    std::shared_ptr<framework::ThemeStore> themeStore_;
+    framework::Subscription themeSubscription_;
     std::shared_ptr<framework::EmbeddingProvider> embeddingProvider_;
     std::shared_ptr<framework::LocalAudioProvider> audioProvider_;
     std::shared_ptr<framework::LocalResProvider> resProvider_;

@@ -15,6 +15,8 @@
 #include "framework/stores/auth_store.h"
 #include "framework/stores/error_store.h"
 #include "framework/stores/language_store.h"
+#include "framework/stores/theme_store.h"
+#include "framework/ui/theme/theme_style_sheet.h"
 #include "plat/qt/widget_window_manager.h"
 #include "testing/closed_port.h"
 #include "testing/event_recorder.h"
@@ -113,6 +115,17 @@ TEST(AppStart, SetsTheStaticConfigurationAndSelectsTheInternalNetworkOnAFirstSta
     // The account store was created during the wiring, before the product line was set.
     EXPECT_EQ(Locator::instance().get<qd::framework::AuthStore>()->productLine().get(), 0);
     EXPECT_EQ(Config::languageType, Locator::instance().get<qd::framework::LanguageStore>()->languageType());
+}
+
+TEST(AppStart, InstallsTheThemeTheThemeStoreAsksFor) {
+    RunningApp app;
+    ASSERT_TRUE(app.started);
+    EXPECT_EQ(qd::framework::currentTheme().brightness, qd::framework::Brightness::Light);
+    const auto themes = Locator::instance().get<qd::framework::ThemeStore>();
+    EXPECT_TRUE(qd::test::runTask(themes->setDarkMode(true)));
+    EXPECT_EQ(qd::framework::currentTheme().brightness, qd::framework::Brightness::Dark);
+    EXPECT_TRUE(qd::test::runTask(themes->setDarkMode(false)));
+    EXPECT_EQ(qd::framework::currentTheme().brightness, qd::framework::Brightness::Light);
 }
 
 TEST(AppStart, AStoredExternalChoiceSelectsTheExternalNetwork) {
