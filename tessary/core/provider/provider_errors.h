@@ -4,6 +4,7 @@
 #include "framework/core/json.h"
 #include "framework/data/network/dio_exception.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -43,11 +44,44 @@ public:
     QString text() const override { return QStringLiteral("Unsupported operation: ") + message(); }
 };
 
+// An argument the operation cannot use, such as a tool definition that is not an object:
+// "Invalid argument (<name>): <message>: <value>".
+class InvalidArgumentError : public ProviderError {
+public:
+    InvalidArgumentError(const QString& name, const QString& message, const QString& value)
+        : ProviderError(message), name_(name), value_(value) {}
+    const QString& name() const { return name_; }
+    const QString& value() const { return value_; }
+    QString text() const override {
+        return QStringLiteral("Invalid argument (") + name_ + QStringLiteral("): ") + message() +
+               QStringLiteral(": ") + value_;
+    }
+
+private:
+    QString name_;
+    QString value_;
+};
+
+// How the body of a failed streaming request was read.
+struct StreamedErrorBody {
+    enum class End {
+        Complete,  // the body ended; `bytes` holds all of it
+        Failed,    // the connection failed while it came in; `failure` describes it
+        TimedOut,  // it did not end within the wait for error bodies
+    };
+    End end = End::Complete;
+    QByteArray bytes;
+    QString failure;
+};
+
 // The answer a failed request got, if any.
 struct HttpErrorResponse {
     int statusCode = 0;
     // The decoded body: a JSON value, the text when the body is not JSON, null when empty.
     framework::Json data;
+    // Set when the request was a streaming one: its body as it was collected. `data` then holds
+    // the decoding of a complete body (null otherwise).
+    std::optional<StreamedErrorBody> streamedBody;
 };
 
 // A failure of a provider call's HTTP client: no answer (time-out, refused or broken connection)
