@@ -181,13 +181,15 @@ TEST(ProviderDefinitionLoader, ALaterProviderWithTheSameIdTakesTheFirstPlace) {
     EXPECT_EQ(providers->find("a")->name, QStringLiteral("Second"));
 }
 
+// An environment and the catalogue it reads.
+struct AssetCase {
+    bool internal;
+    const char* merchant;
+    const char* path;
+};
+
 TEST(ProviderDefinitionLoader, ChoosesTheCatalogueOfTheEnvironment) {
-    struct Case {
-        bool internal;
-        const char* merchant;
-        const char* path;
-    };
-    const Case cases[] = {
+    const AssetCase cases[] = {
         {false, "quenby", "packages/tessary/assets/config/providers.json"},
         {true, "Quenby", "packages/tessary/assets/config/quenby.json"},
         {true, "quenby", "packages/tessary/assets/config/quenby.json"},
@@ -195,7 +197,7 @@ TEST(ProviderDefinitionLoader, ChoosesTheCatalogueOfTheEnvironment) {
         {true, "other", "packages/tessary/assets/config/providers.json"},
         {true, "", "packages/tessary/assets/config/providers.json"},
     };
-    for (const Case& c : cases) {
+    for (const AssetCase& c : cases) {
         EXPECT_EQ(ProviderDefinitionLoader::resolveAssetPath(c.internal, c.merchant), QString(c.path))
             << c.internal << c.merchant;
     }
@@ -213,17 +215,12 @@ struct ConfigGuard {
 
 TEST(ProviderDefinitionLoader, EveryShippedCatalogueLoadsWhole) {
     ConfigGuard guard;
-    struct Case {
-        bool internal;
-        const char* merchant;
-        const char* path;
-    };
-    const Case cases[] = {
+    const AssetCase cases[] = {
         {false, "", "packages/tessary/assets/config/providers.json"},
         {true, "Quenby", "packages/tessary/assets/config/quenby.json"},
         {true, "Tarnell", "packages/tessary/assets/config/tarnell.json"},
     };
-    for (const Case& c : cases) {
+    for (const AssetCase& c : cases) {
         framework::Config::isInternal = c.internal;
         framework::Config::merchant = c.merchant;
         LogCapture log("quillondesk.tessary");

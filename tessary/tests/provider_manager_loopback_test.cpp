@@ -2,6 +2,7 @@
 
 #include "tessary/core/provider/auth/auth_manager.h"
 #include "tessary/core/provider/provider_errors.h"
+#include "tessary/tests/provider_test_support.h"
 #include "testing/fakes/fake_preferences.h"
 #include "testing/fakes/fake_secure_store.h"
 #include "testing/llm_peer.h"
@@ -19,14 +20,6 @@ using test::RestReply;
 using test::runTask;
 
 const QString kKey = QStringLiteral("sk-loopback-7c1e");
-
-QCoro::Task<QList<Json>> collect(ChunkStream stream) {
-    QList<Json> chunks;
-    for (auto it = co_await stream.begin(); it != stream.end(); co_await ++it) {
-        chunks.append(*it);
-    }
-    co_return chunks;
-}
 
 // The real catalogue asset and provider classes; the framework configuration points one provider
 // at the loopback peer and the key is in the credential store.
@@ -90,7 +83,7 @@ TEST_F(ManagerOverLoopback, StreamsADeepSeekCallWithThinkingSwitchedOff) {
         Json::parse(R"({"id":"c","choices":[{"index":0,"delta":{"content":"lo"},"finish_reason":"stop"}]})");
     peer.reply(LlmPeer::eventStream(LlmPeer::events({first, second}), {7, 1, 30, 5}));
 
-    const QList<Json> chunks = runTask(collect(manager->streamChatCompletions(
+    const std::vector<Json> chunks = runTask(testsupport::collect(manager->streamChatCompletions(
         {Message::text("Hi")}, "deepseek-chat",
         Json{{"enable_thinking", true}, {"headers", {{"X-Trace-Id", "t2"}}}}, "deepseek")));
 

@@ -4,6 +4,7 @@
 #include "tessary/core/provider/auth/auth_manager.h"
 #include "tessary/core/provider/config/provider_definition_loader.h"
 #include "tessary/core/provider/providers/base_provider.h"
+#include "tessary/tests/provider_test_support.h"
 #include "testing/fakes/fake_preferences.h"
 #include "testing/fakes/fake_secure_store.h"
 #include "testing/log_capture.h"
@@ -22,6 +23,7 @@ using framework::Json;
 using test::LogCapture;
 using test::runTask;
 using namespace std::chrono_literals;
+using testsupport::collect;
 
 const char* const kCatalogue = R"({"providers":[
   {"id":"anthropic","name":"Anthropic","env":["ANTHROPIC_API_KEY"],
@@ -84,12 +86,10 @@ private:
     QString id_;
 };
 
-QCoro::Task<QList<Json>> collect(ChunkStream stream) {
-    QList<Json> chunks;
-    for (auto it = co_await stream.begin(); it != stream.end(); co_await ++it) {
-        chunks.append(*it);
-    }
-    co_return chunks;
+BuiltInKeys builtInKey(const char* name, const char* value) {
+    QProcessEnvironment environment;
+    environment.insert(name, value);
+    return BuiltInKeys::fromEnvironment(environment);
 }
 
 // A manager over fakes, the catalogue above and recording provider instances for every id but
@@ -158,11 +158,7 @@ QString failureOf(F&& run) {
 TEST(ProviderManager, InitialisationFillsTheStoreWithKeysAndADefaultModel) {
     Fixture f;
     f.storeKey("aliyun", "sk-aliyun");
-    f.services.builtInKeys = BuiltInKeys::fromEnvironment([] {
-        QProcessEnvironment environment;
-        environment.insert("DS_AGENTIC", "sk-built-in");
-        return environment;
-    }());
+    f.services.builtInKeys = builtInKey("DS_AGENTIC", "sk-built-in");
     LogCapture log("quillondesk.tessary");
     f.initialized();
 
@@ -372,7 +368,7 @@ TEST(ProviderManager, StreamsPassTheProvidersChunksOnInOrder) {
     Fixture f;
     f.storeKey("deepseek", "sk-d");
     f.initialized();
-    const QList<Json> chunks = runTask(collect(f.manager->streamChatCompletions(
+    const std::vector<Json> chunks = runTask(collect(f.manager->streamChatCompletions(
         {Message::text("hi")}, "deepseek-chat", Json{{"enable_thinking", true}}, "deepseek")));
     ASSERT_EQ(chunks.size(), 2);
     EXPECT_EQ(chunks[1]["choices"][0]["finish_reason"], Json("stop"));
@@ -505,11 +501,7 @@ TEST(ProviderManager, ReloadKeepsTheCurrentModelWhenItStillExists) {
 TEST(ProviderManager, StoredKeysWinOverBuiltInKeysAndAreNeverReplacedByThem) {
     Fixture f;
     f.storeKey("aliyun", "sk-user");
-    f.services.builtInKeys = BuiltInKeys::fromEnvironment([] {
-        QProcessEnvironment environment;
-        environment.insert("DASHSCOPE_API_KEY", "sk-built-in");
-        return environment;
-    }());
+    f.services.builtInKeys = builtInKey("DASHSCOPE_API_KEY", "sk-built-in");
     f.initialized();
     EXPECT_EQ(f.manager->getProvider("aliyun")->key, std::optional<QString>("sk-user"));
     runTask(f.manager->reloadProviders());
