@@ -9,6 +9,7 @@
 #include "testing/llm_peer.h"
 #include "testing/event_wait.h"
 #include "testing/log_capture.h"
+#include "testing/loopback_http_server.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,19 @@ TEST_F(OpenAICompatibleTest, NothingIsSentBeforeTheStreamIsRead) {
         test::waitUntil([] { return false; }, 50);
     }
     EXPECT_TRUE(peer.requests().isEmpty());
+}
+
+QCoro::Task<Json> firstChunk(ChunkStream stream) {
+    auto it = co_await stream.begin();
+    co_return *it;
+}
+
+TEST_F(OpenAICompatibleTest, AConsumerThatStopsReadingEndsTheConnection) {
+    peer.reply(LlmPeer::eventStream(LlmPeer::events(kChunks, false)).stallingAfterBody());
+    auto provider = kSiliconFlow.make();
+    EXPECT_EQ(runTask(firstChunk(provider->streamChatCompletions(conversation(), "m-1", options()))), kChunks[0]);
+    provider.reset();
+    EXPECT_TRUE(test::waitUntil([&] { return peer.gateway().server().connectionCount() == 0; }, 2000));
 }
 
 TEST_F(OpenAICompatibleTest, AStalledStreamFailsWithTheClientsTimeOutUnmapped) {

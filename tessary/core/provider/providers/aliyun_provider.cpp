@@ -26,8 +26,9 @@ constexpr std::array<QLatin1String, 8> kKnownPrefixes{
 
 constexpr std::array<std::string_view, 6> kErrorKeys{"error", "message", "msg", "detail", "reason", "description"};
 
-OpenAICompatibleSettings aliyunSettings(QString defaultBaseUrl) {
+OpenAICompatibleSettings aliyunSettings(QString defaultBaseUrl, std::chrono::milliseconds errorBodyWait) {
     OpenAICompatibleSettings settings;
+    settings.errorBodyWait = errorBodyWait;
     settings.messageName = kName;
     settings.defaultBaseUrl = std::move(defaultBaseUrl);
     settings.defaultTimeout = std::chrono::milliseconds(60000);
@@ -146,8 +147,8 @@ QString errorStreamText(const StreamedErrorBody& body) {
 
 }  // namespace
 
-AliyunProvider::AliyunProvider(QString defaultBaseUrl)
-    : OpenAICompatibleProvider(aliyunSettings(std::move(defaultBaseUrl))) {}
+AliyunProvider::AliyunProvider(QString defaultBaseUrl, std::chrono::milliseconds errorBodyWait)
+    : OpenAICompatibleProvider(aliyunSettings(std::move(defaultBaseUrl), errorBodyWait)) {}
 
 bool AliyunProvider::requiresJsonInstruction(const Json& responseFormat) {
     if (!responseFormat.is_object() || !hasValue(responseFormat, "type")) {

@@ -20,7 +20,10 @@ class AliyunProvider : public OpenAICompatibleProvider {
 public:
     static constexpr auto kDefaultBaseUrl = "https://dashscope.aliyuncs.com/compatible-mode/v1";
 
-    explicit AliyunProvider(QString defaultBaseUrl = QString::fromLatin1(kDefaultBaseUrl));
+    static constexpr std::chrono::milliseconds kErrorBodyWait{5000};
+
+    explicit AliyunProvider(QString defaultBaseUrl = QString::fromLatin1(kDefaultBaseUrl),
+                            std::chrono::milliseconds errorBodyWait = kErrorBodyWait);
 
     QString id() const override { return QStringLiteral("aliyun"); }
     QString name() const override { return QStringLiteral("Aliyun Bailian (阿里云百炼)"); }

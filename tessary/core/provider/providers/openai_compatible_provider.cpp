@@ -195,6 +195,7 @@ ProviderHttpSettings OpenAICompatibleProvider::clientSettings(const OptionMap& o
     http.connectTimeout = timeout;
     http.sendTimeout = timeout;
     http.receiveTimeout = timeout;
+    http.errorBodyWait = settings_.errorBodyWait;
 
     if (settings_.logs) {
         qCDebug(lcTessary).noquote() << QStringLiteral("🔧 ") + settings_.messageName +

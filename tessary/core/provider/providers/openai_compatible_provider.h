@@ -28,6 +28,8 @@ struct OpenAICompatibleSettings {
     bool setupLogShowsModel = false;
     // How a streaming member reads its event stream.
     EventStreamSettings stream;
+    // Longest wait for the body of a streaming request's failed answer.
+    std::chrono::milliseconds errorBodyWait{5000};
 };
 
 // The OpenAI-compatible wire format shared by six members: a JSON POST to "/chat/completions"

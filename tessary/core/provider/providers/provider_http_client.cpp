@@ -48,12 +48,18 @@ QString describe(DioExceptionType type, const QString& message) {
     return QStringLiteral("DioException [") + kindName(type) + QStringLiteral("]: ") + message;
 }
 
+// The exchange can end inside a signal of its reply, so the manager (which owns the reply) is
+// deleted from the event loop, never while one of its replies is still on the stack.
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
 // The connection of one call. The reply goes before the manager that made it.
 struct Exchange {
     ProviderHttpSettings settings;
     QUrl url;
     Json body;
-    std::unique_ptr<QNetworkAccessManager> manager = std::make_unique<QNetworkAccessManager>();
+    std::unique_ptr<QNetworkAccessManager, DeleteLater> manager{new QNetworkAccessManager};
     std::unique_ptr<HttpReplyStream> reply;
 
     framework::Clock* clock() const { return settings.clock ? settings.clock : &framework::Clock::system(); }
