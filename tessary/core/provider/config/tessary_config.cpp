@@ -1,3 +1,9 @@
+// GCC 12 reports bogus -Warray-bounds / -Wstringop-overread inside std::string's copy once the
+// provider configuration's writer is instantiated here (known false positives of that release with
+// std::string); the code only copies key names.
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+
 #include "tessary/core/provider/config/tessary_config.h"
 
 namespace qd::tessary {
