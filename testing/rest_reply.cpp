@@ -53,6 +53,20 @@ RestReply RestReply::streamed(int status, const QList<QByteArray>& chunks, int i
     return reply;
 }
 
+QList<QByteArray> RestReply::cut(const QByteArray& body, const QList<int>& sizes) {
+    if (sizes.isEmpty()) {
+        return {body};
+    }
+    QList<QByteArray> pieces;
+    qsizetype at = 0;
+    for (qsizetype i = 0; at < body.size(); ++i) {
+        const qsizetype size = std::max(1, sizes[i % sizes.size()]);
+        pieces.append(body.mid(at, size));
+        at += size;
+    }
+    return pieces;
+}
+
 RestReply RestReply::handler(Handler handler) {
     RestReply reply;
     reply.handler_ = std::move(handler);
@@ -74,6 +88,18 @@ RestReply RestReply::dropped() const {
 RestReply RestReply::stalled() const {
     RestReply copy = *this;
     copy.fate_ = Fate::Stall;
+    return copy;
+}
+
+RestReply RestReply::stallingAfterBody() const {
+    RestReply copy = *this;
+    copy.afterBody_ = AfterBody::Stall;
+    return copy;
+}
+
+RestReply RestReply::droppingAfterBody() const {
+    RestReply copy = *this;
+    copy.afterBody_ = AfterBody::Drop;
     return copy;
 }
 
@@ -159,8 +185,16 @@ void RestReply::sendStreamed(HttpResponder responder) const {
                                [responder, chunk = chunks_[i]]() mutable { responder.writeChunk(chunk); });
         }
     }
-    QTimer::singleShot(int(chunks_.size()) * intervalMs_, context,
-                       [responder]() mutable { responder.end(); });
+    if (afterBody_ == AfterBody::Stall) {
+        return;
+    }
+    QTimer::singleShot(int(chunks_.size()) * intervalMs_, context, [responder, drop = afterBody_ == AfterBody::Drop]() mutable {
+        if (drop) {
+            responder.abort();
+        } else {
+            responder.end();
+        }
+    });
 }
 
 }  // namespace qd::test

@@ -35,6 +35,9 @@ public:
     // A chunked reply: the head at once, then chunk i after i * intervalMs, then the end.
     static RestReply streamed(int status, const QList<QByteArray>& chunks, int intervalMs,
                               const QByteArray& contentType = "application/octet-stream");
+    // `body` cut into pieces of the given sizes, in turn and repeated; the last piece may be
+    // shorter. No sizes: the body in one piece.
+    static QList<QByteArray> cut(const QByteArray& body, const QList<int>& sizes);
     // Computes the reply from the request when it is answered (after any delay of its own).
     static RestReply handler(Handler handler);
 
@@ -43,6 +46,10 @@ public:
     RestReply dropped() const;
     // Never answers; the connection stays open until the client or the server gives up.
     RestReply stalled() const;
+    // For a streamed reply: after the last chunk the reply neither ends nor closes.
+    RestReply stallingAfterBody() const;
+    // For a streamed reply: after the last chunk the connection is dropped.
+    RestReply droppingAfterBody() const;
     RestReply withStatus(int status) const;
     RestReply withHeader(const QByteArray& name, const QByteArray& value) const;
 
@@ -55,6 +62,7 @@ public:
 
 private:
     enum class Fate { Answer, Drop, Stall };
+    enum class AfterBody { End, Stall, Drop };
 
     void send(const HttpResponder& responder, const HttpRequest& request, int depth) const;
     void sendStreamed(HttpResponder responder) const;
@@ -68,6 +76,7 @@ private:
     Handler handler_;
     int delayMs_ = 0;
     Fate fate_ = Fate::Answer;
+    AfterBody afterBody_ = AfterBody::End;
 };
 
 }  // namespace qd::test

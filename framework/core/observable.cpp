@@ -19,6 +19,23 @@ void Subscription::disconnect() {
     connections_.clear();
 }
 
+ObservableBatch::~ObservableBatch() {
+    for (const QPointer<ObservableBase>& field : changed_) {
+        if (field) {
+            emit field->changed();
+        }
+    }
+}
+
+void ObservableBatch::changed(ObservableBase* field) {
+    for (const QPointer<ObservableBase>& seen : changed_) {
+        if (seen == field) {
+            return;
+        }
+    }
+    changed_.emplace_back(field);
+}
+
 Subscription observe(const ObservableBase& source, QObject* context, std::function<void()> onChange) {
     return observe({&source}, context, std::move(onChange));
 }

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 
 #include <concepts>
 #include <functional>
@@ -51,7 +52,45 @@ public:
     }
 
 private:
+    friend class ObservableBatch;
+
+    // Assigns without notifying; true when the value changed (types without operator== always
+    // count as changed).
+    bool assignQuietly(T value) {
+        if constexpr (std::equality_comparable<T>) {
+            if (value_ == value) {
+                return false;
+            }
+        }
+        value_ = std::move(value);
+        return true;
+    }
+
     T value_;
+};
+
+// Changes several fields of a store as one step: every value is in place before anyone hears of
+// it, then each changed field notifies once, in the order first changed, when the batch ends. So
+// observers never see half of a change (providers replaced but their models not yet).
+class ObservableBatch {
+public:
+    ObservableBatch() = default;
+    ObservableBatch(const ObservableBatch&) = delete;
+    ObservableBatch& operator=(const ObservableBatch&) = delete;
+    ~ObservableBatch();
+
+    template <class T>
+    void set(Observable<T>& field, T value) {
+        if (field.assignQuietly(std::move(value))) {
+            changed(&field);
+        }
+    }
+
+private:
+    void changed(ObservableBase* field);
+
+    // Guarded: an observer of an earlier field may destroy the store.
+    std::vector<QPointer<ObservableBase>> changed_;
 };
 
 // Keeps a binding alive; disconnects when destroyed. Move-only.

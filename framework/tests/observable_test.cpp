@@ -189,3 +189,28 @@ TEST(DelayedReaction, AfterDisposeATextStaysUntilOverwritten) {
     clock.advance(1000);
     EXPECT_EQ(store.errorMessage.get(), "x");
 }
+
+TEST(ObservableBatch, ObserversSeeOnlyTheEndStateOncePerChangedField) {
+    Observable<int> left(0);
+    Observable<int> right(0);
+    QStringList seen;
+    auto subLeft = observe(left, nullptr,
+                           [&] { seen << QStringLiteral("left %1/%2").arg(left.get()).arg(right.get()); });
+    auto subRight = observe(right, nullptr,
+                            [&] { seen << QStringLiteral("right %1/%2").arg(left.get()).arg(right.get()); });
+    {
+        qd::framework::ObservableBatch batch;
+        batch.set(left, 1);
+        batch.set(right, 2);
+        batch.set(left, 3);
+        EXPECT_TRUE(seen.isEmpty());
+    }
+    EXPECT_EQ(seen, QStringList({"left 3/2", "right 3/2"}));
+
+    seen.clear();
+    {
+        qd::framework::ObservableBatch batch;
+        batch.set(left, 3);
+    }
+    EXPECT_TRUE(seen.isEmpty()) << "an unchanged value notifies nobody";
+}

@@ -15,6 +15,8 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
+#include <array>
+#include <coroutine>
 #include <memory>
 
 namespace qd::framework {
@@ -161,13 +163,18 @@ std::unique_ptr<QHttpMultiPart> buildForm(const RequestBody& body) {
     return form;
 }
 
+// Headers that carry a credential: the session token, bearer keys and the Anthropic key header.
+bool carriesCredential(const HttpHeaders& headers) {
+    return headers.contains("token") || headers.contains("authorization") || headers.contains("x-api-key");
+}
+
 QNetworkRequest networkRequestFor(const RequestOptions& request) {
     QNetworkRequest out(request.uri);
     for (const auto& [name, value] : request.headers.fields()) {
         out.setRawHeader(name, value);
     }
-    // A redirect must not carry the session token to another host.
-    if (request.headers.contains("token")) {
+    // A redirect must not carry a credential to another host.
+    if (carriesCredential(request.headers)) {
         out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     }
     return out;
@@ -252,6 +259,53 @@ HttpHeaders headersOf(const QNetworkReply& reply) {
     return headers;
 }
 
+// Resumes the awaiting coroutine at the reply's next sign of progress: a head, bytes to read,
+// its end or its destruction.
+class ReplyProgress {
+public:
+    explicit ReplyProgress(QNetworkReply* reply) : reply_(reply) {}
+    ~ReplyProgress() { disconnectAll(); }
+    // Moved only before it is awaited (the coroutine machinery may move it into place).
+    ReplyProgress(ReplyProgress&& other) noexcept : reply_(other.reply_) {}
+    ReplyProgress& operator=(ReplyProgress&&) = delete;
+
+    bool await_ready() const noexcept { return !reply_ || reply_->isFinished(); }
+    void await_suspend(std::coroutine_handle<> handle) {
+        const auto resume = [this, handle] {
+            if (resumed_) {
+                return;
+            }
+            resumed_ = true;
+            disconnectAll();
+            handle.resume();
+        };
+        QNetworkReply* reply = reply_;
+        connections_ = {QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, resume),
+                        QObject::connect(reply, &QNetworkReply::readyRead, reply, resume),
+                        QObject::connect(reply, &QNetworkReply::finished, reply, resume),
+                        QObject::connect(reply, &QObject::destroyed, reply, resume)};
+    }
+    void await_resume() const noexcept {}
+
+private:
+    void disconnectAll() {
+        for (QMetaObject::Connection& connection : connections_) {
+            QObject::disconnect(connection);
+        }
+    }
+
+    QPointer<QNetworkReply> reply_;
+    std::array<QMetaObject::Connection, 4> connections_;
+    bool resumed_ = false;
+};
+
+bool isRedirect(int status) {
+    return status >= 300 && status < 400;
+}
+
+// Bytes a streamed reply holds for a reader that does not read; beyond that the sender waits.
+constexpr qint64 kStreamReadBuffer = 256 * 1024;
+
 }  // namespace
 
 QCoro::Task<HttpResponse> HttpTransfer::run(QNetworkAccessManager* manager, Clock* clock,
@@ -316,6 +370,173 @@ QCoro::Task<HttpResponse> HttpTransfer::run(QNetworkAccessManager* manager, Cloc
     const DioExceptionType type =
         error == QNetworkReply::NoError ? DioExceptionType::Unknown : transportFailure(error);
     throw DioException(type, summary, reply->errorString(), std::nullopt, reply->errorString());
+}
+
+struct HttpReplyStream::Private {
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
+    std::shared_ptr<TransferState> state;
+    RequestSummary summary;
+    int status = 0;
+    HttpHeaders headers;
+    qint64 received = 0;
+    // The body's announced length, when the bytes read can be held against it (no encoding).
+    std::optional<qint64> announcedLength;
+
+    ~Private() {
+        if (state) {
+            state->timer.cancel();
+        }
+        if (reply && !reply->isFinished()) {
+            reply->abort();
+        }
+    }
+
+    // The failure that ended the exchange, if any. Statuses that are not a success are no failure
+    // here: the caller reads them from the head.
+    std::optional<DioException> failure() const {
+        if (state->timedOut) {
+            return DioException(*state->timedOut, summary, timeoutMessage(*state->timedOut, state->timedOutAfter));
+        }
+        const QNetworkReply::NetworkError error = reply->error();
+        if (error == QNetworkReply::NoError || (statusOf(*reply) > 0 && isHttpStatusError(error))) {
+            return std::nullopt;
+        }
+        return DioException(transportFailure(error), summary, reply->errorString(), std::nullopt,
+                            reply->errorString());
+    }
+
+    // The exchange ended without a failure of its own, but the connection closed before the
+    // announced length came in (the network layer can report such an end as a clean one).
+    std::optional<DioException> shortBody() const {
+        if (!announcedLength || received >= *announcedLength) {
+            return std::nullopt;
+        }
+        const QString message = QStringLiteral("Connection closed after %1 of %2 bytes of the body")
+                                    .arg(received)
+                                    .arg(*announcedLength);
+        return DioException(DioExceptionType::ConnectionError, summary, message, std::nullopt, message);
+    }
+};
+
+HttpReplyStream::HttpReplyStream(std::unique_ptr<Private> d) : d_(std::move(d)) {}
+
+HttpReplyStream::~HttpReplyStream() = default;
+
+int HttpReplyStream::statusCode() const {
+    return d_->status;
+}
+
+bool HttpReplyStream::isSuccess() const {
+    return qd::framework::isSuccess(d_->status);
+}
+
+const HttpHeaders& HttpReplyStream::headers() const {
+    return d_->headers;
+}
+
+const RequestSummary& HttpReplyStream::request() const {
+    return d_->summary;
+}
+
+void HttpReplyStream::abort() {
+    if (!d_->reply->isFinished()) {
+        QMetaObject::invokeMethod(d_->reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+}
+
+HttpReplyStream::NextPiece HttpReplyStream::next() {
+    return NextPiece(d_.get());
+}
+
+HttpReplyStream::NextPiece::NextPiece(Private* d) : d_(d) {
+    if (!d_->reply->isFinished()) {
+        enterReceiving(d_->state);  // the reader has caught up; the pause counts from now
+    }
+}
+
+HttpReplyStream::NextPiece::~NextPiece() {
+    disconnectAll();
+}
+
+void HttpReplyStream::NextPiece::disconnectAll() {
+    for (QMetaObject::Connection& connection : connections_) {
+        QObject::disconnect(connection);
+    }
+}
+
+bool HttpReplyStream::NextPiece::await_ready() const noexcept {
+    const QNetworkReply* reply = d_->reply.get();
+    return reply->isFinished() || (reply->isOpen() && reply->bytesAvailable() > 0);
+}
+
+void HttpReplyStream::NextPiece::await_suspend(std::coroutine_handle<> handle) {
+    QNetworkReply* reply = d_->reply.get();
+    const auto resume = [this, handle] {
+        if (resumed_ || !await_ready()) {
+            return;
+        }
+        resumed_ = true;
+        disconnectAll();
+        handle.resume();
+    };
+    connections_ = {QObject::connect(reply, &QNetworkReply::readyRead, reply, resume),
+                    QObject::connect(reply, &QNetworkReply::finished, reply, resume),
+                    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, resume)};
+}
+
+std::optional<QByteArray> HttpReplyStream::NextPiece::await_resume() {
+    QNetworkReply* reply = d_->reply.get();
+    if (reply->isOpen() && reply->bytesAvailable() > 0) {
+        QByteArray piece = reply->readAll();
+        d_->received += piece.size();
+        return piece;
+    }
+    d_->state->timer.cancel();
+    if (std::optional<DioException> failure = d_->failure()) {
+        throw *failure;
+    }
+    if (std::optional<DioException> failure = d_->shortBody()) {
+        throw *failure;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::unique_ptr<HttpReplyStream>> HttpTransfer::open(QNetworkAccessManager* manager, Clock* clock,
+                                                                 RequestOptions request, TransferTimeouts timeouts) {
+    const QNetworkRequest networkRequest = networkRequestFor(request);
+    auto d = std::make_unique<HttpReplyStream::Private>();
+    d->reply.reset(send(manager, networkRequest, request));
+    d->reply->setReadBufferSize(kStreamReadBuffer);
+    d->summary = request.summary();
+    d->state = std::make_shared<TransferState>();
+    d->state->reply = d->reply.get();
+    d->state->clock = clock;
+    d->state->timeouts = timeouts;
+    watch(d->state);
+    arm(d->state, timeouts.connect, DioExceptionType::ConnectionTimeout);
+
+    QNetworkReply* reply = d->reply.get();
+    while (!reply->isFinished() && (statusOf(*reply) == 0 || isRedirect(statusOf(*reply)))) {
+        co_await ReplyProgress(reply);
+    }
+    d->status = statusOf(*reply);
+    if (d->status == 0 || reply->isFinished()) {
+        if (std::optional<DioException> failure = d->failure()) {
+            throw *failure;
+        }
+    }
+    if (d->status == 0) {
+        throw DioException(DioExceptionType::Unknown, d->summary, reply->errorString(), std::nullopt,
+                           reply->errorString());
+    }
+    d->headers = headersOf(*reply);
+    const std::optional<QByteArray> encoding = d->headers.value("content-encoding");
+    bool lengthKnown = false;
+    const qint64 length = d->headers.value("content-length").value_or(QByteArray()).trimmed().toLongLong(&lengthKnown);
+    if (lengthKnown && (!encoding || encoding->trimmed().compare("identity", Qt::CaseInsensitive) == 0)) {
+        d->announcedLength = length;
+    }
+    co_return std::make_unique<HttpReplyStream>(std::move(d));
 }
 
 }  // namespace qd::framework

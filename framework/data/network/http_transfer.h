@@ -3,9 +3,15 @@
 #include "framework/data/network/http_response.h"
 #include "framework/data/network/request_options.h"
 
+#include <QByteArray>
+#include <QMetaObject>
+
 #include <qcoro/qcorotask.h>
 
+#include <array>
 #include <chrono>
+#include <coroutine>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -13,6 +19,7 @@ class QNetworkAccessManager;
 namespace qd::framework {
 
 class Clock;
+class HttpReplyStream;
 
 struct TransferTimeouts {
     std::optional<std::chrono::milliseconds> connect;
@@ -34,6 +41,59 @@ public:
     // `manager` and `clock` must outlive the call; `request.uri` must be set.
     static QCoro::Task<HttpResponse> run(QNetworkAccessManager* manager, Clock* clock, RequestOptions request,
                                          TransferTimeouts timeouts);
+
+    // Sends the request and returns as soon as the reply's head is in, whatever its status; the
+    // body is then read piece by piece as it arrives. Transport failures and time-outs before the
+    // head raise DioException. The request's response type and save path are not used.
+    static QCoro::Task<std::unique_ptr<HttpReplyStream>> open(QNetworkAccessManager* manager, Clock* clock,
+                                                              RequestOptions request, TransferTimeouts timeouts);
+};
+
+// A reply whose body is read as it arrives (HttpTransfer::open). The receive time-out limits the
+// pause between two pieces, counted from the later of the last arrival and the last read. While
+// the reader does not read, little is buffered and the sender is held back. Destroying the
+// object aborts an exchange that has not ended. The manager and clock of open() must outlive it.
+class HttpReplyStream {
+public:
+    struct Private;
+    explicit HttpReplyStream(std::unique_ptr<Private> d);
+    ~HttpReplyStream();
+    HttpReplyStream(const HttpReplyStream&) = delete;
+    HttpReplyStream& operator=(const HttpReplyStream&) = delete;
+
+    int statusCode() const;
+    bool isSuccess() const;
+    const HttpHeaders& headers() const;
+    const RequestSummary& request() const;
+
+    // Awaits the next piece of the body: none once the body has ended. Raises DioException when
+    // the exchange fails while the body comes in (time-out, broken connection). A coroutine that
+    // is destroyed while it waits leaves nothing behind.
+    class NextPiece {
+    public:
+        explicit NextPiece(Private* d);
+        NextPiece(NextPiece&& other) noexcept : d_(other.d_) {}  // only before it is awaited
+        NextPiece& operator=(NextPiece&&) = delete;
+        ~NextPiece();
+
+        bool await_ready() const noexcept;
+        void await_suspend(std::coroutine_handle<> handle);
+        std::optional<QByteArray> await_resume();
+
+    private:
+        void disconnectAll();
+
+        Private* d_;
+        std::array<QMetaObject::Connection, 3> connections_;
+        bool resumed_ = false;
+    };
+    NextPiece next();
+
+    // Ends the exchange from the event loop; a read then fails with DioExceptionType::Cancel.
+    void abort();
+
+private:
+    std::unique_ptr<Private> d_;
 };
 
 }  // namespace qd::framework

@@ -1,0 +1,3 @@
+#include "tessary/core/logging.h"
+
+Q_LOGGING_CATEGORY(lcTessary, "quillondesk.tessary", QtInfoMsg)
