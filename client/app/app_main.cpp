@@ -7,6 +7,7 @@
 #include "client/app/guarded_application.h"
 #include "client/app/main_window.h"
 #include "client/app/navigator.h"
+#include "client/app/provider_wiring.h"
 #include "client/shell/app_shell.h"
 #include "client/app/service_locator.h"
 #include "client/network/network_refresh.h"
@@ -73,7 +74,7 @@ QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> windo
     Config::isInternal = co_await preferences->isInternal();
     Config::isInternalDemo = co_await preferences->isInternalDemo();
 
-    setNetworkRefreshContext(NetworkRefreshContext{deployment, {}, {}});
+    setNetworkRefreshContext(NetworkRefreshContext{deployment, {}, &reloadProvidersInBackground});
     refreshNetwork();
 
     auto& windowManager = platform->service<plat::WindowManager>();

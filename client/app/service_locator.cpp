@@ -3,6 +3,7 @@
 #include "client/praxis/research_praxis_service.h"
 
 #include "client/app/api_key_setup.h"
+#include "client/app/provider_wiring.h"
 #include "client/logging.h"
 #include "framework/config/config.h"
 #include "framework/config/deployment_settings.h"
@@ -215,6 +216,10 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
         });
     add(tokenRefresher);
     http->setTokenRefresher(tokenRefresher);
+
+    // Agent runtime: the provider store and manager (catalogue and stored keys loaded here, before
+    // any key is saved).
+    co_await registerProviderLayer(&platform);
 
     // The provider API keys.
     co_await setupTessaryAPIKeys(apiKeyContext(platform));
