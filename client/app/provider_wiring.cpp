@@ -63,8 +63,11 @@ QCoro::Task<> registerProviderLayer(plat::PluginRegistry* platform) {
     locator.registerSingleton(manager);
     co_await manager->initialize();
 
-    locator.registerSingleton<ProviderKeyTarget>(
-        std::make_shared<ProviderLayerKeyTarget>(store, manager, platform->find<plat::SecureStore>()));
+    // A key target registered beforehand (tests record the keys there) is kept.
+    if (!locator.isRegistered<ProviderKeyTarget>()) {
+        locator.registerSingleton<ProviderKeyTarget>(
+            std::make_shared<ProviderLayerKeyTarget>(store, manager, platform->find<plat::SecureStore>()));
+    }
 }
 
 void reloadProvidersInBackground() {

@@ -37,7 +37,7 @@ private:
 
 // Registers the provider store, then the provider manager over the platform's secure store and
 // preferences (initialised right after its registration: catalogue and stored keys), then the key
-// target of the start-up's key step.
+// target of the start-up's key step (unless one is registered already).
 QCoro::Task<> registerProviderLayer(plat::PluginRegistry* platform);
 
 // Starts reloading the provider definitions for the environment now selected; not awaited.

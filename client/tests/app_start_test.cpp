@@ -18,10 +18,13 @@
 #include "framework/stores/theme_store.h"
 #include "framework/ui/theme/theme_style_sheet.h"
 #include "plat/qt/widget_window_manager.h"
+#include "tessary/core/provider/provider_manager.h"
+#include "tessary/stores/provider_store.h"
 #include "testing/closed_port.h"
 #include "testing/event_recorder.h"
 #include "testing/fake_clock.h"
 #include "testing/fakes/fake_preferences.h"
+#include "testing/fakes/fake_secure_store.h"
 #include "testing/rest_gateway.h"
 #include "testing/run_task.h"
 #include "testing/websocket_peer.h"
@@ -60,6 +63,31 @@ TEST(AppStart, WithTheBackendUnreachableTheWindowShows) {
     RunningApp app;
     ASSERT_TRUE(app.started);
     EXPECT_TRUE(app.window->isVisible());
+}
+
+// The key step stores the built-in keys through the provider layer the wiring registered, and the
+// environment's reload of the catalogue attaches them again (external network: the full catalogue).
+TEST(AppStart, TheBuiltInKeysReachTheProviderStore) {
+    const quint16 port = qd::test::closedLoopbackPort();
+    qd::test::BackendAt backend(port, port);
+    const QByteArray previous = qgetenv("QD_ALIYUN_API_KEY");
+    qputenv("QD_ALIYUN_API_KEY", "sk-test-built-in");
+    {
+        RunningApp app(nullptr, [](qd::test::FakePlatform& platform) {
+            platform.preferences->setValue(QStringLiteral("is_internal"), false);
+        });
+        ASSERT_TRUE(app.started);
+        const auto store = Locator::instance().get<qd::tessary::ProviderStore>();
+        EXPECT_TRUE(qd::test::waitUntil([&] { return store->hasAPIKey(QStringLiteral("aliyun")); }, 5000));
+        EXPECT_EQ(app.platform.secureStore->entries().value(QStringLiteral("provider_api_key_aliyun")),
+                  "sk-test-built-in");
+        EXPECT_TRUE(Locator::instance().isReady<qd::tessary::ProviderManager>());
+    }
+    if (previous.isNull()) {
+        qunsetenv("QD_ALIYUN_API_KEY");
+    } else {
+        qputenv("QD_ALIYUN_API_KEY", previous);
+    }
 }
 
 // A provider layer that keeps nothing.
