@@ -162,6 +162,16 @@ DeploymentSettings DeploymentSettings::load(const QProcessEnvironment& environme
     return settings;
 }
 
+QStringList DeploymentSettings::formerImageHostList() const {
+    QStringList hosts;
+    for (const QString& host : formerImageHosts.split(u',', Qt::SkipEmptyParts)) {
+        if (!host.trimmed().isEmpty()) {
+            hosts << host.trimmed();
+        }
+    }
+    return hosts;
+}
+
 QString DeploymentSettings::defaultFilePath() {
     const QString named = qEnvironmentVariable("QD_DEPLOYMENT_FILE");
     if (!named.isEmpty()) {

@@ -28,9 +28,15 @@ struct DeploymentSettings {
     QString socketUrl = QStringLiteral("wss://socket.quillondesk.invalid/websocket");
     // The product web site that serves the agreement pages.
     QString productSiteUrl = QStringLiteral("https://www.quillondesk.invalid");
-    // The image host that serves avatars, and the hosts older avatar addresses may still name.
+    // The image host that serves avatars and pictures, and the hosts of the two older image
+    // services whose addresses records may still name ("," separated); such pictures are fetched
+    // from the current host.
     QString imageHost = QStringLiteral("img.quillondesk.invalid");
-    QString formerImageHosts;
+    QString formerImageHosts =
+        QStringLiteral("legacy-images-a.quillondesk.invalid,legacy-images-b.quillondesk.invalid");
+
+    // formerImageHosts as a list, blanks dropped.
+    QStringList formerImageHostList() const;
     // Code of the first customer row of the merchant table.
     QString defaultMerchant;
     // Code of the merchant behind the external network's trial account.

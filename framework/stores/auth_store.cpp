@@ -61,11 +61,7 @@ AuthStoreSettings AuthStoreSettings::from(const DeploymentSettings& deployment, 
     settings.testMerchant = deployment.testMerchant;
     settings.defaultChannel = auth.registrationChannel;
     settings.imageHost = deployment.imageHost;
-    for (const QString& host : deployment.formerImageHosts.split(u',', Qt::SkipEmptyParts)) {
-        if (!host.trimmed().isEmpty()) {
-            settings.formerImageHosts << host.trimmed();
-        }
-    }
+    settings.formerImageHosts = deployment.formerImageHostList();
     return settings;
 }
 

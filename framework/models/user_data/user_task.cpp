@@ -1,24 +1,14 @@
 #include "framework/models/user_data/user_task.h"
 
+#include "framework/constants/content_type.h"
 #include "framework/models/common/display_colors.h"
 #include "framework/models/common/time_format.h"
 #include "framework/models/user_data/user_data_fields.h"
 
 #include <QDateTime>
 
-#include <array>
 
 namespace qd::framework {
-
-namespace {
-
-// Content type codes 1 to 20; 11 has no name of its own.
-constexpr std::array<const char16_t*, 20> kContentTypeNames = {
-    u"对话", u"文章", u"音频", u"教学视频", u"问卷", u"冥想", u"活动",     u"工具",     u"写作",   u"呼吸",
-    u"记录", u"引导", u"心情", u"日常",     u"打卡", u"方案", u"课堂练习", u"课后考试", u"虚拟人", u"待办",
-};
-
-}  // namespace
 
 UserTask::UserTask() {
     type = 0;
@@ -77,10 +67,7 @@ QColor UserTask::color() const {
 }
 
 QString UserTask::typeName() const {
-    if (contentType < 1 || contentType > int(kContentTypeNames.size())) {
-        return QStringLiteral("记录");
-    }
-    return QString::fromUtf16(kContentTypeNames[std::size_t(contentType - 1)]);
+    return ContentType::toName(contentType);
 }
 
 QString UserTask::latelyFinishTimeStr() const {

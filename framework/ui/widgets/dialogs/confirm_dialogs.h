@@ -1,0 +1,52 @@
+#pragma once
+
+#include "framework/ui/widgets/box/decorated_box.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+
+namespace qd::framework {
+
+enum class DialogType { normal, warning, error };
+
+// The confirmation dialog: title "提示", the message, a cancel and a confirm button; its style
+// sets the accent colour and icon.
+class ConfirmDialog : public DecoratedBox {
+    Q_OBJECT
+
+public:
+    ConfirmDialog(const QString& text, const QString& cancelText, const QString& confirmText, DialogType type,
+                  QWidget* parent = nullptr);
+
+    QAbstractButton* cancelButton() const { return cancel_; }
+    QAbstractButton* confirmButton() const { return confirm_; }
+    DialogType type() const { return type_; }
+
+private:
+    QAbstractButton* cancel_;
+    QAbstractButton* confirm_;
+    DialogType type_;
+};
+
+struct ConfirmOptions {
+    std::function<void()> cancel;
+    QString cancelButtonText = QStringLiteral("取消");
+    std::function<void()> confirm;
+    QString confirmButtonText = QStringLiteral("确定");
+    DialogType dialogType = DialogType::normal;
+};
+
+// Asks to confirm `text` over the window of `context`. Completes with true (confirm; then
+// `confirm` runs), false (cancel; then `cancel` runs) or none (dismissed outside; nothing runs).
+// The dialog is closed before the callback runs.
+QCoro::Task<std::optional<bool>> showConfirm(QWidget* context, QString text, ConfirmOptions options = {});
+
+// The delete confirmation: `showConfirm` in the error style, with no cancel callback.
+QCoro::Task<std::optional<bool>> showConfirmDel(QWidget* context, QString text, std::function<void()> confirm,
+                                                QString confirmButtonText = QStringLiteral("确定"));
+
+}  // namespace qd::framework
