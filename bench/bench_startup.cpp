@@ -1,6 +1,7 @@
+#include "testing/closed_port.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -40,15 +41,6 @@ void measureHostStart(benchmark::State& state, const QProcessEnvironment& extra)
     }
 }
 
-// A loopback port that refuses connections: taken, then released.
-quint16 closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 }  // namespace
 
 static void BM_HostStartToFirstFrame(benchmark::State& state) {
@@ -59,7 +51,7 @@ BENCHMARK(BM_HostStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMilliseco
 // The same with every backend address on a loopback port nobody listens on:
 // the window must not wait for any reply.
 static void BM_HostStartToFirstFrameBackendUnreachable(benchmark::State& state) {
-    const QString origin = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+    const QString origin = QStringLiteral("127.0.0.1:%1").arg(qd::test::closedLoopbackPort());
     QProcessEnvironment extra;
     extra.insert("QD_REST_URL", "http://" + origin + "/api/v1");
     extra.insert("QD_UPLOAD_URL", "http://" + origin + "/api/v1");

@@ -104,6 +104,26 @@ QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> windo
     }
 }
 
+// A start-up that fails before the window was shown still shows it (empty), as the host's own window
+// would be: the user sees that the program runs and can close it, instead of a process with no window
+// that never ends.
+QCoro::Task<> guardedStartUp(plat::PluginRegistry* platform, QPointer<MainWindow> window,
+                             AppStartOptions options) {
+    std::exception_ptr failure;
+    try {
+        co_await startUp(platform, window, std::move(options));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        co_return;
+    }
+    if (window && !window->isVisible()) {
+        showWindow(platform->service<plat::WindowManager>(), window);
+    }
+    std::rethrow_exception(failure);
+}
+
 }  // namespace
 
 MainWindow* appMain(plat::PluginRegistry& platform, AppStartOptions options) {
@@ -117,7 +137,7 @@ MainWindow* appMain(plat::PluginRegistry& platform, AppStartOptions options) {
         shutDownConnected = true;
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &shutDownApp);
     }
-    framework::detachTask(startUp(&platform, window, std::move(options)),
+    framework::detachTask(guardedStartUp(&platform, window, std::move(options)),
                           QStringLiteral("during the start-up"));
     return window;
 }

@@ -20,6 +20,7 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace qd::client {
 
@@ -71,7 +72,8 @@ void CoachApp::initState() {
                                    &CoachApp::didChangeAppLifecycleState);
     closeConnection_ =
         connect(&windowManager_, &plat::WindowManager::closeRequested, this, &CoachApp::onWindowClose);
-    openDatabases();
+    // Started from the event loop, so that the first frame is not held up by the file work.
+    QTimer::singleShot(0, this, &CoachApp::openDatabases);
     Global::initEvent();
     framework::Application::on(QStringLiteral("changeLanguage"),
                                framework::EventListener(this, &CoachApp::onChangeLanguage),

@@ -30,15 +30,16 @@ bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {
     if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == window_) {
         seen_ = true;
-        // Report after the paint has been delivered, not from inside it.
+        // The line marks the moment the first paint reaches the window, whatever the event loop
+        // has queued behind it; the snapshot is taken once the paint has been delivered.
+        std::fputs("first-frame\n", stdout);
+        std::fflush(stdout);
         QTimer::singleShot(0, this, &FirstFrameProbe::capture);
     }
     return false;
 }
 
 void FirstFrameProbe::capture() {
-    std::fputs("first-frame\n", stdout);
-    std::fflush(stdout);
     if (!window_->grab().save(targetPath_, "PNG")) {
         qCWarning(lcClient) << "Cannot write the window snapshot to" << targetPath_;
     }

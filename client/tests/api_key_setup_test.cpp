@@ -4,6 +4,7 @@
 #include "framework/core/errors.h"
 #include "framework/data/network/dio_client.h"
 #include "framework/data/network/http_client.h"
+#include "testing/closed_port.h"
 #include "testing/config_snapshot.h"
 #include "testing/event_wait.h"
 #include "testing/fakes/fake_secure_store.h"
@@ -11,7 +12,6 @@
 #include "testing/run_task.h"
 
 #include <QSettings>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -212,15 +212,6 @@ TEST(ApiKeySettings, EnvironmentOverTheSettingsFileAndBochaOverride) {
 
 // The merchant configuration request against the stand-in gateway: the key step returns at once
 // and applies the reply when it comes.
-// A loopback port that refuses connections.
-quint16 closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 class MerchantRequest : public ApiKeySetup {
 protected:
     MerchantRequest() { framework::Endpoints::baseUrl = gateway.baseUrl(); }
@@ -274,7 +265,8 @@ TEST_F(MerchantRequest, TheStartUpDoesNotWaitForTheReply) {
 }
 
 TEST_F(MerchantRequest, AnUnreachableBackendLeavesTheBuiltInKeys) {
-    framework::Endpoints::baseUrl = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(closedPort());
+    framework::Endpoints::baseUrl =
+        QStringLiteral("http://127.0.0.1:%1/api/v1").arg(test::closedLoopbackPort());
     runTask(setupTessaryAPIKeys(requesting()), 200);
     ASSERT_TRUE(test::waitUntil([&] { return fetchesEnded == 1; }, 5000));
     EXPECT_EQ(target->stored.value(QStringLiteral("aliyun")), "sk-aliyun");

@@ -1,3 +1,4 @@
+#include "client/app/api_key_setup.h"
 #include "client/app/app_main.h"
 #include "client/app/main_window.h"
 #include "client/app/service_locator.h"
@@ -6,28 +7,30 @@
 #include "framework/config/endpoints.h"
 #include "framework/core/application.h"
 #include "framework/core/locator.h"
+#include "framework/core/uncaught_error.h"
 #include "framework/data/network/network_module.h"
 #include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/storage/box_store.h"
+#include "framework/stores/app_store.h"
 #include "framework/stores/auth_store.h"
 #include "framework/stores/error_store.h"
 #include "framework/stores/language_store.h"
 #include "plat/qt/widget_window_manager.h"
+#include "testing/closed_port.h"
 #include "testing/event_recorder.h"
 #include "testing/fake_clock.h"
 #include "testing/fakes/fake_preferences.h"
+#include "testing/rest_gateway.h"
 #include "testing/run_task.h"
 #include "testing/websocket_peer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,15 +40,6 @@ namespace {
 using qd::framework::Config;
 using qd::framework::Locator;
 using qd::test::RunningApp;
-
-// A loopback port that refuses connections.
-quint16 closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
 
 TEST(AppStart, OpensTheMainWindowWithItsWindowOptions) {
     RunningApp app;
@@ -58,16 +52,54 @@ TEST(AppStart, OpensTheMainWindowWithItsWindowOptions) {
     EXPECT_EQ(app.platform.windowManager->window(), app.window.data());
 }
 
-TEST(AppStart, WithTheBackendUnreachableTheWindowStillShowsAtOnce) {
-    const quint16 port = closedPort();
+TEST(AppStart, WithTheBackendUnreachableTheWindowShows) {
+    const quint16 port = qd::test::closedLoopbackPort();
     qd::test::BackendAt backend(port, port);
-    QElapsedTimer elapsed;
-    elapsed.start();
     RunningApp app;
     ASSERT_TRUE(app.started);
     EXPECT_TRUE(app.window->isVisible());
-    // Nothing in the start-up waits for the backend; its time-outs are 10 s and more.
-    EXPECT_LT(elapsed.elapsed(), 5000);
+}
+
+// A provider layer that keeps nothing.
+class NoKeys : public qd::client::ProviderKeyTarget {
+public:
+    QCoro::Task<std::optional<QString>> storedKey(QString) override { co_return std::nullopt; }
+    QCoro::Task<> saveApiKey(QString, QString, bool) override { co_return; }
+    QCoro::Task<> refreshFromProviderConfigJson(QString) override { co_return; }
+};
+
+TEST(AppStart, TheWindowDoesNotWaitForTheMerchantConfiguration) {
+    qd::test::RestGateway gateway;
+    gateway.on(QStringLiteral("/item/queryAllMerchantConfig"), qd::test::RestReply().stalled());
+    qd::test::BackendAt backend(gateway.port(), qd::test::closedLoopbackPort());
+    RunningApp app(nullptr, [](qd::test::FakePlatform&) {
+        Locator::instance().registerSingleton<qd::client::ProviderKeyTarget>(std::make_shared<NoKeys>());
+    });
+    ASSERT_TRUE(app.started);
+    EXPECT_TRUE(app.window->isVisible());
+    // The request went out during the wiring; it is never answered.
+    EXPECT_TRUE(gateway.waitForRequests(QStringLiteral("/item/queryAllMerchantConfig"), 1));
+}
+
+TEST(AppStart, AFailedStartUpIsReportedAsUncaughtAndStillShowsTheWindow) {
+    qd::test::ConfigSnapshot config;
+    qd::test::TempHome home;
+    qd::test::FakePlatform platform;
+    QStringList reported;
+    qd::framework::setUncaughtErrorHandler(
+        [&](std::exception_ptr, const QString& context) { reported << context; });
+    // A service registered twice makes the wiring fail.
+    Locator::instance().registerSingleton(
+        std::make_shared<qd::framework::AppStore>(qd::framework::Clock::system()));
+
+    QPointer<qd::client::MainWindow> window = qd::client::appMain(platform.registry);
+    EXPECT_TRUE(qd::test::waitUntil([&] { return window && window->isVisible(); }, 5000));
+    EXPECT_EQ(reported, QStringList{QStringLiteral("during the start-up")});
+    EXPECT_FALSE(qd::client::isAppStarted());
+
+    qd::framework::setUncaughtErrorHandler({});
+    qd::client::shutDownApp();
+    delete window.data();
 }
 
 TEST(AppStart, SetsTheStaticConfigurationAndSelectsTheInternalNetworkOnAFirstStart) {
@@ -125,7 +157,7 @@ TEST(AppStart, ClosingAsksFirstAndCancelKeepsTheWindow) {
 
 TEST(AppStart, ConfirmingClosesTheWebsocketWithCode1000AndThenTheWindow) {
     qd::test::WebSocketPeer peer;
-    qd::test::BackendAt backend(closedPort(), peer.port());
+    qd::test::BackendAt backend(qd::test::closedLoopbackPort(), peer.port());
     RunningApp app;
     ASSERT_TRUE(app.started);
     Locator::instance().get<qd::framework::NetworkModule>()->provideWebSocket();
@@ -169,7 +201,7 @@ TEST(HostProgram, ShowsA1280By800WindowAndEndsWhenItCloses) {
     qd::test::TempHome home;
     QTemporaryDir out;
     const QString shot = out.filePath("first-frame.png");
-    const quint16 port = closedPort();
+    const quint16 port = qd::test::closedLoopbackPort();
 
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

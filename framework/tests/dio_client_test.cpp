@@ -9,6 +9,7 @@
 #include "framework/data/network/network_module.h"
 #include "framework/data/network/token_refresher.h"
 #include "framework/data/network/token_source.h"
+#include "testing/event_recorder.h"
 #include "testing/event_wait.h"
 #include "testing/rest_gateway.h"
 #include "testing/run_task.h"
@@ -123,34 +124,12 @@ private:
 };
 
 // Records the events this layer emits.
-class EventRecorder {
+class EventRecorder : public test::EventRecorder {
 public:
-    EventRecorder() {
-        for (const QString& name : {QStringLiteral("networkError"), QStringLiteral("tokenExpired"),
-                                    QStringLiteral("sendLog"), QStringLiteral("routerGo")}) {
-            EventListener listener([this, name](const QVariant& argument) {
-                events_.append({name, argument});
-            });
-            Application::on(name, listener, SubscribeOptions{true});
-            listeners_.append({name, listener});
-        }
-    }
-    ~EventRecorder() {
-        for (const auto& [name, listener] : listeners_) {
-            Application::off(name, listener);
-        }
-    }
+    EventRecorder()
+        : test::EventRecorder({QStringLiteral("networkError"), QStringLiteral("tokenExpired"),
+                               QStringLiteral("sendLog"), QStringLiteral("routerGo")}) {}
 
-    QList<QVariant> arguments(const QString& name) const {
-        QList<QVariant> out;
-        for (const auto& [event, argument] : events_) {
-            if (event == name) {
-                out << argument;
-            }
-        }
-        return out;
-    }
-    int count(const QString& name) const { return int(arguments(name).size()); }
     QStringList networkErrors() const {
         QStringList out;
         for (const QVariant& argument : arguments(QStringLiteral("networkError"))) {
@@ -165,11 +144,6 @@ public:
         }
         return out;
     }
-    void clear() { events_.clear(); }
-
-private:
-    QList<std::pair<QString, QVariant>> events_;
-    QList<std::pair<QString, EventListener>> listeners_;
 };
 
 class BaseAddresses {
