@@ -56,9 +56,22 @@ void RestGateway::onSequence(const QByteArray& method, const QString& path, cons
     route.prefix = path.endsWith(QLatin1String("/*"));
     route.path = route.prefix ? path.chopped(2) : path;
     route.replies = replies.isEmpty() ? QList<RestReply>{RestReply()} : replies;
+    addRoute(std::move(route));
+}
+
+void RestGateway::onOutsideBase(const QByteArray& method, const QString& fullPath, const RestReply& reply) {
+    Route route;
+    route.method = method.toUpper();
+    route.path = fullPath;
+    route.outsideBase = true;
+    route.replies = {reply};
+    addRoute(std::move(route));
+}
+
+void RestGateway::addRoute(Route route) {
     for (Route& existing : routes_) {
         if (existing.method == route.method && existing.path == route.path &&
-            existing.prefix == route.prefix) {
+            existing.prefix == route.prefix && existing.outsideBase == route.outsideBase) {
             existing = std::move(route);
             return;
         }
@@ -69,7 +82,9 @@ void RestGateway::onSequence(const QByteArray& method, const QString& path, cons
 void RestGateway::removeRoutes(const QString& path) {
     const bool prefix = path.endsWith(QLatin1String("/*"));
     const QString bare = prefix ? path.chopped(2) : path;
-    routes_.removeIf([&](const Route& route) { return route.path == bare && route.prefix == prefix; });
+    routes_.removeIf([&](const Route& route) {
+        return route.path == bare && route.prefix == prefix && !route.outsideBase;
+    });
 }
 
 void RestGateway::clearRoutes() {
@@ -112,7 +127,7 @@ std::optional<QString> RestGateway::relativePath(const QString& path) const {
     return std::nullopt;
 }
 
-RestGateway::Route* RestGateway::findRoute(const QByteArray& method, const QString& path) {
+RestGateway::Route* RestGateway::findRoute(const QByteArray& method, const QString& path, bool outsideBase) {
     Route* best = nullptr;
     auto rank = [&](const Route& route) -> qsizetype {
         // Exact routes outrank every prefix; longer prefixes outrank shorter ones; a named method
@@ -121,7 +136,7 @@ RestGateway::Route* RestGateway::findRoute(const QByteArray& method, const QStri
         return length * 2 + (route.method.isEmpty() ? 0 : 1);
     };
     for (Route& route : routes_) {
-        if (!route.method.isEmpty() && route.method != method) {
+        if ((!route.method.isEmpty() && route.method != method) || route.outsideBase != outsideBase) {
             continue;
         }
         const bool matches =
@@ -142,7 +157,8 @@ void RestGateway::handle(const HttpRequest& received, HttpResponder& responder) 
     log_.append(request);
     emit requestReceived(request.path);
 
-    Route* route = relative ? findRoute(request.method, request.path) : nullptr;
+    Route* route = relative ? findRoute(request.method, request.path, false)
+                            : findRoute(request.method, request.path, true);
     if (route == nullptr) {
         RestReply::envelope(404, std::nullopt, QStringLiteral("no route"))
             .withStatus(404)

@@ -21,7 +21,8 @@ class LoopbackHttpServer;
 // {"code":404,"errorMsg":"no route"}.
 //
 // A route path ending in "/*" matches every path below it; exact routes win, then the longest
-// prefix, and a method-specific route wins over one for any method.
+// prefix, and a method-specific route wins over one for any method. Routes made with onOutsideBase
+// serve paths outside the base path (web pages beside the API) and match the full path.
 class RestGateway : public QObject {
     Q_OBJECT
 
@@ -49,6 +50,8 @@ public:
     // Replies given in turn; the last one repeats.
     void onSequence(const QString& path, const QList<RestReply>& replies);
     void onSequence(const QByteArray& method, const QString& path, const QList<RestReply>& replies);
+    // A route for a full path outside the base path, e.g. "/assist/user.html".
+    void onOutsideBase(const QByteArray& method, const QString& fullPath, const RestReply& reply);
     void removeRoutes(const QString& path);
     void clearRoutes();
 
@@ -67,12 +70,14 @@ private:
         QByteArray method;  // empty: any method
         QString path;       // without the "/*" of a prefix route
         bool prefix = false;
+        bool outsideBase = false;
         QList<RestReply> replies;
         qsizetype next = 0;
     };
 
     void handle(const HttpRequest& request, HttpResponder& responder);
-    Route* findRoute(const QByteArray& method, const QString& path);
+    Route* findRoute(const QByteArray& method, const QString& path, bool outsideBase);
+    void addRoute(Route route);
     std::optional<QString> relativePath(const QString& path) const;
 
     LoopbackHttpServer* server_;

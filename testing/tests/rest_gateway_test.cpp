@@ -114,6 +114,26 @@ TEST_F(RestGatewayTest, UnscriptedPathsAnswer404WithNoRouteEnvelope) {
     EXPECT_EQ(gateway_.requests().size(), 2);
 }
 
+TEST_F(RestGatewayTest, OutsideBaseRoutesServeOnlyTheirFullPath) {
+    gateway_.onOutsideBase("GET", "/site/page.html", RestReply::raw(200, "<html></html>", "text/html"));
+    gateway_.on("/site/page.html", RestReply::envelope(200, Json("inside")));
+
+    std::unique_ptr<QNetworkReply> page(
+        client_->get(QNetworkRequest(QUrl(gateway_.origin() + "/site/page.html"))));
+    ASSERT_TRUE(waitForFinished(page.get()));
+    EXPECT_EQ(page->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    EXPECT_EQ(page->readAll(), "<html></html>");
+
+    // Under the base path the same path is an ordinary route, and removing it leaves the page.
+    EXPECT_EQ(get("/site/page.html").body, R"({"code":200,"data":"inside"})");
+    gateway_.removeRoutes("/site/page.html");
+    EXPECT_EQ(get("/site/page.html").status, 404);
+    std::unique_ptr<QNetworkReply> again(
+        client_->get(QNetworkRequest(QUrl(gateway_.origin() + "/site/page.html"))));
+    ASSERT_TRUE(waitForFinished(again.get()));
+    EXPECT_EQ(again->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+}
+
 struct RoutingCase {
     const char* name;
     QByteArray method;
