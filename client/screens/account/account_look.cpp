@@ -11,6 +11,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -164,6 +165,21 @@ QPushButton* linkButton(const QString& text, QWidget* parent) {
                                          "padding: 0; }")
                               .arg(account_palette::accent.name()));
     return button;
+}
+
+QString digitsOnly(const QString&, const QString& newText) {
+    QString kept;
+    for (const QChar c : newText) {
+        if (c >= u'0' && c <= u'9') {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+QString passwordCharacters(const QString& oldText, const QString& newText) {
+    static const QRegularExpression allowed(QStringLiteral("^[a-zA-Z0-9!@#$%^&*()_+={}\\[\\]:;\"<>,.?/-]*$"));
+    return allowed.match(newText).hasMatch() ? newText : oldText;
 }
 
 void routerGo(const QString& path) { framework::Application::emitEvent(QStringLiteral("routerGo"), path); }

@@ -65,6 +65,11 @@ QPushButton* refuseButton(const QString& text, QWidget* parent = nullptr);
 // A borderless link-like button in the accent colour.
 QPushButton* linkButton(const QString& text, QWidget* parent = nullptr);
 
+// Input filters of the account forms: ASCII digits only; an edit is kept only when the whole text
+// is made of password characters (ASCII letters, digits and !@#$%^&*()_+={}[]:;"<>,.?/-).
+QString digitsOnly(const QString& oldText, const QString& newText);
+QString passwordCharacters(const QString& oldText, const QString& newText);
+
 // The account screens talk to the shell through the bus.
 void routerGo(const QString& path);
 void routerPush(const QString& path);

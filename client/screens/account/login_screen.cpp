@@ -40,22 +40,6 @@ const QRegularExpression& mobilePattern() {
     return pattern;
 }
 
-// Keeps an edit only when the whole new text is made of password characters.
-QString passwordCharacters(const QString& oldText, const QString& newText) {
-    static const QRegularExpression allowed(QStringLiteral("^[a-zA-Z0-9!@#$%^&*()_+={}\\[\\]:;\"<>,.?/-]*$"));
-    return allowed.match(newText).hasMatch() ? newText : oldText;
-}
-
-QString digitsOnly(const QString&, const QString& newText) {
-    QString kept;
-    for (const QChar c : newText) {
-        if (c.isDigit() && c.unicode() < 128) {
-            kept += c;
-        }
-    }
-    return kept;
-}
-
 const l10n::AppLocalizations& texts() { return framework::appLocalizations(*Locator::instance().get<framework::LanguageStore>()); }
 
 }  // namespace

@@ -34,21 +34,6 @@ using framework::Locator;
 
 namespace {
 
-QString digitsOnly(const QString&, const QString& newText) {
-    QString kept;
-    for (const QChar c : newText) {
-        if (c >= u'0' && c <= u'9') {
-            kept += c;
-        }
-    }
-    return kept;
-}
-
-QString passwordCharacters(const QString& oldText, const QString& newText) {
-    static const QRegularExpression allowed(QStringLiteral("^[a-zA-Z0-9!@#$%^&*()_+={}\\[\\]:;\"<>,.?/-]*$"));
-    return allowed.match(newText).hasMatch() ? newText : oldText;
-}
-
 const int kMaxAgreementBytes = 2 * 1024 * 1024;
 
 }  // namespace
