@@ -8,6 +8,7 @@
 #include "framework/config/config.h"
 #include "framework/core/json.h"
 #include "framework/core/locator.h"
+#include "framework/data/api/auth_repository.h"
 #include "framework/stores/app_store.h"
 #include "framework/stores/auth_store.h"
 #include "framework/stores/language_store.h"
@@ -153,10 +154,10 @@ protected:
         ADD_FAILURE() << "after " << events.lines().join(QStringLiteral(", ")).toStdString();
         return false;
     }
-    const test::HttpRequest* lastRequest(const QString& pathEnd) const {
+    const test::HttpRequest* lastRequest(const QString& pathPart) const {
         const auto& log = gateway.requests();
         for (auto it = log.crbegin(); it != log.crend(); ++it) {
-            if (it->path.endsWith(pathEnd)) {
+            if (it->path.contains(pathPart)) {
                 return &*it;
             }
         }
@@ -536,6 +537,22 @@ TEST_F(AccountScreens, UpdateCheckWithoutNewerVersionSaysSo) {
     test::runTask(profile->checkUpgrade());
     EXPECT_TRUE(events.arguments(QStringLiteral("toast")).contains(QStringLiteral("当前已是最新版本")));
     EXPECT_EQ(events.count(QStringLiteral("versionUpdate")), 0);
+}
+
+TEST_F(AccountScreens, StartWithoutNetworkGoesStraightHomeWithAStoredAccount) {
+    const auto repository = Locator::instance().get<framework::AuthRepository>();
+    ASSERT_TRUE(test::runTask(repository->saveIsAuth(true)));
+    ASSERT_TRUE(test::runTask(repository->saveUserId(1001)));
+    Locator::instance().get<framework::AppStore>()->setNetWorkEnabled(false);
+    show<LoadingScreen>();
+    ASSERT_TRUE(waitForLocation(Config::homeRoute));
+    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
+    EXPECT_EQ(lastRequest(QStringLiteral("/index/init")), nullptr);
+    // A later visit shows the card and decides nothing again.
+    events.clear();
+    show<LoadingScreen>();
+    settle(20);
+    EXPECT_EQ(events.count(QStringLiteral("routerGo")), 0);
 }
 
 // Saves the login, code, registration and profile screens in both themes for a person to look at.
