@@ -11,15 +11,18 @@
 #include "client/shell/app_shell.h"
 #include "client/app/service_locator.h"
 #include "client/network/network_refresh.h"
+#include "framework/audio/audio_play_queue.h"
 #include "framework/config/config.h"
 #include "framework/config/deployment_settings.h"
 #include "framework/core/clock.h"
+#include "framework/core/event_bus.h"
 #include "framework/core/locator.h"
 #include "framework/core/uncaught_error.h"
 #include "framework/data/local/local_database.h"
 #include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/storage/box_store.h"
 #include "plat/plugin_registry.h"
+#include "plat/services/audio.h"
 #include "plat/services/connectivity.h"
 #include "plat/services/url_launcher.h"
 #include "plat/services/window_manager.h"
@@ -52,6 +55,18 @@ void showWindow(plat::WindowManager& windowManager, MainWindow* window) {
 QCoro::Task<> openBoxStore() {
     const QString directory = QDir(co_await framework::getDirectory()).filePath(kBoxFolder);
     framework::Locator::instance().registerSingleton(std::make_shared<framework::BoxStore>(directory));
+}
+
+// The process's play queue over the platform's player; without a sound output it plays nothing.
+void installAudioPlayQueue(const plat::PluginRegistry& platform) {
+    std::unique_ptr<plat::AudioPlayback> playback;
+    const auto player = platform.find<plat::AudioPlayer>();
+    if (player && player->isAvailable()) {
+        playback = player->createPlayback();
+    }
+    framework::AudioPlayQueue::setShared(
+        std::make_unique<framework::AudioPlayQueue>(std::move(playback), framework::EventBus::instance()));
+    framework::AudioPlayQueue::shared().initialize();
 }
 
 QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> window, AppStartOptions options) {
@@ -102,6 +117,7 @@ QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> windo
         AppShell::install(window, clock)->start();
     }
 
+    installAudioPlayQueue(*platform);
     auto* root = new CoachApp(windowManager, clock, window);
     root->initState();
 
@@ -157,6 +173,7 @@ void shutDownApp() {
     Global::reset();
     ServiceLocator::resetAccountState();
     framework::Locator::instance().reset();
+    framework::AudioPlayQueue::setShared(nullptr);
     startedFlag() = false;
 }
 

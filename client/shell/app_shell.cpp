@@ -4,6 +4,7 @@
 #include "client/app/main_window.h"
 #include "client/routes/app_router.h"
 #include "client/routes/router_navigator.h"
+#include "client/screens/account/account_screens.h"
 #include "client/shell/auth_store_shell_account.h"
 #include "client/shell/tab_screen_frame.h"
 #include "client/user_mode/user_mode_persistence.h"
@@ -50,6 +51,9 @@ AppShell::AppShell(MainWindow* window, framework::Clock& clock) : QObject(window
     };
 
     AppRouterSetup setup;
+    auto screens = std::make_shared<ScreenRegistry>();
+    registerAccountScreens(*screens);
+    setup.screens = screens;
     setup.appStore = appStore.get();
     setup.userMode = userMode_.get();
     setup.shellFrame = tabScreenFrame(shell);

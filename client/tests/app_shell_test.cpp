@@ -24,8 +24,10 @@ namespace qd::client {
 namespace {
 
 QString screenOf(framework::Router& router) {
-    const auto* page = qobject_cast<const PlaceholderPage*>(router.currentPage());
-    return page ? page->args().screen : QString();
+    const QWidget* current = router.currentPage();
+    const auto* page = qobject_cast<const PlaceholderPage*>(current);
+    // Registered screens carry their class name as object name.
+    return page ? page->args().screen : current ? current->objectName() : QString();
 }
 
 class AppShellTest : public ::testing::Test {
@@ -49,6 +51,9 @@ TEST_F(AppShellTest, TheRunningApplicationShowsTheRouteTreeInItsWindow) {
     EXPECT_EQ(screenOf(router), "LoadingScreen");
     EXPECT_TRUE(router.view()->isVisible());
     EXPECT_EQ(router.view()->window(), app.window.data());
+    // Without a stored account the start decision asks for the start data; the gateway refuses it,
+    // which leads to the login.
+    ASSERT_TRUE(test::waitUntil([&] { return screenOf(router) == "LoginScreen"; }, 10000));
 
     Global::go("/dashboard");
     EXPECT_EQ(screenOf(router), "Dashboard");

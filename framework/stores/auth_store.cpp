@@ -266,8 +266,9 @@ QCoro::Task<VerifySmsResp> AuthStore::loginByAccount(QString account, QString pw
                                              Config::needReview, inviteCode_.get(), merchant_.get()));
 }
 
-QCoro::Task<VerifySmsResp> AuthStore::registerByPwd(QString phone, QString pwd, QString nickName, int age,
-                                                    int gender, QString workUnit) {
+QCoro::Task<VerifySmsResp> AuthStore::registerByPwd(QString phone, QString pwd, QString nickName,
+                                                    std::optional<int> age, std::optional<int> gender,
+                                                    std::optional<QString> workUnit) {
     return login(repository_->registerByPwd(std::move(phone), std::move(pwd), Config::userType,
                                             Config::needReview, merchant_.get(), std::move(nickName), age,
                                             gender, std::move(workUnit), Config::productLine));
@@ -421,6 +422,16 @@ QCoro::Task<bool> AuthStore::setUserInfo(std::optional<UserInfo> userInfo) {
         co_return true;
     }
     co_return co_await repository_->saveUserInfo(*userInfo);
+}
+
+QCoro::Task<bool> AuthStore::updateUserStatus(int status) {
+    userStatus_.set(status);
+    if (!userInfo_.get()) {
+        co_return true;
+    }
+    Json json = toJson(*userInfo_.get());
+    json["status"] = status;
+    co_return co_await setUserInfo(fromJson<UserInfo>(json));
 }
 
 void AuthStore::startStoringUserInfo(const UserInfo& record) {

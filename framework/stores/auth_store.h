@@ -133,8 +133,9 @@ public:
     QCoro::Task<VerifySmsResp> verifySms();
     QCoro::Task<VerifySmsResp> loginByPwd(QString phone, QString pwd);
     QCoro::Task<VerifySmsResp> loginByAccount(QString account, QString pwd);
-    QCoro::Task<VerifySmsResp> registerByPwd(QString phone, QString pwd, QString nickName, int age,
-                                             int gender, QString workUnit);
+    // Age, gender and work unit are left out of the request when absent.
+    QCoro::Task<VerifySmsResp> registerByPwd(QString phone, QString pwd, QString nickName, std::optional<int> age,
+                                             std::optional<int> gender, std::optional<QString> workUnit);
     QCoro::Task<UserInfo> updateNickName(QString nickName);
     // The cached reply unless `forceRefresh`; otherwise asks the backend and caches the reply.
     QCoro::Task<UserPermissions> queryMyPermission(bool forceRefresh = false);
@@ -158,6 +159,9 @@ public:
     QCoro::Task<int> getProductLine();
     // Sets the observable at once, then stores a present record; the result is the store's.
     QCoro::Task<bool> setUserInfo(std::optional<UserInfo> userInfo);
+    // The status the server now reports: sets userStatus and, with an account record, stores the
+    // record with the new "status".
+    QCoro::Task<bool> updateUserStatus(int status);
     // Marks the account authorised and routes it by `status` (always the current userStatus).
     void onAuth(int status);
     bool hasPermission(const QString& key) const;

@@ -332,6 +332,14 @@ INSTANTIATE_TEST_SUITE_P(
             Json::parse(R"({"appCode":"corvath_research_desktop","phone":"138","pwd":"secret","userType":100,
                      "needReview":true,"merchant":"m","channel":"desk-test","nickName":"Ada","age":30,"gender":2,
                      "workUnit":"Lab","productLine":1})")},
+        WireCase{
+            "RegisterByPwdLeavesOutWhatTheReviewVersionDoesNotAsk", "/auth/registerByPwd", kVerifySmsResp,
+            [](ApiTest& t) {
+                runTask(t.authApi->registerByPwd("138", "secret", 100, true, "m", "Ada", std::nullopt, std::nullopt,
+                                                 std::nullopt, 1));
+            },
+            Json::parse(R"({"appCode":"corvath_research_desktop","phone":"138","pwd":"secret","userType":100,
+                     "needReview":true,"merchant":"m","channel":"desk-test","nickName":"Ada","productLine":1})")},
         WireCase{"UpdateUserInfoSendsTheTextAsItIs", "/workbench/updateUserInfo", kUserInfo,
                  [](ApiTest& t) {
                      EXPECT_EQ(runTask(t.authApi->updateUserInfo(R"({"nickName": "Ada"})")).userId, 42);

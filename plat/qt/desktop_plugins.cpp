@@ -7,6 +7,7 @@
 #include "plat/qt/desktop_pdf.h"
 #include "plat/qt/desktop_url_launcher.h"
 #include "plat/qt/json_file_preferences.h"
+#include "plat/qt/qt_audio.h"
 #include "plat/qt/keychain_secure_store.h"
 #include "plat/qt/local_sqlite_host.h"
 #include "plat/qt/network_connectivity.h"
@@ -23,6 +24,8 @@ void registerDesktopPlugins(PluginRegistry& registry) {
     const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 
     PlatformServices services;
+    services.audioPlayer = std::make_shared<QtAudioPlayer>();
+    services.audioRecorder = std::make_shared<QtAudioRecorder>();
     services.connectivity = std::make_shared<NetworkConnectivity>();
     services.filePicker = fileDialogs;
     services.fileSelector = fileDialogs;

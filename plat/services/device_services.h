@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plat/platform_service.h"
+#include "plat/services/audio.h"
 
 #include <QString>
 
@@ -10,8 +11,6 @@ namespace qd::plat {
 
 // Platform services whose operations arrive with the features that use them. Until then the host
 // registers them in their place and they report isAvailable() == false.
-class AudioPlayer : public PlatformService {};
-class AudioRecorder : public PlatformService {};
 class BleCentral : public PlatformService {};
 class BarcodeScanner : public PlatformService {};
 class TextToSpeech : public PlatformService {};

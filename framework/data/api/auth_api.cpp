@@ -132,9 +132,10 @@ QCoro::Task<VerifySmsResp> AuthApi::loginByAccount(QString account, QString pwd,
 }
 
 QCoro::Task<VerifySmsResp> AuthApi::registerByPwd(QString phone, QString pwd, int userType, bool needReview,
-                                                  QString merchant, QString nickName, int age, int gender,
-                                                  QString workUnit, int productLine) {
-    const Json body = {
+                                                  QString merchant, QString nickName, std::optional<int> age,
+                                                  std::optional<int> gender, std::optional<QString> workUnit,
+                                                  int productLine) {
+    Json body = {
         {"appCode", text(Config::appCode)},
         {"phone", text(phone)},
         {"pwd", text(pwd)},
@@ -143,11 +144,17 @@ QCoro::Task<VerifySmsResp> AuthApi::registerByPwd(QString phone, QString pwd, in
         {"merchant", text(merchant)},
         {"channel", text(settings_.registrationChannel)},
         {"nickName", text(nickName)},
-        {"age", age},
-        {"gender", gender},
-        {"workUnit", text(workUnit)},
-        {"productLine", productLine},
     };
+    if (age) {
+        body["age"] = *age;
+    }
+    if (gender) {
+        body["gender"] = *gender;
+    }
+    if (workUnit) {
+        body["workUnit"] = text(*workUnit);
+    }
+    body["productLine"] = productLine;
     return decoded<VerifySmsResp>(dio(), dio()->post(Endpoints::registerByPwd.url(), body),
                                   &readRecord<VerifySmsResp>);
 }

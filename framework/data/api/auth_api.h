@@ -13,6 +13,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace qd::framework {
 
 // The account operations of the backend. Every operation fails as its call or its decoding fails,
@@ -36,9 +38,11 @@ public:
                                           QString inviteCode, QString merchant);
     QCoro::Task<VerifySmsResp> loginByAccount(QString account, QString pwd, int userType, bool needReview,
                                               QString inviteCode, QString merchant);
+    // Age, gender and work unit are sent only when given (the review version does not ask them).
     QCoro::Task<VerifySmsResp> registerByPwd(QString phone, QString pwd, int userType, bool needReview,
-                                             QString merchant, QString nickName, int age, int gender,
-                                             QString workUnit, int productLine);
+                                             QString merchant, QString nickName, std::optional<int> age,
+                                             std::optional<int> gender, std::optional<QString> workUnit,
+                                             int productLine);
     // Posts `jsonText` as it is.
     QCoro::Task<UserInfo> updateUserInfo(QString jsonText);
     QCoro::Task<UserInfo> updateNickName(QString nickName);

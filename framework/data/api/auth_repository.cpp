@@ -84,8 +84,8 @@ QCoro::Task<VerifySmsResp> AuthRepository::loginByAccount(QString account, QStri
 
 QCoro::Task<VerifySmsResp> AuthRepository::registerByPwd(QString phone, QString pwd, int userType,
                                                          bool needReview, QString merchant, QString nickName,
-                                                         int age, int gender, QString workUnit,
-                                                         int productLine) {
+                                                         std::optional<int> age, std::optional<int> gender,
+                                                         std::optional<QString> workUnit, int productLine) {
     return api_->registerByPwd(std::move(phone), std::move(pwd), userType, needReview, std::move(merchant),
                                std::move(nickName), age, gender, std::move(workUnit), productLine);
 }

@@ -8,6 +8,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 #include <memory>
 
 namespace qd::framework {
@@ -32,8 +34,9 @@ public:
     QCoro::Task<VerifySmsResp> loginByAccount(QString account, QString pwd, int userType, bool needReview,
                                               QString inviteCode, QString merchant);
     QCoro::Task<VerifySmsResp> registerByPwd(QString phone, QString pwd, int userType, bool needReview,
-                                             QString merchant, QString nickName, int age, int gender,
-                                             QString workUnit, int productLine);
+                                             QString merchant, QString nickName, std::optional<int> age,
+                                             std::optional<int> gender, std::optional<QString> workUnit,
+                                             int productLine);
     QCoro::Task<UserInfo> updateNickName(QString nickName);
     QCoro::Task<UserPermissions> queryMyPermission();
 

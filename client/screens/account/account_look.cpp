@@ -1,0 +1,191 @@
+#include "client/screens/account/account_look.h"
+
+#include "framework/core/application.h"
+#include "framework/ui/theme/app_colors.h"
+
+#include <QGraphicsBlurEffect>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qd::client {
+
+namespace {
+
+void disc(QPainter& painter, const QColor& color, double alpha, const QRectF& box) {
+    QColor fill = color;
+    fill.setAlphaF(alpha);
+    painter.setBrush(fill);
+    painter.drawEllipse(box);
+}
+
+}  // namespace
+
+WarmBackdrop::WarmBackdrop(bool smallDiscs, QWidget* parent) : QWidget(parent), small_(smallDiscs) {
+    setAttribute(Qt::WA_StyledBackground, false);
+}
+
+void WarmBackdrop::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, QColor(0xFFFFF2E3));
+    gradient.setColorAt(0.48, QColor(0xFFFFF8EE));
+    gradient.setColorAt(1, QColor(0xFFF4F9F6));
+    painter.fillRect(rect(), gradient);
+    painter.setPen(Qt::NoPen);
+    const double w = width();
+    const double h = height();
+    if (small_) {
+        disc(painter, account_palette::accent, 0.12, QRectF(-40, -70, 200, 200));
+        disc(painter, QColor(0xFFDE9A58), 0.16, QRectF(w + 40 - 160, 120, 160, 160));
+        disc(painter, QColor(0xFF7BAF9F), 0.16, QRectF(24, h + 80 - 220, 220, 220));
+    } else {
+        disc(painter, account_palette::accent, 0.12, QRectF(-40, -80, 220, 220));
+        disc(painter, QColor(0xFFDE9A58), 0.16, QRectF(w + 50 - 180, 120, 180, 180));
+        disc(painter, QColor(0xFF7BAF9F), 0.16, QRectF(30, h + 90 - 260, 260, 260));
+    }
+}
+
+BackgroundGlow::BackgroundGlow(QWidget* parent) : QWidget(parent) {}
+
+void BackgroundGlow::resizeEvent(QResizeEvent* event) {
+    cache_ = QImage();
+    QWidget::resizeEvent(event);
+}
+
+void BackgroundGlow::paintEvent(QPaintEvent*) {
+    if (cache_.size() != size() && !size().isEmpty()) {
+        const double w = width();
+        const double h = height();
+        QImage discs(size(), QImage::Format_ARGB32_Premultiplied);
+        discs.fill(QColor(0xFFEAF1FF));
+        {
+            QPainter painter(&discs);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            const QColor main(0xFF438AFF);
+            disc(painter, main, 60 / 255.0, QRectF(-0.2 * w, -0.2 * h, 0.6 * w, 0.6 * w));
+            disc(painter, QColor(0xFF7DB5FF), 40 / 255.0, QRectF(w + 0.25 * w - 0.7 * w, 0.3 * h, 0.7 * w, 0.7 * w));
+            disc(painter, main, 30 / 255.0, QRectF(0.2 * w, h + 0.3 * h - 0.8 * w, 0.8 * w, 0.8 * w));
+        }
+        // Blur through a scene: Qt has no public image blur.
+        QGraphicsScene scene;
+        auto* item = scene.addPixmap(QPixmap::fromImage(discs));
+        auto* blur = new QGraphicsBlurEffect;
+        blur->setBlurRadius(60);
+        item->setGraphicsEffect(blur);
+        cache_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        cache_.fill(QColor(0xFFEAF1FF));
+        QPainter painter(&cache_);
+        scene.render(&painter, QRectF(cache_.rect()), QRectF(0, 0, w, h));
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, cache_);
+}
+
+QVBoxLayout* centredCard(QWidget* backdrop, int maxWidth, int radius) {
+    auto* outer = new QVBoxLayout(backdrop);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(backdrop);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    outer->addWidget(scroll);
+    auto* area = new QWidget;
+    scroll->setWidget(area);
+    auto* rows = new QVBoxLayout(area);
+    auto* columns = new QHBoxLayout;
+    rows->addStretch();
+    rows->addLayout(columns);
+    rows->addStretch();
+    auto* card = new QFrame(area);
+    card->setObjectName(QStringLiteral("accountCard"));
+    card->setMaximumWidth(maxWidth);
+    card->setStyleSheet(QStringLiteral("#accountCard { background: rgba(255,255,255,235); border-radius: %1px; }")
+                            .arg(radius));
+    columns->addStretch();
+    columns->addWidget(card, 1);
+    columns->addStretch();
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(12);
+    return column;
+}
+
+QLabel* headingLabel(const QString& text, int size, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: bold; background: transparent;")
+                             .arg(account_palette::heading.name())
+                             .arg(size));
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* bodyLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px; background: transparent;").arg(account_palette::body.name()));
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* primaryButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setMinimumHeight(54);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
+                                         "14px; font-size: 16px; font-weight: bold; }")
+                              .arg(framework::AppColors::mainColor().name()));
+    return button;
+}
+
+QPushButton* refuseButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setMinimumHeight(54);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; "
+                                         "border-radius: 14px; font-size: 16px; }")
+                              .arg(account_palette::refuse.name()));
+    return button;
+}
+
+QPushButton* linkButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
+                                         "padding: 0; }")
+                              .arg(account_palette::accent.name()));
+    return button;
+}
+
+QString digitsOnly(const QString&, const QString& newText) {
+    QString kept;
+    for (const QChar c : newText) {
+        if (c >= u'0' && c <= u'9') {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+QString passwordCharacters(const QString& oldText, const QString& newText) {
+    static const QRegularExpression allowed(QStringLiteral("^[a-zA-Z0-9!@#$%^&*()_+={}\\[\\]:;\"<>,.?/-]*$"));
+    return allowed.match(newText).hasMatch() ? newText : oldText;
+}
+
+void routerGo(const QString& path) { framework::Application::emitEvent(QStringLiteral("routerGo"), path); }
+
+void routerPush(const QString& path) { framework::Application::emitEvent(QStringLiteral("routerPush"), path); }
+
+void toast(const QString& text) { framework::Application::emitEvent(QStringLiteral("toast"), text); }
+
+}  // namespace qd::client

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace qd::client {
+
+// The shared palette of the account screens.
+namespace account_palette {
+inline const QColor accent = QColor(0xFF1F9A72);
+inline const QColor heading = QColor(0xFF18362F);
+inline const QColor body = QColor(0xFF64716E);
+inline const QColor refuse = QColor(0xFFC24D35);
+inline const QColor panel = QColor(0xFFF4F9F6);
+inline const QColor page = QColor(0xFFFFF8EE);
+}  // namespace account_palette
+
+// The warm backdrop of the account screens: a vertical gradient with three soft discs. The
+// verification-code screen uses the smaller discs.
+class WarmBackdrop : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WarmBackdrop(bool smallDiscs = false, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool small_;
+};
+
+// The cool blurred backdrop laid behind the profile and many later screens.
+class BackgroundGlow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BackgroundGlow(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage cache_;
+};
+
+// A white rounded card centred on `backdrop`, at most `maxWidth` wide, scrolling when the window
+// is short; returns the card's column to fill.
+QVBoxLayout* centredCard(QWidget* backdrop, int maxWidth, int radius = 32);
+
+// A heading and a body line in the account palette.
+QLabel* headingLabel(const QString& text, int size, QWidget* parent = nullptr);
+QLabel* bodyLabel(const QString& text, QWidget* parent = nullptr);
+
+// Full-width buttons 54 high: filled in the main colour, or outlined in red.
+QPushButton* primaryButton(const QString& text, QWidget* parent = nullptr);
+QPushButton* refuseButton(const QString& text, QWidget* parent = nullptr);
+// A borderless link-like button in the accent colour.
+QPushButton* linkButton(const QString& text, QWidget* parent = nullptr);
+
+// Input filters of the account forms: ASCII digits only; an edit is kept only when the whole text
+// is made of password characters (ASCII letters, digits and !@#$%^&*()_+={}[]:;"<>,.?/-).
+QString digitsOnly(const QString& oldText, const QString& newText);
+QString passwordCharacters(const QString& oldText, const QString& newText);
+
+// The account screens talk to the shell through the bus.
+void routerGo(const QString& path);
+void routerPush(const QString& path);
+void toast(const QString& text);
+
+}  // namespace qd::client

@@ -1,0 +1,44 @@
+#include "client/screens/account/account_navigation.h"
+
+#include "client/screens/account/account_look.h"
+#include "framework/config/config.h"
+#include "framework/core/locator.h"
+#include "framework/core/uncaught_error.h"
+#include "framework/data/api/auth_repository.h"
+#include "framework/stores/auth_store.h"
+#include "framework/stores/language_store.h"
+
+#include <QTimer>
+
+namespace qd::client {
+
+using framework::Locator;
+
+QString reviewRoute(int status) { return QStringLiteral("/login/review/%1").arg(status); }
+
+QString entryRoute(const framework::AuthStore& auth) {
+    auto& locator = Locator::instance();
+    const bool chosen = locator.isRegistered<framework::LanguageStore>() &&
+                        locator.get<framework::LanguageStore>()->initSelectedLanguage;
+    if (framework::Config::appCode == QStringLiteral("corvath_research_desktop") && !chosen) {
+        return QStringLiteral("/appSelection");
+    }
+    return auth.homePage();
+}
+
+void navigateAfterLogin(const std::shared_ptr<framework::AuthStore>& auth, AfterLogin target) {
+    auto& locator = Locator::instance();
+    if (locator.isRegistered<framework::AuthRepository>()) {
+        framework::detachTask(locator.get<framework::AuthRepository>()->saveIsLoggedIn(true),
+                              QStringLiteral("storing the login"));
+    }
+    QTimer::singleShot(0, auth.get(), [auth, target] {
+        if (!auth->allowEnter()) {
+            routerGo(reviewRoute(auth->userStatus().get()));
+        } else {
+            routerGo(target == AfterLogin::entryRoute ? entryRoute(*auth) : auth->homePage());
+        }
+    });
+}
+
+}  // namespace qd::client

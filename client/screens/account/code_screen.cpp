@@ -1,0 +1,139 @@
+#include "client/screens/account/code_screen.h"
+
+#include "client/screens/account/account_look.h"
+#include "client/screens/account/account_navigation.h"
+#include "framework/core/locator.h"
+#include "framework/core/uncaught_error.h"
+#include "framework/stores/app_locale.h"
+#include "framework/stores/app_store.h"
+#include "framework/stores/auth_store.h"
+#include "framework/stores/language_store.h"
+#include "framework/ui/theme/app_colors.h"
+#include "l10n/app_localizations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qd::client {
+
+using framework::Locator;
+
+PinInput::PinInput(QWidget* parent) : QWidget(parent), editor_(new QLineEdit(this)) {
+    setObjectName(QStringLiteral("pinInput"));
+    editor_->setObjectName(QStringLiteral("pinEditor"));
+    editor_->setMaxLength(kLength);
+    editor_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), editor_));
+    // The editor only takes keys; the cells show the digits.
+    editor_->setGeometry(0, 0, 1, 1);
+    editor_->setStyleSheet(QStringLiteral("background: transparent; color: transparent; border: none;"));
+    setFocusProxy(editor_);
+    setFixedSize(kLength * 56 + (kLength - 1) * 8, 56);
+    connect(editor_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        update();
+        emit textChanged(text);
+        if (text.size() == kLength) {
+            emit completed(text);
+        }
+    });
+}
+
+void PinInput::mousePressEvent(QMouseEvent*) { editor_->setFocus(); }
+
+void PinInput::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor main = framework::AppColors::mainColor();
+    const QString digits = editor_->text();
+    const bool focused = editor_->hasFocus();
+    QFont font = painter.font();
+    font.setPixelSize(22);
+    painter.setFont(font);
+    for (int i = 0; i < kLength; ++i) {
+        const QRectF cell(i * 64 + 0.5, 0.5, 55, 55);
+        const bool current = focused && i == digits.size();
+        painter.setPen(QPen(main, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(cell, current ? 8 : 19, current ? 8 : 19);
+        if (i < digits.size()) {
+            painter.setPen(palette().color(QPalette::Text));
+            painter.drawText(cell, Qt::AlignCenter, digits.mid(i, 1));
+        } else if (current) {
+            painter.fillRect(QRectF(cell.center().x() - 11, cell.bottom() - 10, 22, 1), main);
+        }
+    }
+}
+
+CodeScreen::CodeScreen(QWidget* parent) : QWidget(parent), auth_(Locator::instance().get<framework::AuthStore>()) {
+    setObjectName(QStringLiteral("CodeScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    auto* back = new QPushButton(QStringLiteral("‹ 返回"), this);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setFlat(true);
+    connect(back, &QPushButton::clicked, this, [] { routerGo(QStringLiteral("/login")); });
+    bar->addWidget(back);
+    bar->addStretch();
+    layout->addLayout(bar);
+    auto* backdrop = new WarmBackdrop(true, this);
+    layout->addWidget(backdrop, 1);
+    QVBoxLayout* card = centredCard(backdrop, 400);
+    card->addWidget(headingLabel(QStringLiteral("验证码登录"), 24, this));
+    card->addWidget(bodyLabel(QStringLiteral("输入收到的验证码，继续完成登录。"), this));
+    phone_ = headingLabel(QStringLiteral("☎ ") + auth_->phone().get(), 22, this);
+    phone_->setObjectName(QStringLiteral("phoneLabel"));
+    card->addWidget(phone_);
+    pin_ = new PinInput(this);
+    card->addWidget(pin_, 0, Qt::AlignHCenter);
+    signIn_ = primaryButton(framework::appLocalizations(*Locator::instance().get<framework::LanguageStore>()).signIn(),
+                            this);
+    signIn_->setObjectName(QStringLiteral("signInButton"));
+    card->addWidget(signIn_);
+    snack_ = new QLabel(this);
+    snack_->setObjectName(QStringLiteral("snackBar"));
+    snack_->setAlignment(Qt::AlignCenter);
+    snack_->setStyleSheet(QStringLiteral("background: #323232; color: white; padding: 14px;"));
+    snack_->hide();
+    layout->addWidget(snack_);
+
+    connect(pin_, &PinInput::textChanged, this, [this](const QString& text) { auth_->setCode(text); });
+    connect(pin_, &PinInput::completed, this, [this](const QString& text) { auth_->setCode(text); });
+    connect(signIn_, &QPushButton::clicked, this, &CodeScreen::submit);
+    connect(pin_->editor(), &QLineEdit::returnPressed, this, &CodeScreen::submit);
+    phoneWatch_ = framework::observe(auth_->phone(), this,
+                                     [this] { phone_->setText(QStringLiteral("☎ ") + auth_->phone().get()); });
+    QTimer::singleShot(0, pin_, [this] { pin_->editor()->setFocus(); });
+}
+
+void CodeScreen::showSnack(const QString& text) {
+    snack_->setText(text);
+    snack_->show();
+    QTimer::singleShot(4000, snack_, [snack = snack_] { snack->hide(); });
+}
+
+void CodeScreen::submit() {
+    pin_->editor()->clearFocus();
+    if (auth_->phone().get().isEmpty() || auth_->code().get().isEmpty()) {
+        showSnack(QStringLiteral("验证码不能为空"));
+        return;
+    }
+    framework::detachTask(verify(auth_), QStringLiteral("code login"));
+}
+
+QCoro::Task<> CodeScreen::verify(std::shared_ptr<framework::AuthStore> auth) {
+    // Always the server's word: a logged-in flag (stored by an earlier run, or left by another
+    // account) proves nothing about this phone and code.
+    co_await auth->verifySms();
+    Locator::instance().get<framework::AppStore>()->setTabIndex(0);
+    navigateAfterLogin(auth, AfterLogin::entryRoute);
+}
+
+}  // namespace qd::client

@@ -1,0 +1,585 @@
+#include "client/screens/account/app_selection_screen.h"
+#include "client/screens/account/code_screen.h"
+#include "client/screens/account/entry_screens.h"
+#include "client/screens/account/login_screen.h"
+#include "client/screens/account/profile_screen.h"
+#include "client/screens/account/register_screens.h"
+#include "client/tests/client_test_support.h"
+#include "framework/config/config.h"
+#include "framework/core/json.h"
+#include "framework/core/locator.h"
+#include "framework/data/api/auth_repository.h"
+#include "framework/stores/app_store.h"
+#include "framework/stores/auth_store.h"
+#include "framework/stores/language_store.h"
+#include "framework/ui/theme/theme.h"
+#include "framework/ui/theme/theme_style_sheet.h"
+#include "framework/ui/widgets/dialogs/confirm_dialogs.h"
+#include "framework/ui/widgets/dialogs/modal_overlay.h"
+#include "framework/ui/widgets/inputs/form_fields.h"
+#include "framework/ui/widgets/inputs/text_field.h"
+#include "testing/closed_port.h"
+#include "testing/event_recorder.h"
+#include "testing/fake_clock.h"
+#include "testing/fakes/fake_preferences.h"
+#include "testing/rest_gateway.h"
+#include "testing/run_task.h"
+#include "testing/standin/standin_backend.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace qd::client {
+namespace {
+
+using framework::AuthStore;
+using framework::Config;
+using framework::Locator;
+using test::EventRecorder;
+
+const QString kResearcher = QStringLiteral("13800000001");
+const QString kPending = QStringLiteral("13800000003");
+
+void settle(int rounds = 10) {
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+// The application started in-process against a stand-in backend on loopback; screens are shown in
+// a window of their own and driven with keys and clicks.
+class AccountScreens : public ::testing::Test {
+protected:
+    AccountScreens() {
+        settings.clock = &backendClock;
+        settings.passwordIterations = 1000;
+        backend = std::make_unique<test::StandInBackend>(settings);
+        backend->install(gateway);
+        app = std::make_unique<test::RunningApp>();
+        window.resize(1280, 800);
+        window.show();
+    }
+    ~AccountScreens() override {
+        delete screen.data();
+        app.reset();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(app->started);
+        framework::applyTheme(framework::theme(framework::Brightness::Light));
+    }
+
+    std::shared_ptr<AuthStore> auth() const { return Locator::instance().get<AuthStore>(); }
+
+    template <class Screen, class... Args>
+    Screen* show(Args&&... args) {
+        delete screen.data();
+        auto* made = new Screen(std::forward<Args>(args)...);
+        made->setParent(&window);
+        made->resize(window.size());
+        made->show();
+        screen = made;
+        settle();
+        return made;
+    }
+    template <class T = QPushButton>
+    T* child(const char* name) const {
+        return screen->findChild<T*>(QString::fromLatin1(name));
+    }
+    QLineEdit* editorOf(const char* name) const {
+        auto* field = screen->findChild<framework::TextField*>(QString::fromLatin1(name));
+        if (!field) {
+            field = screen->findChild<QWidget*>(QString::fromLatin1(name))->findChild<framework::TextField*>();
+        }
+        return qobject_cast<QLineEdit*>(field->editor());
+    }
+    void click(QAbstractButton* button) {
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+    void type(QLineEdit* editor, const QString& text) {
+        editor->setFocus();
+        bool ascii = true;
+        for (const QChar c : text) {
+            ascii = ascii && c.unicode() < 128;
+        }
+        if (ascii) {
+            QTest::keyClicks(editor, text);
+        } else {
+            // Key events cannot carry Chinese: the text arrives as an input method would send it.
+            editor->insert(text);
+        }
+        settle();
+    }
+    // Accepts the service agreement the login screen opens with.
+    void acceptAgreement() {
+        settle();
+        const auto open = framework::ModalOverlay::openOver(&window);
+        ASSERT_FALSE(open.isEmpty());
+        click(open.last()->dialog()->findChild<QPushButton*>(QStringLiteral("privacyAccept")));
+    }
+    LoginScreen* openLogin(bool internal) {
+        Config::isInternal = internal;
+        Config::enablePwdLogin = internal;
+        Config::needRegister = internal;
+        Config::showMerchants = !internal;
+        auto* login = show<LoginScreen>(LoginScreen::Options{[this] { ++quits; }});
+        acceptAgreement();
+        return login;
+    }
+    void tickAgreement() {
+        click(child<QCheckBox>("agreementTick"));
+        settle();
+    }
+    // The last place the screens or the store asked the shell to go to.
+    QString location() const {
+        const auto gone = events.arguments(QStringLiteral("routerGo"));
+        return gone.isEmpty() ? QString() : gone.last().toString();
+    }
+    bool waitForLocation(const QString& location) {
+        if (test::waitUntil([&] { return this->location() == location; }, 5000)) {
+            return true;
+        }
+        ADD_FAILURE() << "after " << events.lines().join(QStringLiteral(", ")).toStdString();
+        return false;
+    }
+    const test::HttpRequest* lastRequest(const QString& pathPart) const {
+        const auto& log = gateway.requests();
+        for (auto it = log.crbegin(); it != log.crend(); ++it) {
+            if (it->path.contains(pathPart)) {
+                return &*it;
+            }
+        }
+        return nullptr;
+    }
+    // Signs in through the login screen with the stand-in's code.
+    void codeLogin(const QString& phone) {
+        openLogin(false);
+        type(editorOf("identityField"), phone);
+        tickAgreement();
+        click(child("signInButton"));
+        ASSERT_TRUE(waitForLocation(QStringLiteral("/login/code/") + phone));
+        show<CodeScreen>();
+        type(screenAs<CodeScreen>()->pinInput()->editor(), settings.smsCode);
+        QTest::keyClick(screenAs<CodeScreen>()->pinInput()->editor(), Qt::Key_Return);
+        ASSERT_TRUE(test::waitUntil([&] { return auth()->userInfo().get().has_value() &&
+                                                 auth()->userInfo().get()->phoneNumber == phone; },
+                                    5000));
+        settle();
+    }
+    template <class T>
+    T* screenAs() const {
+        return qobject_cast<T*>(screen.data());
+    }
+
+    test::FakeClock backendClock;
+    test::StandInSettings settings;
+    test::RestGateway gateway;
+    std::unique_ptr<test::StandInBackend> backend;
+    test::BackendAt backendAt{gateway.port(), test::closedLoopbackPort()};
+    std::unique_ptr<test::RunningApp> app;
+    QWidget window;
+    QPointer<QWidget> screen;
+    int quits = 0;
+    EventRecorder events{{QStringLiteral("toast"), QStringLiteral("routerGo"), QStringLiteral("loginSuccess"),
+                          QStringLiteral("relogin"), QStringLiteral("versionUpdate")}};
+};
+
+TEST_F(AccountScreens, InternalLoginShowsAccountPasswordAndRegistration) {
+    openLogin(true);
+    EXPECT_NE(child<QWidget>("networkChooser"), nullptr);
+    EXPECT_EQ(child<QWidget>("merchantChooser"), nullptr);
+    EXPECT_NE(child<QWidget>("passwordField"), nullptr);
+    EXPECT_EQ(child("signInButton")->text(), QStringLiteral("登录"));
+    EXPECT_NE(child("registerButton"), nullptr);
+    EXPECT_EQ(child("modeToggle"), nullptr);
+}
+
+TEST_F(AccountScreens, InternetLoginShowsOnlyTheCodeRequest) {
+    openLogin(false);
+    EXPECT_NE(child<QWidget>("networkChooser"), nullptr);
+    EXPECT_NE(child<QWidget>("merchantChooser"), nullptr);
+    EXPECT_EQ(child<QWidget>("passwordField"), nullptr);
+    EXPECT_EQ(child("signInButton")->text(), QStringLiteral("获取验证码"));
+    EXPECT_EQ(child("registerButton"), nullptr);
+}
+
+TEST_F(AccountScreens, LoginChecksAnswerWithTheirToasts) {
+    struct Case {
+        const char* name;
+        bool internal;
+        const char* identity;
+        const char* password;
+        bool tick;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"no account", true, "", "secret1", true, "请输入账号"},
+        {"ten digits are no number", false, "1380000000", "", true, "请输入手机号"},
+        {"short password", true, "researcher", "abc12", true, "请填写正确的密码"},
+        {"agreement not ticked", true, "researcher", "standin123", false, "请阅读并同意用户协议和隐私协议"},
+    };
+    for (const Case& c : cases) {
+        openLogin(c.internal);
+        events.clear();
+        type(editorOf("identityField"), QString::fromUtf8(c.identity));
+        if (c.internal) {
+            type(editorOf("passwordField"), QString::fromUtf8(c.password));
+        }
+        if (c.tick) {
+            tickAgreement();
+        }
+        click(child("signInButton"));
+        EXPECT_EQ(events.arguments(QStringLiteral("toast")), QVariantList{QString::fromUtf8(c.toast)}) << c.name;
+        EXPECT_EQ(events.count(QStringLiteral("routerGo")), 0) << c.name;
+    }
+}
+
+TEST_F(AccountScreens, PasswordFieldTakesNoSixteenthCharacter) {
+    openLogin(true);
+    type(editorOf("passwordField"), QStringLiteral("abcdefghij123456"));
+    EXPECT_EQ(editorOf("passwordField")->text(), QStringLiteral("abcdefghij12345"));
+}
+
+TEST_F(AccountScreens, RefusingTheAgreementEndsTheApplication) {
+    Config::isInternal = true;
+    show<LoginScreen>(LoginScreen::Options{[this] { ++quits; }});
+    const auto open = framework::ModalOverlay::openOver(&window);
+    ASSERT_FALSE(open.isEmpty());
+    click(open.last()->dialog()->findChild<QPushButton*>(QStringLiteral("privacyRefuse")));
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(AccountScreens, AccountNameSignsInThroughTheAccountLogin) {
+    openLogin(true);
+    type(editorOf("identityField"), QStringLiteral("researcher"));
+    type(editorOf("passwordField"), settings.samplePassword);
+    tickAgreement();
+    click(child("signInButton"));
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/appSelection")));
+    EXPECT_NE(lastRequest(QStringLiteral("/workbench/hospital/loginByAccount")), nullptr);
+    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 1);
+}
+
+TEST_F(AccountScreens, MobileNumberSignsInThroughThePasswordLogin) {
+    openLogin(true);
+    type(editorOf("identityField"), kResearcher);
+    type(editorOf("passwordField"), settings.samplePassword);
+    tickAgreement();
+    click(child("signInButton"));
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/appSelection")));
+    EXPECT_NE(lastRequest(QStringLiteral("/auth/loginByPwd")), nullptr);
+}
+
+TEST_F(AccountScreens, WrongPasswordStaysOnTheLogin) {
+    openLogin(true);
+    type(editorOf("identityField"), kResearcher);
+    type(editorOf("passwordField"), QStringLiteral("wrong-pass"));
+    tickAgreement();
+    click(child("signInButton"));
+    ASSERT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("/auth/loginByPwd")) != nullptr; }, 5000));
+    settle(50);
+    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
+    EXPECT_EQ(editorOf("identityField")->text(), kResearcher);
+}
+
+TEST_F(AccountScreens, CodeLoginEndsOnTheEditionChooser) {
+    codeLogin(kResearcher);
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/appSelection")));
+    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 1);
+}
+
+TEST_F(AccountScreens, WrongCodeSignsNobodyIn) {
+    openLogin(false);
+    type(editorOf("identityField"), kResearcher);
+    tickAgreement();
+    click(child("signInButton"));
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/login/code/") + kResearcher));
+    show<CodeScreen>();
+    type(screenAs<CodeScreen>()->pinInput()->editor(), QStringLiteral("000000"));
+    click(screenAs<CodeScreen>()->signInButton());
+    ASSERT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("/auth/verifySms")) != nullptr; }, 5000));
+    settle(50);
+    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
+    EXPECT_FALSE(auth()->userInfo().get().has_value());
+    EXPECT_EQ(screenAs<CodeScreen>()->pinInput()->text(), QStringLiteral("000000"));
+}
+
+TEST_F(AccountScreens, ExpiredCodeSignsNobodyIn) {
+    openLogin(false);
+    type(editorOf("identityField"), kResearcher);
+    tickAgreement();
+    click(child("signInButton"));
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/login/code/") + kResearcher));
+    backendClock.advance(settings.smsCodeLifetimeMs + 1000);
+    show<CodeScreen>();
+    type(screenAs<CodeScreen>()->pinInput()->editor(), settings.smsCode);
+    click(screenAs<CodeScreen>()->signInButton());
+    ASSERT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("/auth/verifySms")) != nullptr; }, 5000));
+    settle(50);
+    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
+}
+
+TEST_F(AccountScreens, EmptyCodeShowsTheSnackBarAndSendsNothing) {
+    auth()->setPhone(kResearcher);
+    auth()->setCode(QString());
+    show<CodeScreen>();
+    click(screenAs<CodeScreen>()->signInButton());
+    auto* snack = child<QLabel>("snackBar");
+    EXPECT_TRUE(snack->isVisible());
+    EXPECT_EQ(snack->text(), QStringLiteral("验证码不能为空"));
+    EXPECT_EQ(lastRequest(QStringLiteral("/auth/verifySms")), nullptr);
+}
+
+TEST_F(AccountScreens, StoredLoggedInFlagDoesNotSkipTheCodeCheck) {
+    auth()->isLoggedIn = true;
+    auth()->setPhone(kResearcher);
+    show<CodeScreen>();
+    type(screenAs<CodeScreen>()->pinInput()->editor(), QStringLiteral("123"));
+    click(screenAs<CodeScreen>()->signInButton());
+    ASSERT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("/auth/verifySms")) != nullptr; }, 5000));
+    settle(50);
+    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
+    EXPECT_FALSE(events.arguments(QStringLiteral("toast")).contains(QStringLiteral("用户已登录")));
+}
+
+TEST_F(AccountScreens, PendingAccountEndsOnTheReviewScreenAndRefreshKeepsIt) {
+    openLogin(true);
+    type(editorOf("identityField"), kPending);
+    type(editorOf("passwordField"), settings.samplePassword);
+    tickAgreement();
+    click(child("signInButton"));
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/login/review/5")));
+    EXPECT_TRUE(events.arguments(QStringLiteral("toast")).contains(QStringLiteral("待审核")));
+    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
+
+    show<ReviewScreen>(5);
+    EXPECT_EQ(child<QLabel>("statusLabel")->text(), QStringLiteral("待审核"));
+    events.clear();
+    click(child("refreshButton"));
+    ASSERT_TRUE(test::waitUntil([&] { return events.count(QStringLiteral("toast")) == 1; }, 5000));
+    EXPECT_EQ(events.arguments(QStringLiteral("toast")), QVariantList{QStringLiteral("待审核")});
+    EXPECT_EQ(events.count(QStringLiteral("routerGo")), 0);
+
+    click(child("logoutButton"));
+    EXPECT_EQ(location(), QStringLiteral("/login"));
+    EXPECT_EQ(auth()->userId().get(), -1);
+}
+
+TEST_F(AccountScreens, ReviewLabelsOfEveryStatus) {
+    const std::pair<int, const char*> cases[] = {{0, "审核中"}, {5, "待审核"}, {8, "未知"},
+                                                 {10, "已注销"}, {11, "未知"}, {-1, "未知"}};
+    for (const auto& [status, label] : cases) {
+        show<ReviewScreen>(status);
+        EXPECT_EQ(child<QLabel>("statusLabel")->text(), QString::fromUtf8(label)) << status;
+    }
+}
+
+TEST_F(AccountScreens, RegistrationFieldChecks) {
+    Config::inReview = false;
+    auto* registration = show<RegisterAccount>();
+    click(registration->registerButton());
+    const auto errorOf = [&](const char* name) {
+        return registration->form()->field(QString::fromLatin1(name))->errorText();
+    };
+    EXPECT_EQ(errorOf("name"), QStringLiteral("姓名不能为空"));
+    EXPECT_EQ(errorOf("age"), QStringLiteral("年龄不能为空"));
+
+    type(editorOf("field_phoneNumber"), QStringLiteral("13912345678999abc"));
+    EXPECT_EQ(editorOf("field_phoneNumber")->text(), QStringLiteral("13912345678"));
+    type(editorOf("field_password"), QStringLiteral("abc12"));
+    type(editorOf("field_age"), QStringLiteral("101"));
+    click(registration->registerButton());
+    EXPECT_EQ(errorOf("password"), QStringLiteral("请输入正确的登录密码（最少 6 位）"));
+    EXPECT_EQ(errorOf("age"), QStringLiteral("请输入正确的年龄"));
+    EXPECT_EQ(lastRequest(QStringLiteral("/auth/registerByPwd")), nullptr);
+}
+
+TEST_F(AccountScreens, RegistrationPasswordsMustMatch) {
+    Config::inReview = false;
+    auto* registration = show<RegisterAccount>();
+    type(editorOf("field_phoneNumber"), QStringLiteral("13912345678"));
+    type(editorOf("field_password"), QStringLiteral("Secret#12"));
+    type(editorOf("field_passwordConfirm"), QStringLiteral("Secret#13"));
+    type(editorOf("field_name"), QStringLiteral("新用户"));
+    type(editorOf("field_age"), QStringLiteral("30"));
+    type(editorOf("field_workUnit"), QStringLiteral("研究所"));
+    click(registration->registerButton());
+    EXPECT_EQ(events.arguments(QStringLiteral("toast")), QVariantList{QStringLiteral("两次密码输入不一致")});
+    EXPECT_EQ(lastRequest(QStringLiteral("/auth/registerByPwd")), nullptr);
+}
+
+TEST_F(AccountScreens, ReviewVersionRegistrationLeavesOutTheHiddenFields) {
+    Config::inReview = true;
+    auto* registration = show<RegisterAccount>();
+    EXPECT_EQ(child<QWidget>("field_age"), nullptr);
+    EXPECT_EQ(child<QWidget>("field_gender"), nullptr);
+    EXPECT_EQ(child<QWidget>("field_workUnit"), nullptr);
+    type(editorOf("field_phoneNumber"), QStringLiteral("13912345678"));
+    type(editorOf("field_password"), QStringLiteral("Secret#12"));
+    type(editorOf("field_passwordConfirm"), QStringLiteral("Secret#12"));
+    type(editorOf("field_name"), QStringLiteral("新用户"));
+    click(registration->registerButton());
+    ASSERT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("/auth/registerByPwd")) != nullptr; }, 5000));
+    const framework::Json body = framework::Json::parse(lastRequest(QStringLiteral("/auth/registerByPwd"))->body.toStdString());
+    EXPECT_FALSE(body.contains("age"));
+    EXPECT_FALSE(body.contains("gender"));
+    EXPECT_FALSE(body.contains("workUnit"));
+    // New accounts wait for review on the stand-in: the registration routes to the review screen.
+    ASSERT_TRUE(test::waitUntil([&] { return location().startsWith(QStringLiteral("/login/review/")); }, 5000));
+}
+
+TEST_F(AccountScreens, AgreementPageIsShownWithoutTheSessionToken) {
+    Config::userAgreementUrl = gateway.origin() + QStringLiteral("/user.html");
+    auto* protocol = show<ProtocolScreen>(1);
+    EXPECT_EQ(child<QLabel>("protocolTitle")->text(), QStringLiteral("用户协议"));
+    ASSERT_TRUE(test::waitUntil([&] { return !protocol->browser()->toPlainText().isEmpty(); }, 5000));
+    const test::HttpRequest* request = lastRequest(QStringLiteral("/user.html"));
+    ASSERT_NE(request, nullptr);
+    EXPECT_FALSE(request->hasHeader("token"));
+    EXPECT_EQ(ProtocolScreen::titleFor(2), QStringLiteral("隐私协议"));
+    EXPECT_EQ(ProtocolScreen::titleFor(7), QStringLiteral("隐私协议"));
+}
+
+TEST_F(AccountScreens, FailedAgreementPageIsToldByToast) {
+    Config::privacyPolicyUrl = QStringLiteral("http://127.0.0.1:%1/private.html").arg(test::closedLoopbackPort());
+    show<ProtocolScreen>(2);
+    ASSERT_TRUE(test::waitUntil([&] { return events.count(QStringLiteral("toast")) == 1; }, 5000));
+    EXPECT_EQ(events.arguments(QStringLiteral("toast")), QVariantList{QStringLiteral("加载协议失败，请返回重试!")});
+}
+
+TEST_F(AccountScreens, EditionPickPersists) {
+    const auto languages = Locator::instance().get<framework::LanguageStore>();
+    const auto quiz = std::find_if(languages->languages.cbegin(), languages->languages.cend(),
+                                   [](const framework::Language& l) { return l.code == QStringLiteral("QIZ"); });
+    ASSERT_NE(quiz, languages->languages.cend());
+    show<AppSelectionScreen>();
+    EXPECT_EQ(screen->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^edition_"))).size(), 3);
+    QWidget* card = child<QWidget>("edition_QIZ");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->width(), window.width() / 4);
+    QTest::mouseClick(card, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return events.count(QStringLiteral("routerGo")) == 1; }, 5000));
+    EXPECT_EQ(languages->code().get(), QStringLiteral("QIZ"));
+    EXPECT_EQ(languages->locale().get(), QStringLiteral("zh"));
+    EXPECT_TRUE(languages->initSelectedLanguage);
+    EXPECT_EQ(app->platform.preferences->value(QStringLiteral("init_selected_language")), QVariant(true));
+    EXPECT_EQ(app->platform.preferences->value(QStringLiteral("language_code")), QVariant(QStringLiteral("QIZ")));
+}
+
+TEST_F(AccountScreens, AccountSwitchSignsInTheSavedAccount) {
+    codeLogin(QStringLiteral("13800000002"));
+    auth()->logout();
+    codeLogin(kResearcher);
+    Config::isInternal = false;
+    auto* profile = show<ProfileScreen>();
+    ASSERT_EQ(profile->savedAccounts().size(), 2);
+    click(child("switchAccountButton"));
+    const auto open = framework::ModalOverlay::openOver(&window);
+    ASSERT_FALSE(open.isEmpty());
+    QWidget* dialog = open.last()->dialog();
+    EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("currentAccount")), nullptr);
+    const auto swaps = dialog->findChildren<QPushButton*>(QStringLiteral("swapAccount"));
+    ASSERT_EQ(swaps.size(), 1);
+    events.clear();
+    click(swaps.first());
+    EXPECT_EQ(auth()->userId().get(), 1002);
+    EXPECT_EQ(events.count(QStringLiteral("relogin")), 1);
+}
+
+TEST_F(AccountScreens, LogDialogCopiesAndClears) {
+    const auto appStore = Locator::instance().get<framework::AppStore>();
+    appStore->appendLog(QStringLiteral("line one"));
+    auto* profile = show<ProfileScreen>();
+    auto copyTask = profile->showLogs();
+    settle();
+    auto open = framework::ModalOverlay::openOver(&window);
+    ASSERT_FALSE(open.isEmpty());
+    EXPECT_TRUE(open.last()->dialog()->findChild<QPlainTextEdit*>(QStringLiteral("logText"))->toPlainText().contains(
+        QStringLiteral("line one")));
+    click(open.last()->dialog()->findChild<QPushButton*>(QStringLiteral("copyLogs")));
+    test::runTask(copyTask);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("line one")));
+    EXPECT_TRUE(events.arguments(QStringLiteral("toast")).contains(QStringLiteral("已复制到剪贴板")));
+
+    auto clearTask = profile->showLogs();
+    settle();
+    open = framework::ModalOverlay::openOver(&window);
+    ASSERT_FALSE(open.isEmpty());
+    click(open.last()->dialog()->findChild<QPushButton*>(QStringLiteral("clearLogs")));
+    test::runTask(clearTask);
+    EXPECT_TRUE(appStore->logs().get().isEmpty());
+}
+
+TEST_F(AccountScreens, ProfileLayoutFollowsTheWidth) {
+    auto* profile = show<ProfileScreen>();
+    profile->resize(719, 800);
+    settle();
+    EXPECT_TRUE(profile->isCompact());
+    profile->resize(720, 800);
+    settle();
+    EXPECT_FALSE(profile->isCompact());
+}
+
+TEST_F(AccountScreens, UpdateCheckWithoutNewerVersionSaysSo) {
+    auto* profile = show<ProfileScreen>();
+    test::runTask(profile->checkUpgrade());
+    EXPECT_TRUE(events.arguments(QStringLiteral("toast")).contains(QStringLiteral("当前已是最新版本")));
+    EXPECT_EQ(events.count(QStringLiteral("versionUpdate")), 0);
+}
+
+TEST_F(AccountScreens, StartWithoutNetworkGoesStraightHomeWithAStoredAccount) {
+    const auto repository = Locator::instance().get<framework::AuthRepository>();
+    ASSERT_TRUE(test::runTask(repository->saveIsAuth(true)));
+    ASSERT_TRUE(test::runTask(repository->saveUserId(1001)));
+    Locator::instance().get<framework::AppStore>()->setNetWorkEnabled(false);
+    show<LoadingScreen>();
+    ASSERT_TRUE(waitForLocation(Config::homeRoute));
+    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
+    EXPECT_EQ(lastRequest(QStringLiteral("/index/init")), nullptr);
+    // A later visit shows the card and decides nothing again.
+    events.clear();
+    show<LoadingScreen>();
+    settle(20);
+    EXPECT_EQ(events.count(QStringLiteral("routerGo")), 0);
+}
+
+// Saves the login, code, registration and profile screens in both themes for a person to look at.
+TEST_F(AccountScreens, ScreenshotsInBothThemes) {
+    const QString folder = QDir(qEnvironmentVariable("QD_BUILD_DIR", QDir::tempPath())).filePath("screens");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Config::inReview = false;
+    for (const auto& [name, brightness] : {std::pair{"light", framework::Brightness::Light},
+                                           std::pair{"dark", framework::Brightness::Dark}}) {
+        framework::applyTheme(framework::theme(brightness));
+        const auto save = [&](const char* screenName) {
+            settle();
+            const QImage image = window.grab().toImage();
+            const QString path = QDir(folder).filePath(QStringLiteral("account_%1_%2.png").arg(screenName, name));
+            EXPECT_TRUE(image.save(path)) << path.toStdString();
+        };
+        openLogin(false);
+        save("login");
+        auth()->setPhone(kResearcher);
+        show<CodeScreen>();
+        save("code");
+        show<RegisterAccount>();
+        save("register");
+        show<ProfileScreen>();
+        save("profile");
+    }
+}
+
+}  // namespace
+}  // namespace qd::client
