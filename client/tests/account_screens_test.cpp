@@ -1,3 +1,4 @@
+#include "client/screens/account/account_look.h"
 #include "client/screens/account/app_selection_screen.h"
 #include "client/screens/account/code_screen.h"
 #include "client/screens/account/entry_screens.h"
@@ -31,12 +32,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -298,6 +301,66 @@ TEST_F(AccountScreens, CodeLoginEndsOnTheEditionChooser) {
     codeLogin(kResearcher);
     ASSERT_TRUE(waitForLocation(QStringLiteral("/appSelection")));
     EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 1);
+}
+
+TEST_F(AccountScreens, CardsScaleInToTheirFullWidth) {
+    show<CodeScreen>();
+    auto* card = screen->findChild<QFrame*>(QStringLiteral("accountCard"));
+    ASSERT_NE(card, nullptr);
+    auto* scaleIn = card->findChild<QVariantAnimation*>(QStringLiteral("cardScaleIn"));
+    ASSERT_NE(scaleIn, nullptr);
+    EXPECT_EQ(scaleIn->duration(), 420);
+    scaleIn->setCurrentTime(0);
+    EXPECT_EQ(card->maximumWidth(), 384);
+    scaleIn->setCurrentTime(210);
+    EXPECT_GT(card->maximumWidth(), 384);
+    EXPECT_LT(card->maximumWidth(), 400);
+    scaleIn->setCurrentTime(scaleIn->duration());
+    EXPECT_EQ(card->maximumWidth(), 400);
+}
+
+TEST_F(AccountScreens, LoadingDotsBounceOneAfterAnother) {
+    auto* dots = new BusyDots(34, &window);
+    auto* cycle = dots->findChild<QVariantAnimation*>(QStringLiteral("busyDotsCycle"));
+    ASSERT_NE(cycle, nullptr);
+    EXPECT_EQ(cycle->duration(), 1400);
+    EXPECT_EQ(cycle->loopCount(), -1);
+    const struct {
+        int time;
+        int risingDot;
+    } cases[] = {{140, 0}, {420, 1}, {700, 2}};
+    for (const auto& c : cases) {
+        cycle->setCurrentTime(c.time);
+        for (int i = 0; i < 3; ++i) {
+            if (i == c.risingDot) {
+                EXPECT_GT(dots->lift(i), 0.5) << c.time << " dot " << i;
+            }
+        }
+    }
+    cycle->setCurrentTime(1390);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dots->lift(i), 0) << "dot " << i << " rests at the end of the cycle";
+    }
+    delete dots;
+}
+
+TEST_F(AccountScreens, EachNewCodeDigitGrowsIn) {
+    show<CodeScreen>();
+    PinInput* pin = screenAs<CodeScreen>()->pinInput();
+    auto* grow = pin->findChild<QVariantAnimation*>(QStringLiteral("digitGrow"));
+    ASSERT_NE(grow, nullptr);
+    EXPECT_EQ(grow->duration(), 180);
+    pin->editor()->setFocus();
+    QTest::keyClick(pin->editor(), Qt::Key_4);
+    EXPECT_EQ(grow->state(), QAbstractAnimation::Running);
+    grow->setCurrentTime(90);
+    EXPECT_GT(pin->newDigitScale(), 0.0);
+    EXPECT_LT(pin->newDigitScale(), 0.5) << "eases in: slow at first";
+    grow->setCurrentTime(grow->duration());
+    EXPECT_EQ(pin->newDigitScale(), 1.0);
+    QTest::keyClick(pin->editor(), Qt::Key_Backspace);
+    EXPECT_NE(grow->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(pin->newDigitScale(), 1.0);
 }
 
 TEST_F(AccountScreens, WrongCodeSignsNobodyIn) {

@@ -15,6 +15,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <numbers>
+#include <QVariantAnimation>
+
 namespace qd::client {
 
 namespace {
@@ -91,6 +95,44 @@ void BackgroundGlow::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, cache_);
 }
 
+BusyDots::BusyDots(int size, QWidget* parent) : QWidget(parent) {
+    setFixedSize(size * 2, size);
+    auto* cycle = new QVariantAnimation(this);
+    cycle->setObjectName(QStringLiteral("busyDotsCycle"));
+    cycle->setDuration(1400);
+    cycle->setStartValue(0.0);
+    cycle->setEndValue(1.0);
+    cycle->setLoopCount(-1);
+    connect(cycle, &QVariantAnimation::valueChanged, this, [this](const QVariant& phase) {
+        phase_ = phase.toDouble();
+        update();
+    });
+    cycle->start();
+}
+
+double BusyDots::lift(int index) const {
+    // Each dot rises and falls over two fifths of the cycle, starting a fifth of a cycle after the one before.
+    const double local = phase_ - index * 0.2;
+    if (local < 0 || local > 0.4) {
+        return 0;
+    }
+    return std::sin(local / 0.4 * std::numbers::pi);
+}
+
+void BusyDots::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(framework::AppColors::mainColor());
+    const double diameter = height() / 4.0;
+    const double gap = (width() - 3 * diameter) / 4.0;
+    for (int i = 0; i < 3; ++i) {
+        const double x = gap + i * (diameter + gap);
+        const double y = height() - diameter - lift(i) * (height() - diameter);
+        painter.drawEllipse(QRectF(x, y, diameter, diameter));
+    }
+}
+
 QVBoxLayout* centredCard(QWidget* backdrop, int maxWidth, int radius) {
     auto* outer = new QVBoxLayout(backdrop);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -114,6 +156,18 @@ QVBoxLayout* centredCard(QWidget* backdrop, int maxWidth, int radius) {
     columns->addStretch();
     columns->addWidget(card, 1);
     columns->addStretch();
+    // The card grows from 96 % of its width to full width as the screen opens.
+    auto* scaleIn = new QVariantAnimation(card);
+    scaleIn->setObjectName(QStringLiteral("cardScaleIn"));
+    scaleIn->setDuration(420);
+    scaleIn->setEasingCurve(QEasingCurve::OutCubic);
+    scaleIn->setStartValue(0.96);
+    scaleIn->setEndValue(1.0);
+    QObject::connect(scaleIn, &QVariantAnimation::valueChanged, card, [card, maxWidth](const QVariant& scale) {
+        card->setMaximumWidth(qRound(maxWidth * scale.toDouble()));
+    });
+    card->setMaximumWidth(qRound(maxWidth * 0.96));
+    scaleIn->start();
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(12);

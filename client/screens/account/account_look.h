@@ -51,6 +51,24 @@ private:
     QImage cache_;
 };
 
+// Three dots in the main colour bouncing one after another, one cycle every 1400 ms, for as long
+// as the widget lives.
+class BusyDots : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BusyDots(int size = 34, QWidget* parent = nullptr);
+
+    // How far dot `index` (0..2) is lifted now, from 0 (resting) to 1 (top of the bounce).
+    double lift(int index) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double phase_ = 0;
+};
+
 // A white rounded card centred on `backdrop`, at most `maxWidth` wide, scrolling when the window
 // is short; returns the card's column to fill.
 QVBoxLayout* centredCard(QWidget* backdrop, int maxWidth, int radius = 32);

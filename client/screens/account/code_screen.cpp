@@ -18,13 +18,15 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace qd::client {
 
 using framework::Locator;
 
-PinInput::PinInput(QWidget* parent) : QWidget(parent), editor_(new QLineEdit(this)) {
+PinInput::PinInput(QWidget* parent)
+    : QWidget(parent), editor_(new QLineEdit(this)), digitGrow_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("pinInput"));
     editor_->setObjectName(QStringLiteral("pinEditor"));
     editor_->setMaxLength(kLength);
@@ -35,7 +37,23 @@ PinInput::PinInput(QWidget* parent) : QWidget(parent), editor_(new QLineEdit(thi
     editor_->setStyleSheet(QStringLiteral("background: transparent; color: transparent; border: none;"));
     setFocusProxy(editor_);
     setFixedSize(kLength * 56 + (kLength - 1) * 8, 56);
-    connect(editor_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    digitGrow_->setObjectName(QStringLiteral("digitGrow"));
+    digitGrow_->setDuration(180);
+    digitGrow_->setEasingCurve(QEasingCurve::InQuad);
+    digitGrow_->setStartValue(0.0);
+    digitGrow_->setEndValue(1.0);
+    connect(digitGrow_, &QVariantAnimation::valueChanged, this, [this](const QVariant& scale) {
+        newDigitScale_ = scale.toDouble();
+        update();
+    });
+    connect(editor_, &QLineEdit::textChanged, this, [this, shown = 0](const QString& text) mutable {
+        // Only a digit added at the end grows in; deleting or pasting over shows the text at once.
+        digitGrow_->stop();
+        newDigitScale_ = 1.0;
+        if (text.size() == shown + 1) {
+            digitGrow_->start();
+        }
+        shown = static_cast<int>(text.size());
         update();
         emit textChanged(text);
         if (text.size() == kLength) {
@@ -63,7 +81,17 @@ void PinInput::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(cell, current ? 8 : 19, current ? 8 : 19);
         if (i < digits.size()) {
             painter.setPen(palette().color(QPalette::Text));
+            const bool growing = i == digits.size() - 1 && newDigitScale_ < 1.0;
+            if (growing) {
+                painter.save();
+                painter.translate(cell.center());
+                painter.scale(newDigitScale_, newDigitScale_);
+                painter.translate(-cell.center());
+            }
             painter.drawText(cell, Qt::AlignCenter, digits.mid(i, 1));
+            if (growing) {
+                painter.restore();
+            }
         } else if (current) {
             painter.fillRect(QRectF(cell.center().x() - 11, cell.bottom() - 10, 22, 1), main);
         }

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QVariantAnimation;
 
 namespace qd::framework {
 class AuthStore;
@@ -26,6 +27,8 @@ public:
     explicit PinInput(QWidget* parent = nullptr);
     QLineEdit* editor() const { return editor_; }
     QString text() const { return editor_->text(); }
+    // The size of the newest digit against its full size while it grows in.
+    double newDigitScale() const { return newDigitScale_; }
 
 signals:
     void textChanged(const QString& text);
@@ -37,6 +40,8 @@ protected:
 
 private:
     QLineEdit* editor_;
+    QVariantAnimation* digitGrow_;
+    double newDigitScale_ = 1.0;
 };
 
 // The second step of the SMS login: takes the code sent to the store's phone and signs in. It

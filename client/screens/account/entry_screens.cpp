@@ -111,10 +111,9 @@ LoadingScreen::LoadingScreen(QWidget* parent) : QWidget(parent) {
     auto* line = bodyLabel(QStringLiteral("请稍等，系统正在完成启动与同步。"), this);
     line->setAlignment(Qt::AlignCenter);
     card->addWidget(line);
-    auto* dots = new QLabel(QStringLiteral("● ● ●"), this);
-    dots->setAlignment(Qt::AlignCenter);
-    dots->setStyleSheet(QStringLiteral("color: #438AFF; font-size: 14px; background: transparent;"));
-    card->addWidget(dots);
+    auto* dots = new BusyDots(34, this);
+    dots->setObjectName(QStringLiteral("busyDots"));
+    card->addWidget(dots, 0, Qt::AlignHCenter);
 
     const auto auth = located<AuthStore>();
     if (!auth->initStarted) {
