@@ -1,8 +1,5 @@
 #include "tessary/core/provider/providers/event_stream_framer.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace qd::tessary {
 
 namespace {
@@ -21,66 +18,40 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-bool validUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        // Eight ASCII bytes at a time: the usual case for JSON.
-        if (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int length;
-        std::uint32_t min;
-        std::uint32_t code;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            min = 0x80;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            min = 0x800;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            min = 0x10000;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p < length) {
-            return false;
-        }
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (p[i] & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        p += length;
-    }
-    return true;
-}
-
 }  // namespace
 
+void EventStreamFramer::keepPendingData() {
+    if (viewed_) {
+        data_.assign(view_);
+        viewed_ = false;
+    }
+}
+
 void EventStreamFramer::append(const QByteArray& piece) {
+    keepPendingData();
     if (pos_ < piece_.size()) {
+        // Unread bytes stay in front of the new piece, with their line-end marks.
+        std::vector<std::uint64_t> fresh;
+        const bool freshValid = scanner_.scan(piece.constData(), std::size_t(piece.size()), fresh);
+        const std::size_t rest = std::size_t(piece_.size() - pos_);
+        std::vector<std::uint64_t> joined((rest + std::size_t(piece.size()) + 63) / 64, 0);
+        const auto mark = [&joined](std::size_t at) { joined[at / 64] |= std::uint64_t(1) << (at % 64); };
+        for (std::size_t at = std::size_t(pos_); at < std::size_t(piece_.size()); ++at) {
+            if (lineEnds_[at / 64] >> (at % 64) & 1) {
+                mark(at - std::size_t(pos_));
+            }
+        }
+        for (std::size_t at = 0; at < std::size_t(piece.size()); ++at) {
+            if (fresh[at / 64] >> (at % 64) & 1) {
+                mark(rest + at);
+            }
+        }
         piece_ = piece_.mid(pos_) + piece;
+        lineEnds_.swap(joined);
+        pieceValid_ = freshValid && pieceValid_;
     } else {
         piece_ = piece;
+        pieceValid_ = scanner_.scan(piece_.constData(), std::size_t(piece_.size()), lineEnds_);
     }
     pos_ = 0;
 }
@@ -98,8 +69,15 @@ std::optional<std::string_view> EventStreamFramer::next() {
             flushed_ = true;
             bool ends = false;
             if (!partialLine_.empty()) {
-                ends = takeLine(partialLine_);
+                // The body may also have ended inside a sequence.
+                if ((!partialValid_ || !scanner_.atBoundary()) &&
+                    !isValidUtf8(partialLine_.data(), partialLine_.size())) {
+                    throw EventStreamError(QStringLiteral("The event stream is not valid UTF-8"));
+                }
+                keepPendingData();
+                joinedLine_.swap(partialLine_);
                 partialLine_.clear();
+                ends = takeLine(joinedLine_);
             }
             if (ends || hasData_) {
                 return dispatch();
@@ -116,15 +94,20 @@ std::optional<std::string_view> EventStreamFramer::next() {
                 continue;
             }
         }
-
-        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', n));
-        const std::size_t searched = lf ? std::size_t(lf - p) : n;
-        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', searched));
-        std::size_t end;
-        std::size_t consumed;
-        if (cr) {
-            end = std::size_t(cr - p);
-            consumed = end + 1;
+        // A blank line (one after every event) needs no search.
+        const std::size_t lineEnd =
+            *p == '\n' || *p == '\r'
+                ? std::size_t(pos_)
+                : Utf8LineScanner::nextLineEnd(lineEnds_, std::size_t(pos_), std::size_t(piece_.size()));
+        if (lineEnd == std::size_t(piece_.size())) {
+            partialLine_.append(p, n);
+            partialValid_ = partialValid_ && pieceValid_;
+            pos_ = piece_.size();
+            continue;
+        }
+        const std::size_t end = lineEnd - std::size_t(pos_);
+        std::size_t consumed = end + 1;
+        if (p[end] == '\r') {
             if (end + 1 < n) {
                 if (p[end + 1] == '\n') {
                     consumed = end + 2;
@@ -132,23 +115,26 @@ std::optional<std::string_view> EventStreamFramer::next() {
             } else {
                 skipLf_ = true;  // the LF of a CR LF may be the first byte of the next piece
             }
-        } else if (lf) {
-            end = searched;
-            consumed = end + 1;
-        } else {
-            partialLine_.append(p, n);
-            pos_ = piece_.size();
-            continue;
         }
         pos_ += qsizetype(consumed);
 
         bool ends;
         if (partialLine_.empty()) {
-            ends = takeLine(std::string_view(p, end));
+            const std::string_view line(p, end);
+            if (!pieceValid_ && !isValidUtf8(line.data(), line.size())) {
+                throw EventStreamError(QStringLiteral("The event stream is not valid UTF-8"));
+            }
+            ends = takeLine(line);
         } else {
             partialLine_.append(p, end);
-            ends = takeLine(partialLine_);
+            if ((!partialValid_ || !pieceValid_) && !isValidUtf8(partialLine_.data(), partialLine_.size())) {
+                throw EventStreamError(QStringLiteral("The event stream is not valid UTF-8"));
+            }
+            keepPendingData();
+            joinedLine_.swap(partialLine_);
             partialLine_.clear();
+            partialValid_ = true;
+            ends = takeLine(joinedLine_);
         }
         if (ends) {
             return dispatch();
@@ -162,9 +148,6 @@ bool EventStreamFramer::takeLine(std::string_view line) {
         if (line.substr(0, 3) == "\xEF\xBB\xBF") {
             line.remove_prefix(3);
         }
-    }
-    if (!validUtf8(line)) {
-        throw EventStreamError(QStringLiteral("The event stream is not valid UTF-8"));
     }
     line = trimmed(line);
     if (line.empty()) {
@@ -183,18 +166,30 @@ bool EventStreamFramer::takeLine(std::string_view line) {
             value.remove_prefix(1);
         }
     }
-    if (hasData_) {
+    if (!hasData_) {
+        // The usual event has one data line: it is handed out where it lies, without a copy.
+        view_ = value;
+        viewed_ = true;
+    } else {
+        if (viewed_) {
+            data_.assign(view_);
+            viewed_ = false;
+        }
         data_ += '\n';
+        data_.append(value);
     }
-    data_.append(value);
     hasData_ = true;
     return false;
 }
 
 std::string_view EventStreamFramer::dispatch() {
+    hasData_ = false;
+    if (viewed_) {
+        viewed_ = false;
+        return view_;
+    }
     event_.swap(data_);
     data_.clear();
-    hasData_ = false;
     return event_;
 }
 
