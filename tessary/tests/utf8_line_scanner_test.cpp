@@ -44,11 +44,9 @@ StreamVerdict scanPieces(const std::string& text, const std::vector<std::size_t>
     std::size_t at = 0;
     for (std::size_t i = 0; at < text.size(); ++i) {
         const std::size_t n = std::min(sizes[i % sizes.size()], text.size() - at);
-        std::vector<std::uint64_t> bitmap;
-        verdict.pieces.push_back(scanner.scan(text.data() + at, n, bitmap));
-        for (std::size_t end = Utf8LineScanner::nextLineEnd(bitmap, 0, n); end < n;
-             end = Utf8LineScanner::nextLineEnd(bitmap, end + 1, n)) {
-            verdict.lineEnds.push_back(std::uint32_t(at + end));
+        verdict.pieces.push_back(scanner.scan(text.data() + at, n));
+        for (const std::uint32_t end : scanner.lineEnds()) {
+            verdict.lineEnds.push_back(std::uint32_t(at) + end);
         }
         at += n;
     }

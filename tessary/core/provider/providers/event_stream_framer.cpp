@@ -30,29 +30,27 @@ void EventStreamFramer::keepPendingData() {
 void EventStreamFramer::append(const QByteArray& piece) {
     keepPendingData();
     if (pos_ < piece_.size()) {
-        // Unread bytes stay in front of the new piece, with their line-end marks.
-        std::vector<std::uint64_t> fresh;
-        const bool freshValid = scanner_.scan(piece.constData(), std::size_t(piece.size()), fresh);
-        const std::size_t rest = std::size_t(piece_.size() - pos_);
-        std::vector<std::uint64_t> joined((rest + std::size_t(piece.size()) + 63) / 64, 0);
-        const auto mark = [&joined](std::size_t at) { joined[at / 64] |= std::uint64_t(1) << (at % 64); };
-        for (std::size_t at = std::size_t(pos_); at < std::size_t(piece_.size()); ++at) {
-            if (lineEnds_[at / 64] >> (at % 64) & 1) {
-                mark(at - std::size_t(pos_));
+        // Unread bytes stay in front of the new piece, with their line ends.
+        std::vector<std::uint32_t> kept;
+        for (std::size_t i = nextEnd_; i < lineEnds_.size(); ++i) {
+            if (lineEnds_[i] >= std::uint32_t(pos_)) {
+                kept.push_back(lineEnds_[i] - std::uint32_t(pos_));
             }
         }
-        for (std::size_t at = 0; at < std::size_t(piece.size()); ++at) {
-            if (fresh[at / 64] >> (at % 64) & 1) {
-                mark(rest + at);
-            }
+        const auto rest = std::uint32_t(piece_.size() - pos_);
+        pieceValid_ = scanner_.scan(piece.constData(), std::size_t(piece.size())) && pieceValid_;
+        for (const std::uint32_t end : scanner_.lineEnds()) {
+            kept.push_back(rest + end);
         }
         piece_ = piece_.mid(pos_) + piece;
-        lineEnds_.swap(joined);
-        pieceValid_ = freshValid && pieceValid_;
+        lineEnds_.swap(kept);
     } else {
         piece_ = piece;
-        pieceValid_ = scanner_.scan(piece_.constData(), std::size_t(piece_.size()), lineEnds_);
+        pieceValid_ = scanner_.scan(piece_.constData(), std::size_t(piece_.size()));
+        const std::span<const std::uint32_t> ends = scanner_.lineEnds();
+        lineEnds_.assign(ends.begin(), ends.end());
     }
+    nextEnd_ = 0;
     pos_ = 0;
 }
 
@@ -94,11 +92,10 @@ std::optional<std::string_view> EventStreamFramer::next() {
                 continue;
             }
         }
-        // A blank line (one after every event) needs no search.
-        const std::size_t lineEnd =
-            *p == '\n' || *p == '\r'
-                ? std::size_t(pos_)
-                : Utf8LineScanner::nextLineEnd(lineEnds_, std::size_t(pos_), std::size_t(piece_.size()));
+        while (nextEnd_ < lineEnds_.size() && lineEnds_[nextEnd_] < std::uint32_t(pos_)) {
+            ++nextEnd_;
+        }
+        const std::size_t lineEnd = nextEnd_ < lineEnds_.size() ? lineEnds_[nextEnd_] : std::size_t(piece_.size());
         if (lineEnd == std::size_t(piece_.size())) {
             partialLine_.append(p, n);
             partialValid_ = partialValid_ && pieceValid_;
@@ -125,6 +122,23 @@ std::optional<std::string_view> EventStreamFramer::next() {
                 throw EventStreamError(QStringLiteral("The event stream is not valid UTF-8"));
             }
             ends = takeLine(line);
+            // The usual event is one data line and a blank line: end it here at once.
+            if (!ends && hasData_ && pos_ < piece_.size()) {
+                const char* rest = piece_.constData() + pos_;
+                if (*rest == '\n') {
+                    ++pos_;
+                    return dispatch();
+                }
+                if (*rest == '\r') {
+                    ++pos_;
+                    if (pos_ == piece_.size()) {
+                        skipLf_ = true;
+                    } else if (rest[1] == '\n') {
+                        ++pos_;
+                    }
+                    return dispatch();
+                }
+            }
         } else {
             partialLine_.append(p, end);
             if ((!partialValid_ || !pieceValid_) && !isValidUtf8(partialLine_.data(), partialLine_.size())) {
@@ -149,6 +163,12 @@ bool EventStreamFramer::takeLine(std::string_view line) {
             line.remove_prefix(3);
         }
     }
+    std::string_view value;
+    // The usual line, "data: " and a value with no blank at its end, needs no trimming.
+    if (line.size() > 6 && line.substr(0, 6) == "data: " && !isBlank(line.back())) {
+        value = line.substr(6);
+        return takeData(value);
+    }
     line = trimmed(line);
     if (line.empty()) {
         return hasData_;
@@ -156,7 +176,6 @@ bool EventStreamFramer::takeLine(std::string_view line) {
     if (line.substr(0, 4) != "data") {
         return false;
     }
-    std::string_view value;
     if (line.size() > 4) {
         if (line[4] != ':') {
             return false;  // another field whose name starts with "data"
@@ -166,6 +185,10 @@ bool EventStreamFramer::takeLine(std::string_view line) {
             value.remove_prefix(1);
         }
     }
+    return takeData(value);
+}
+
+bool EventStreamFramer::takeData(std::string_view value) {
     if (!hasData_) {
         // The usual event has one data line: it is handed out where it lies, without a copy.
         view_ = value;

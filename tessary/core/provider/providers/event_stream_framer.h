@@ -44,6 +44,8 @@ private:
     // Handles one whole, well-formed line that stays where it is until the next append() or
     // the next joined line; true when it ends an event that has data.
     bool takeLine(std::string_view line);
+    // Adds the value of a data line to the event.
+    bool takeData(std::string_view value);
     // Copies pending event data that still points into the piece or the joined line.
     void keepPendingData();
     std::string_view dispatch();
@@ -54,7 +56,8 @@ private:
     // lines of a piece with a bad sequence are checked one by one, so that the events before
     // the bad line still come out.
     Utf8LineScanner scanner_;
-    std::vector<std::uint64_t> lineEnds_;  // bitmap of the CR and LF bytes of piece_
+    std::vector<std::uint32_t> lineEnds_;  // offsets of the CR and LF bytes of piece_, in order
+    std::size_t nextEnd_ = 0;              // the first of them not yet passed
     bool pieceValid_ = true;
     std::string partialLine_;   // the start of a line whose end has not arrived yet
     bool partialValid_ = true;  // all its bytes came from well-formed pieces

@@ -1,5 +1,6 @@
 #include "tessary/core/provider/providers/utf8_line_scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -114,18 +115,18 @@ std::size_t cutSequence(const unsigned char* p, std::size_t n) {
 #ifdef QD_LINE_SCANNER_X86
 
 // The kernels below check bytes that begin at a sequence boundary, up to a sequence the bytes cut
-// at their end (`checked` tells where that starts), and write, for each 64 of them, the mask of
-// their CR and LF bytes. The last, shorter block is checked in a zero-filled copy (zeros are
-// ASCII). Nothing in their loops calls out, so tables and state stay
+// at their end (`checked` tells where that starts), and write the offsets of their CR and LF
+// bytes, plus `offset`, to `ends` (returning the new count). The last, shorter block is checked in
+// a zero-filled copy (zeros are ASCII). Nothing in their loops calls out, so tables and state stay
 // in registers; there is no branch for ASCII blocks, which in mixed text would be guessed wrong
 // too often to pay. They are compiled for their instruction set and only called when the
 // processor has it.
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt,bmi"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,popcnt,bmi")
 #endif
 
 struct Avx2Tables {
@@ -180,38 +181,59 @@ inline std::uint64_t lineEndBits(const Avx2Tables& t, __m256i a, __m256i b) {
     return bits(a) | (std::uint64_t(bits(b)) << 32);
 }
 
-bool scanBlocksAvx2(const char* data, std::size_t size, std::uint64_t* lineEnds, std::size_t& checked) {
+// Writes the offsets of the set bits of a block's line-end mask and returns the new count. Lines
+// are long, so a block rarely holds more than two: those two slots are written whatever the mask,
+// without a branch to guess wrong, and only counted as far as the mask has bits.
+inline std::size_t writeEnds(std::uint32_t* ends, std::size_t count, std::uint64_t mask, std::uint32_t base) {
+    constexpr std::uint64_t kGuard = std::uint64_t(1) << 63;  // keeps the count of zero bits defined
+    const std::uint64_t second = mask & (mask - 1);
+    ends[count] = base + std::uint32_t(__builtin_ctzll(mask | kGuard));
+    ends[count + 1] = base + std::uint32_t(__builtin_ctzll(second | kGuard));
+    const auto bits = std::size_t(__builtin_popcountll(mask));
+    if (bits > 2) [[unlikely]] {
+        std::size_t at = count + 2;
+        for (std::uint64_t rest = second & (second - 1); rest != 0; rest &= rest - 1) {
+            ends[at++] = base + std::uint32_t(__builtin_ctzll(rest));
+        }
+    }
+    return count + bits;
+}
+
+std::size_t scanBlocksAvx2(const char* data, std::size_t size, std::uint32_t* ends, std::uint32_t offset,
+                           bool& ok, std::size_t& checked) {
     const Avx2Tables t = avx2Tables();
     __m256i error = _mm256_setzero_si256();
     __m256i previous = _mm256_setzero_si256();
-    const auto check = [&](const char* block, std::size_t index) {
+    std::size_t count = 0;
+    const auto check = [&](const char* block, std::size_t at) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
-        lineEnds[index] = lineEndBits(t, a, b);
+        count = writeEnds(ends, count, lineEndBits(t, a, b), offset + std::uint32_t(at));
         error = _mm256_or_si256(error, _mm256_or_si256(blockErrors(t, a, previous), blockErrors(t, b, a)));
         previous = b;
     };
     std::size_t at = 0;
     for (; at + 64 <= size; at += 64) {
-        check(data + at, at / 64);
+        check(data + at, at);
     }
     // Only now, with the end of the bytes close in the cache, look for a sequence they cut.
     checked = size - cutSequence(reinterpret_cast<const unsigned char*>(data), size);
     if (at < checked) {
         alignas(32) char tail[64] = {};
         std::memcpy(tail, data + at, checked - at);
-        check(tail, at / 64);
+        check(tail, at);
     }
-    return _mm256_testz_si256(error, error);
+    ok = _mm256_testz_si256(error, error);
+    return count;
 }
 
 #if defined(__clang__)
 #pragma clang attribute pop
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,popcnt,bmi"))), apply_to = function)
 #else
 #pragma GCC pop_options
 #pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw")
+#pragma GCC target("avx512f,avx512bw,popcnt,bmi")
 #endif
 
 struct Avx512Tables {
@@ -256,28 +278,31 @@ inline __m512i blockErrors(const Avx512Tables& t, __m512i input, __m512i previou
     return _mm512_xor_si512(must, special);
 }
 
-bool scanBlocksAvx512(const char* data, std::size_t size, std::uint64_t* lineEnds, std::size_t& checked) {
+std::size_t scanBlocksAvx512(const char* data, std::size_t size, std::uint32_t* ends, std::uint32_t offset,
+                             bool& ok, std::size_t& checked) {
     const Avx512Tables t = avx512Tables();
     __m512i error = _mm512_setzero_si512();
     __m512i previous = _mm512_setzero_si512();
-    const auto check = [&](const char* block, std::size_t index) {
+    std::size_t count = 0;
+    const auto check = [&](const char* block, std::size_t at) {
         const __m512i input = _mm512_loadu_si512(block);
-        lineEnds[index] = _mm512_cmpeq_epi8_mask(input, t.lf) | _mm512_cmpeq_epi8_mask(input, t.cr);
+        const std::uint64_t mask = _mm512_cmpeq_epi8_mask(input, t.lf) | _mm512_cmpeq_epi8_mask(input, t.cr);
+        count = writeEnds(ends, count, mask, offset + std::uint32_t(at));
         error = _mm512_or_si512(error, blockErrors(t, input, previous));
         previous = input;
     };
     std::size_t at = 0;
     for (; at + 64 <= size; at += 64) {
-        check(data + at, at / 64);
+        check(data + at, at);
     }
-    // Only now, with the end of the bytes close in the cache, look for a sequence they cut.
     checked = size - cutSequence(reinterpret_cast<const unsigned char*>(data), size);
     if (at < checked) {
         alignas(64) char tail[64] = {};
         std::memcpy(tail, data + at, checked - at);
-        check(tail, at / 64);
+        check(tail, at);
     }
-    return _mm512_test_epi8_mask(error, error) == 0;
+    ok = _mm512_test_epi8_mask(error, error) == 0;
+    return count;
 }
 
 #if defined(__clang__)
@@ -292,9 +317,11 @@ bool scanBlocksAvx512(const char* data, std::size_t size, std::uint64_t* lineEnd
 
 Utf8LineScanner::Simd Utf8LineScanner::bestSimd() {
 #ifdef QD_LINE_SCANNER_X86
-    static const Simd best = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? Simd::Avx512
-                             : __builtin_cpu_supports("avx2")                                        ? Simd::Avx2
-                                                                                                      : Simd::None;
+    // Every processor with AVX2 so far also counts bits (popcnt, bmi); the check costs nothing.
+    const bool bits = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+    static const Simd best = !bits || !__builtin_cpu_supports("avx2") ? Simd::None
+                             : __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? Simd::Avx512
+                                                                                                        : Simd::Avx2;
     return best;
 #else
     return Simd::None;
@@ -330,62 +357,52 @@ bool Utf8LineScanner::step(unsigned char c) {
     return fits;
 }
 
-bool Utf8LineScanner::scanBytes(const unsigned char* p, std::size_t from, std::size_t to, std::uint64_t* lineEnds) {
+bool Utf8LineScanner::scanBytes(const unsigned char* p, std::size_t from, std::size_t to) {
     bool ok = true;
     for (std::size_t at = from; at < to; ++at) {
         const unsigned char c = p[at];
         if (c == '\n' || c == '\r') {
-            lineEnds[at / 64] |= std::uint64_t(1) << (at % 64);
+            ends_[count_++] = std::uint32_t(at);
         }
         ok = step(c) && ok;
     }
     return ok;
 }
 
-bool Utf8LineScanner::scan(const char* data, std::size_t size, std::vector<std::uint64_t>& lineEnds) {
-    lineEnds.assign((size + 63) / 64, 0);
+bool Utf8LineScanner::scan(const char* data, std::size_t size) {
+    if (capacity_ < size + 2) {
+        capacity_ = std::max(size + 2, 2 * capacity_);
+        ends_ = std::make_unique_for_overwrite<std::uint32_t[]>(capacity_);
+    }
+    count_ = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     bool ok = true;
     std::size_t at = 0;
     // First the rest of a sequence the previous piece cut, so that the blocks start at a boundary.
     while (at < size && need_ > 0) {
-        ok = scanBytes(p, at, at + 1, lineEnds.data()) && ok;
+        ok = scanBytes(p, at, at + 1) && ok;
         ++at;
     }
 #ifdef QD_LINE_SCANNER_X86
     // Then the rest in blocks, up to a sequence this piece cuts at its end; that sequence is read
-    // byte by byte, and the next piece goes on with it.
+    // byte by byte, and the next piece goes on with it. (Its bytes hold no line end, so none is
+    // noted twice.)
     if (simd_ != Simd::None && size - at >= 4) {
-        const std::size_t length = size - at;
-        // Blocks that start at the piece's start write the bitmap directly; others (at most 3
-        // bytes in) are shifted into it.
-        std::uint64_t* masks = lineEnds.data();
-        if (at != 0) {
-            blockMasks_.assign((length + 63) / 64, 0);
-            masks = blockMasks_.data();
-        }
+        bool blocksOk = true;
         std::size_t checked = 0;
-        ok = (simd_ == Simd::Avx512 ? scanBlocksAvx512(data + at, length, masks, checked)
-                                    : scanBlocksAvx2(data + at, length, masks, checked)) &&
-             ok;
-        if (at != 0) {
-            for (std::size_t k = 0; k < blockMasks_.size(); ++k) {
-                lineEnds[k] |= blockMasks_[k] << at;
-                if (k + 1 < lineEnds.size()) {
-                    lineEnds[k + 1] |= blockMasks_[k] >> (64 - at);
-                }
-            }
-        }
+        count_ += simd_ == Simd::Avx512
+                      ? scanBlocksAvx512(data + at, size - at, ends_.get() + count_, std::uint32_t(at), blocksOk, checked)
+                      : scanBlocksAvx2(data + at, size - at, ends_.get() + count_, std::uint32_t(at), blocksOk, checked);
+        ok = blocksOk && ok;
         at += checked;
     }
 #endif
-    return scanBytes(p, at, size, lineEnds.data()) && ok;
+    return scanBytes(p, at, size) && ok;
 }
 
 bool isValidUtf8(const char* data, std::size_t size) {
     Utf8LineScanner scanner;
-    std::vector<std::uint64_t> lineEnds;
-    return scanner.scan(data, size, lineEnds) && scanner.atBoundary();
+    return scanner.scan(data, size) && scanner.atBoundary();
 }
 
 }  // namespace qd::tessary
