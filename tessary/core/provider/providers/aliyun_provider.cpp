@@ -27,14 +27,10 @@ constexpr std::array<QLatin1String, 8> kKnownPrefixes{
 constexpr std::array<std::string_view, 6> kErrorKeys{"error", "message", "msg", "detail", "reason", "description"};
 
 OpenAICompatibleSettings aliyunSettings(QString defaultBaseUrl, std::chrono::milliseconds errorBodyWait) {
-    OpenAICompatibleSettings settings;
+    OpenAICompatibleSettings settings = OpenAICompatibleSettings::streaming(
+        kName, std::move(defaultBaseUrl), 60000, true,
+        EventStreamSettings{NonObjectData::Tolerant, StreamEndChunk::EndMarker, QStringLiteral("✅ Stream completed")});
     settings.errorBodyWait = errorBodyWait;
-    settings.messageName = kName;
-    settings.defaultBaseUrl = std::move(defaultBaseUrl);
-    settings.defaultTimeout = std::chrono::milliseconds(60000);
-    settings.setupLogShowsModel = true;
-    settings.stream = EventStreamSettings{NonObjectData::Tolerant, StreamEndChunk::EndMarker,
-                                          QStringLiteral("✅ Stream completed")};
     return settings;
 }
 
@@ -187,15 +183,12 @@ bool AliyunProvider::hasKnownModelPrefix(const QString& model) {
 
 Json AliyunProvider::buildRequestData(const QList<Message>& messages, const QString& model,
                                       const OptionMap& options, bool stream) const {
-    Json converted = convertToOpenAIFormatWithSystem(messages);
+    Json body = chatBody(messages, model, stream);
+    Json& converted = body["messages"];
     const Json* responseFormat = optionValue(options, "response_format");
     if (responseFormat && requiresJsonInstruction(*responseFormat) && !messagesContainJson(converted)) {
         converted.insert(converted.begin(), Json::object({{"role", "system"}, {"content", "Return valid JSON only."}}));
     }
-    Json body = Json::object();
-    body["model"] = toUtf8(model);
-    body["messages"] = std::move(converted);
-    body["stream"] = stream;
     copySetOptions(body, options, {"max_tokens", "temperature", "top_p"});
     if (!stream) {
         const Json* tools = optionValue(options, "tools");

@@ -225,19 +225,9 @@ QCoro::Task<ChatCompletionResponse> AnthropicProvider::sendChatCompletions(QList
     http.addOptionHeaders(options);
     Json body = buildRequestData(messages, model, options);
 
-    Json answer;
-    std::optional<ProviderException> mapped;
-    try {
-        answer = co_await ProviderHttpClient::postJson(std::move(http), kMessagesPath, std::move(body));
-    } catch (const ProviderHttpError& error) {
-        mapped = handleError(error);
-    }
-    if (mapped) {
-        throw *mapped;
-    }
-    if (!answer.is_object()) {
-        throw JsonError(QStringLiteral("The answer is not a JSON object"));
-    }
+    const Json answer = co_await ProviderHttpClient::postForObject(
+        std::move(http), kMessagesPath, std::move(body),
+        [this](const ProviderHttpError& error) { return handleError(error); });
     co_return parseResponse(answer);
 }
 

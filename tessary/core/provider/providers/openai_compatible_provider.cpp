@@ -218,23 +218,14 @@ QCoro::Task<ChatCompletionResponse> OpenAICompatibleProvider::postChat(OptionMap
         qCDebug(lcTessary).noquote() << QStringLiteral("🚀 Sending request to ") + settings_.messageName +
                                             QStringLiteral(": ") + model;
     }
-    Json answer;
-    std::optional<ProviderException> mapped;
-    try {
-        answer = co_await ProviderHttpClient::postJson(std::move(http), kChatPath, std::move(body));
-    } catch (const ProviderHttpError& error) {
-        if (settings_.logs) {
-            qCCritical(lcTessary).noquote() << QStringLiteral("❌ ") + settings_.messageName +
-                                                   QStringLiteral(" API error: ") + error.description();
-        }
-        mapped = handleError(error);
-    }
-    if (mapped) {
-        throw *mapped;
-    }
-    if (!answer.is_object()) {
-        throw JsonError(QStringLiteral("The answer is not a JSON object"));
-    }
+    const Json answer = co_await ProviderHttpClient::postForObject(
+        std::move(http), kChatPath, std::move(body), [this](const ProviderHttpError& error) {
+            if (settings_.logs) {
+                qCCritical(lcTessary).noquote() << QStringLiteral("❌ ") + settings_.messageName +
+                                                       QStringLiteral(" API error: ") + error.description();
+            }
+            return handleError(error);
+        });
     co_return parseResponse(answer);
 }
 
@@ -296,6 +287,32 @@ ChatCompletionResponse OpenAICompatibleProvider::readStrictAnswer(
     response.messages = {std::move(reply)};
     response.usage = readUsage(answer);
     return response;
+}
+
+Json OpenAICompatibleProvider::chatBody(const QList<Message>& messages, const QString& model, bool stream) {
+    Json body = Json::object();
+    body["model"] = framework::detail::toUtf8(model);
+    body["messages"] = convertToOpenAIFormatWithSystem(messages);
+    body["stream"] = stream;
+    return body;
+}
+
+ChatCompletionResponse OpenAICompatibleProvider::readTextAndToolCalls(const Json& answer) {
+    return readStrictAnswer(answer, [](const Json& message) {
+        return readContentText(message) + readToolCalls(message, false);
+    });
+}
+
+OpenAICompatibleSettings OpenAICompatibleSettings::streaming(QString messageName, QString defaultBaseUrl,
+                                                             int defaultTimeoutMs, bool setupLogShowsModel,
+                                                             EventStreamSettings stream) {
+    OpenAICompatibleSettings settings;
+    settings.messageName = std::move(messageName);
+    settings.defaultBaseUrl = std::move(defaultBaseUrl);
+    settings.defaultTimeout = std::chrono::milliseconds(defaultTimeoutMs);
+    settings.setupLogShowsModel = setupLogShowsModel;
+    settings.stream = std::move(stream);
+    return settings;
 }
 
 void OpenAICompatibleProvider::logErrorDetails(const ProviderHttpError& error, bool withRequestSize) const {

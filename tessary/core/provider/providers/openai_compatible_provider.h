@@ -30,6 +30,10 @@ struct OpenAICompatibleSettings {
     EventStreamSettings stream;
     // Longest wait for the body of a streaming request's failed answer.
     std::chrono::milliseconds errorBodyWait{5000};
+
+    // The settings of a member that logs and streams.
+    static OpenAICompatibleSettings streaming(QString messageName, QString defaultBaseUrl, int defaultTimeoutMs,
+                                              bool setupLogShowsModel, EventStreamSettings stream);
 };
 
 // The OpenAI-compatible wire format shared by six members: a JSON POST to "/chat/completions"
@@ -84,6 +88,13 @@ protected:
     // is an object. `readParts` turns that message into the parts of the assistant message.
     static ChatCompletionResponse readStrictAnswer(const Json& answer,
                                                    const std::function<QList<ContentPart>(const Json&)>& readParts);
+
+    // The start of the family's bodies: "model", "messages" (convertToOpenAIFormatWithSystem) and
+    // "stream".
+    static Json chatBody(const QList<Message>& messages, const QString& model, bool stream);
+
+    // The strict reading of an answer whose message gives its text, then its tool calls.
+    static ChatCompletionResponse readTextAndToolCalls(const Json& answer);
 
     // The error-detail log: status, the size and kind of the answer, the address, and with
     // `withRequestSize` the size of the request body.

@@ -244,6 +244,24 @@ QCoro::Task<Json> ProviderHttpClient::postJson(ProviderHttpSettings settings, QS
     co_return decodeBody(answer);
 }
 
+QCoro::Task<Json> ProviderHttpClient::postForObject(ProviderHttpSettings settings, QString path, Json body,
+                                                    std::function<ProviderException(const ProviderHttpError&)> mapFailure) {
+    Json answer;
+    std::optional<ProviderException> mapped;
+    try {
+        answer = co_await postJson(std::move(settings), std::move(path), std::move(body));
+    } catch (const ProviderHttpError& error) {
+        mapped = mapFailure(error);
+    }
+    if (mapped) {
+        throw *mapped;
+    }
+    if (!answer.is_object()) {
+        throw framework::JsonError(QStringLiteral("The answer is not a JSON object"));
+    }
+    co_return answer;
+}
+
 QCoro::Task<ByteStream> ProviderHttpClient::postStream(ProviderHttpSettings settings, QString path, Json body) {
     std::unique_ptr<Exchange> exchange = makeExchange(std::move(settings), path, std::move(body));
     co_await openExchange(*exchange);
