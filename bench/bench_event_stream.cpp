@@ -44,8 +44,9 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr int kChunks = 20000;
 constexpr qsizetype kTargetBytes = 10 * 1024 * 1024;
 
-const char* const kWords[] = {"sleep", "睡眠质量", "heart rate", "心率变异性", "the", "and", "情绪",
-                              "baseline", "随访", "questionnaire", "评分", "mood", "每日", "0.75", "\\n"};
+const char* const kWords[] = {"sleep", "睡眠质量", "heart rate", "心率变异性", "the",
+                              "and",   "情绪",     "baseline",   "随访",       "questionnaire",
+                              "评分",  "mood",     "每日",       "0.75",       "\\n"};
 
 // A chunk of the OpenAI-compatible stream: mostly text deltas of varied length, some tool-call
 // fragments and usage, padded so that the whole body comes to about 10 MB.
@@ -69,7 +70,9 @@ std::string makePayload(int index, std::mt19937& random, std::size_t targetBytes
                                {"model", "qwen-plus"},
                                {"choices", Json::array({std::move(choice)})}});
     if (index % 500 == 499) {
-        chunk["usage"] = {{"prompt_tokens", 1200 + index}, {"completion_tokens", index}, {"total_tokens", 1200 + 2 * index}};
+        chunk["usage"] = {{"prompt_tokens", 1200 + index},
+                          {"completion_tokens", index},
+                          {"total_tokens", 1200 + 2 * index}};
     }
     std::string text;
     const std::size_t base = chunk.dump().size();
@@ -114,7 +117,8 @@ struct Corpus {
 };
 
 EventStreamSettings readerSettings() {
-    return EventStreamSettings{qd::tessary::NonObjectData::Plain, qd::tessary::StreamEndChunk::Stop, QString()};
+    return EventStreamSettings{qd::tessary::NonObjectData::Plain, qd::tessary::StreamEndChunk::Stop,
+                               QString()};
 }
 
 std::size_t parsePayloads(const Corpus& corpus) {
@@ -237,7 +241,8 @@ void BM_ChunkDeliveryAfterItsLastByte(benchmark::State& state) {
             const auto arrived = SteadyClock::now();
             reader.append(piece);
             while (std::optional<Chunk> chunk = reader.next()) {
-                delays.push_back(std::chrono::duration<double, std::micro>(SteadyClock::now() - arrived).count());
+                delays.push_back(
+                    std::chrono::duration<double, std::micro>(SteadyClock::now() - arrived).count());
                 benchmark::DoNotOptimize(*chunk);
             }
         }
@@ -278,7 +283,8 @@ void serveEvents(std::promise<quint16>* port, std::vector<SteadyClock::time_poin
     socket->waitForBytesWritten(1000);
     std::mt19937 random(5);
     for (int i = 0; i < kPacedChunks; ++i) {
-        const QByteArray event = "data: " + QByteArray::fromStdString(corpus.payloads[std::size_t(i)]) + "\n\n";
+        const QByteArray event =
+            "data: " + QByteArray::fromStdString(corpus.payloads[std::size_t(i)]) + "\n\n";
         const int parts = std::uniform_int_distribution<int>(1, 3)(random);
         for (int part = 0; part < parts; ++part) {
             const qsizetype from = event.size() * part / parts;
@@ -310,14 +316,16 @@ QCoro::Task<> receiveEvents(quint16 port, Deliveries* deliveries, QEventLoop* lo
     qd::tessary::ProviderHttpSettings settings;
     settings.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
     settings.headers.set("Content-Type", "application/json");
-    qd::tessary::ByteStream body =
-        co_await qd::tessary::ProviderHttpClient::postStream(settings, QStringLiteral("/chat/completions"), Json::object());
+    qd::tessary::ByteStream body = co_await qd::tessary::ProviderHttpClient::postStream(
+        settings, QStringLiteral("/chat/completions"), Json::object());
     SteadyClock::time_point arrived;
-    qd::tessary::ChunkStream chunks = qd::tessary::readEventStream(timestamped(std::move(body), &arrived), readerSettings());
+    qd::tessary::ChunkStream chunks =
+        qd::tessary::readEventStream(timestamped(std::move(body), &arrived), readerSettings());
     for (auto it = co_await chunks.begin(); it != chunks.end(); co_await ++it) {
         const auto now = SteadyClock::now();
         deliveries->at.push_back(now);
-        deliveries->afterArrivalUs.push_back(std::chrono::duration<double, std::micro>(now - arrived).count());
+        deliveries->afterArrivalUs.push_back(
+            std::chrono::duration<double, std::micro>(now - arrived).count());
     }
     loop->quit();
 }
@@ -343,7 +351,8 @@ void BM_ChunkDeliveryOverLoopback(benchmark::State& state) {
         for (std::size_t i = 0; i < sent.size(); ++i) {
             endToEnd.push_back(std::chrono::duration<double, std::micro>(deliveries.at[i] - sent[i]).count());
         }
-        afterArrival.insert(afterArrival.end(), deliveries.afterArrivalUs.begin(), deliveries.afterArrivalUs.end());
+        afterArrival.insert(afterArrival.end(), deliveries.afterArrivalUs.begin(),
+                            deliveries.afterArrivalUs.end());
     }
     state.counters["chunks"] = double(afterArrival.size());
     addPercentiles(state, afterArrival, "");

@@ -96,7 +96,8 @@ TEST(Utf8LineScanner, JudgesTextsTheSameWholeOrInPieces) {
             for (const std::vector<std::size_t>& sizes : std::vector<std::vector<std::size_t>>{
                      {4096}, {1}, {2}, {3}, {63}, {64}, {65}, {7, 100}, {129, 5}}) {
                 const StreamVerdict verdict = scanPieces(c.text, sizes, simd);
-                EXPECT_EQ(verdict.valid(), c.valid) << c.name << " in pieces of " << sizes[0] << ", kind " << int(simd);
+                EXPECT_EQ(verdict.valid(), c.valid)
+                    << c.name << " in pieces of " << sizes[0] << ", kind " << int(simd);
                 EXPECT_EQ(verdict.lineEnds, naiveLineEnds(c.text)) << c.name << " in pieces of " << sizes[0];
             }
         }
@@ -107,10 +108,29 @@ TEST(Utf8LineScanner, JudgesTextsTheSameWholeOrInPieces) {
 // the verdict and the line ends agree with the byte-by-byte check, and a well-formed text never
 // has a piece judged bad.
 TEST(Utf8LineScanner, AgreesWithTheByteByByteCheck) {
-    const std::string pieces[] = {"a", " ", "\n", "é", "你", "🙂", "\xEF\xBF\xBF", "\xF4\x8F\xBF\xBF", "\xC2\x80",
-                                  "\xED\x9F\xBF", "\xE0\xA0\x80", "\xF0\x90\x80\x80"};
-    const std::string damage[] = {"\x80", "\xC0", "\xC1\xBF", "\xE4\xBD", "\xED\xA0\x80", "\xF5\x80\x80\x80",
-                                  "\xF0\x80\x80\x80", "\xE0\x80\x80", "\xFF", "\xF4\x90\x80\x80", "\xE4\r\xBD"};
+    const std::string pieces[] = {"a",
+                                  " ",
+                                  "\n",
+                                  "é",
+                                  "你",
+                                  "🙂",
+                                  "\xEF\xBF\xBF",
+                                  "\xF4\x8F\xBF\xBF",
+                                  "\xC2\x80",
+                                  "\xED\x9F\xBF",
+                                  "\xE0\xA0\x80",
+                                  "\xF0\x90\x80\x80"};
+    const std::string damage[] = {"\x80",
+                                  "\xC0",
+                                  "\xC1\xBF",
+                                  "\xE4\xBD",
+                                  "\xED\xA0\x80",
+                                  "\xF5\x80\x80\x80",
+                                  "\xF0\x80\x80\x80",
+                                  "\xE0\x80\x80",
+                                  "\xFF",
+                                  "\xF4\x90\x80\x80",
+                                  "\xE4\r\xBD"};
     std::mt19937 random(11);
     for (int round = 0; round < 4000; ++round) {
         std::string text;
@@ -121,7 +141,8 @@ TEST(Utf8LineScanner, AgreesWithTheByteByByteCheck) {
         }
         if (damaged) {
             const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
-            text.insert(at, damage[std::uniform_int_distribution<std::size_t>(0, std::size(damage) - 1)(random)]);
+            text.insert(at,
+                        damage[std::uniform_int_distribution<std::size_t>(0, std::size(damage) - 1)(random)]);
         }
         const bool expected = isValidUtf8Scalar(text.data(), text.size());
         std::vector<std::size_t> sizes;
@@ -148,7 +169,8 @@ TEST(Utf8LineScanner, AgreesWithTheByteByByteCheck) {
                     if (third != 0x20 && first < 0xE0) {
                         continue;
                     }
-                    const std::string text = after(64, std::string{char(first), char(second), char(third)}) + after(61, "");
+                    const std::string text =
+                        after(64, std::string{char(first), char(second), char(third)}) + after(61, "");
                     const StreamVerdict verdict = scanPieces(text, {4096}, simd);
                     ASSERT_EQ(verdict.valid(), isValidUtf8Scalar(text.data(), text.size()))
                         << first << " " << second << " " << third << ", kind " << int(simd);

@@ -7,7 +7,8 @@ using namespace openai_wire;
 DeepSeekProvider::DeepSeekProvider(QString defaultBaseUrl)
     : OpenAICompatibleProvider(OpenAICompatibleSettings::streaming(
           QStringLiteral("DeepSeek"), std::move(defaultBaseUrl), 120000, false,
-          EventStreamSettings{NonObjectData::Plain, StreamEndChunk::Stop, QStringLiteral("✅ DeepSeek stream completed")})) {}
+          EventStreamSettings{NonObjectData::Plain, StreamEndChunk::Stop,
+                              QStringLiteral("✅ DeepSeek stream completed")})) {}
 
 Json DeepSeekProvider::buildRequestData(const QList<Message>& messages, const QString& model,
                                         const OptionMap& options, bool stream) const {

@@ -95,7 +95,8 @@ std::optional<std::string_view> EventStreamFramer::next() {
         while (nextEnd_ < lineEnds_.size() && lineEnds_[nextEnd_] < std::uint32_t(pos_)) {
             ++nextEnd_;
         }
-        const std::size_t lineEnd = nextEnd_ < lineEnds_.size() ? lineEnds_[nextEnd_] : std::size_t(piece_.size());
+        const std::size_t lineEnd =
+            nextEnd_ < lineEnds_.size() ? lineEnds_[nextEnd_] : std::size_t(piece_.size());
         if (lineEnd == std::size_t(piece_.size())) {
             partialLine_.append(p, n);
             partialValid_ = partialValid_ && pieceValid_;

@@ -63,7 +63,7 @@ private:
     bool partialValid_ = true;  // all its bytes came from well-formed pieces
     // The last line put together from pieces; event data may point into it until the next one.
     std::string joinedLine_;
-    bool skipLf_ = false;          // the last piece ended with CR, so a leading LF ends no line
+    bool skipLf_ = false;  // the last piece ended with CR, so a leading LF ends no line
     bool firstLine_ = true;
     bool finished_ = false;
     bool flushed_ = false;

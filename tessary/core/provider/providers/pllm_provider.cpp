@@ -7,7 +7,8 @@ using namespace openai_wire;
 PllmProvider::PllmProvider(QString defaultBaseUrl)
     : OpenAICompatibleProvider(OpenAICompatibleSettings::streaming(
           QStringLiteral("PLLM"), std::move(defaultBaseUrl), 120000, false,
-          EventStreamSettings{NonObjectData::Plain, StreamEndChunk::Stop, QStringLiteral("✅ PLLM stream completed")})) {}
+          EventStreamSettings{NonObjectData::Plain, StreamEndChunk::Stop,
+                              QStringLiteral("✅ PLLM stream completed")})) {}
 
 Json PllmProvider::chatTemplateKwargs(const OptionMap& options) {
     Json kwargs = Json::object();

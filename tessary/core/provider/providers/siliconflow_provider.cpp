@@ -7,7 +7,8 @@ using namespace openai_wire;
 SiliconFlowProvider::SiliconFlowProvider(QString defaultBaseUrl)
     : OpenAICompatibleProvider(OpenAICompatibleSettings::streaming(
           QStringLiteral("SiliconFlow"), std::move(defaultBaseUrl), 60000, true,
-          EventStreamSettings{NonObjectData::Tolerant, StreamEndChunk::EndMarker, QStringLiteral("✅ Stream completed")})) {}
+          EventStreamSettings{NonObjectData::Tolerant, StreamEndChunk::EndMarker,
+                              QStringLiteral("✅ Stream completed")})) {}
 
 Json SiliconFlowProvider::buildRequestData(const QList<Message>& messages, const QString& model,
                                            const OptionMap& options, bool stream) const {
@@ -18,7 +19,8 @@ Json SiliconFlowProvider::buildRequestData(const QList<Message>& messages, const
             isOptionSet(options, "enable_thinking") ? *optionValue(options, "enable_thinking") : Json(true);
         copySetOptions(body, options, {"tools"});
     } else {
-        copySetOptions(body, options, {"max_tokens", "temperature", "tools", "response_format", "enable_thinking"});
+        copySetOptions(body, options,
+                       {"max_tokens", "temperature", "tools", "response_format", "enable_thinking"});
     }
     return body;
 }

@@ -83,20 +83,58 @@ constexpr std::uint8_t kLarge = kCarry | kTooLarge | kTooLarge1000;
 constexpr std::uint8_t kContinuation = kTooLong | kOverlong2 | kTwoConts;
 
 // By the high nibble of the first byte of a pair.
-alignas(16) constexpr std::uint8_t kFirstHigh[16] = {
-    kTooLong,  kTooLong,  kTooLong,  kTooLong,  kTooLong,  kTooLong, kTooLong,  kTooLong,
-    kTwoConts, kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
-    kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
+alignas(16) constexpr std::uint8_t kFirstHigh[16] = {kTooLong,
+                                                     kTooLong,
+                                                     kTooLong,
+                                                     kTooLong,
+                                                     kTooLong,
+                                                     kTooLong,
+                                                     kTooLong,
+                                                     kTooLong,
+                                                     kTwoConts,
+                                                     kTwoConts,
+                                                     kTwoConts,
+                                                     kTwoConts,
+                                                     kTooShort | kOverlong2,
+                                                     kTooShort,
+                                                     kTooShort | kOverlong3 | kSurrogate,
+                                                     kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
 // By the low nibble of the first byte.
-alignas(16) constexpr std::uint8_t kFirstLow[16] = {
-    kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry, kCarry | kTooLarge,
-    kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge | kSurrogate, kLarge, kLarge};
+alignas(16) constexpr std::uint8_t kFirstLow[16] = {kCarry | kOverlong3 | kOverlong2 | kOverlong4,
+                                                    kCarry | kOverlong2,
+                                                    kCarry,
+                                                    kCarry,
+                                                    kCarry | kTooLarge,
+                                                    kLarge,
+                                                    kLarge,
+                                                    kLarge,
+                                                    kLarge,
+                                                    kLarge,
+                                                    kLarge,
+                                                    kLarge,
+                                                    kLarge,
+                                                    kLarge | kSurrogate,
+                                                    kLarge,
+                                                    kLarge};
 // By the high nibble of the second byte.
-alignas(16) constexpr std::uint8_t kSecondHigh[16] = {
-    kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-    kContinuation | kOverlong3 | kTooLarge1000 | kOverlong4, kContinuation | kOverlong3 | kTooLarge,
-    kContinuation | kSurrogate | kTooLarge, kContinuation | kSurrogate | kTooLarge,
-    kTooShort, kTooShort, kTooShort, kTooShort};
+alignas(16) constexpr std::uint8_t kSecondHigh[16] = {kTooShort,
+                                                      kTooShort,
+                                                      kTooShort,
+                                                      kTooShort,
+                                                      kTooShort,
+                                                      kTooShort,
+                                                      kTooShort,
+                                                      kTooShort,
+                                                      kContinuation | kOverlong3 | kTooLarge1000 | kOverlong4,
+                                                      kContinuation | kOverlong3 | kTooLarge,
+                                                      kContinuation | kSurrogate | kTooLarge,
+                                                      kContinuation | kSurrogate | kTooLarge,
+                                                      kTooShort,
+                                                      kTooShort,
+                                                      kTooShort,
+                                                      kTooShort};
+
+#ifdef QD_LINE_SCANNER_X86
 
 // Bytes at the end of `p[0, n)` that start a sequence going on past it (0 to 3).
 std::size_t cutSequence(const unsigned char* p, std::size_t n) {
@@ -111,8 +149,6 @@ std::size_t cutSequence(const unsigned char* p, std::size_t n) {
     }
     return 0;
 }
-
-#ifdef QD_LINE_SCANNER_X86
 
 // The kernels below check bytes that begin at a sequence boundary, up to a sequence the bytes cut
 // at their end (`checked` tells where that starts), and write the offsets of their CR and LF
@@ -142,15 +178,16 @@ struct Avx2Tables {
 };
 
 inline Avx2Tables avx2Tables() {
-    return Avx2Tables{_mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kFirstHigh))),
-                 _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kFirstLow))),
-                 _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kSecondHigh))),
-                 _mm256_set1_epi8(0x0F),
-                 _mm256_set1_epi8(char(0xE0 - 0x80)),
-                 _mm256_set1_epi8(char(0xF0 - 0x80)),
-                 _mm256_set1_epi8(char(0x80)),
-                 _mm256_set1_epi8('\n'),
-                 _mm256_set1_epi8('\r')};
+    return Avx2Tables{
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kFirstHigh))),
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kFirstLow))),
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kSecondHigh))),
+        _mm256_set1_epi8(0x0F),
+        _mm256_set1_epi8(char(0xE0 - 0x80)),
+        _mm256_set1_epi8(char(0xF0 - 0x80)),
+        _mm256_set1_epi8(char(0x80)),
+        _mm256_set1_epi8('\n'),
+        _mm256_set1_epi8('\r')};
 }
 
 // The block shifted by N bytes, the last N bytes of the previous block in front.
@@ -176,7 +213,8 @@ inline __m256i blockErrors(const Avx2Tables& t, __m256i input, __m256i previous)
 
 inline std::uint64_t lineEndBits(const Avx2Tables& t, __m256i a, __m256i b) {
     const auto bits = [&t](__m256i v) {
-        return std::uint32_t(_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, t.lf), _mm256_cmpeq_epi8(v, t.cr))));
+        return std::uint32_t(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, t.lf), _mm256_cmpeq_epi8(v, t.cr))));
     };
     return bits(a) | (std::uint64_t(bits(b)) << 32);
 }
@@ -249,15 +287,16 @@ struct Avx512Tables {
 };
 
 inline Avx512Tables avx512Tables() {
-    return Avx512Tables{_mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(kFirstHigh))),
-                 _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(kFirstLow))),
-                 _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(kSecondHigh))),
-                 _mm512_set1_epi8(0x0F),
-                 _mm512_set1_epi8(char(0xE0 - 0x80)),
-                 _mm512_set1_epi8(char(0xF0 - 0x80)),
-                 _mm512_set1_epi8(char(0x80)),
-                 _mm512_set1_epi8('\n'),
-                 _mm512_set1_epi8('\r')};
+    return Avx512Tables{
+        _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(kFirstHigh))),
+        _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(kFirstLow))),
+        _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(kSecondHigh))),
+        _mm512_set1_epi8(0x0F),
+        _mm512_set1_epi8(char(0xE0 - 0x80)),
+        _mm512_set1_epi8(char(0xF0 - 0x80)),
+        _mm512_set1_epi8(char(0x80)),
+        _mm512_set1_epi8('\n'),
+        _mm512_set1_epi8('\r')};
 }
 
 inline __m512i blockErrors(const Avx512Tables& t, __m512i input, __m512i previous) {
@@ -320,8 +359,9 @@ Utf8LineScanner::Simd Utf8LineScanner::bestSimd() {
     // Every processor with AVX2 so far also counts bits (popcnt, bmi); the check costs nothing.
     const bool bits = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
     static const Simd best = !bits || !__builtin_cpu_supports("avx2") ? Simd::None
-                             : __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? Simd::Avx512
-                                                                                                        : Simd::Avx2;
+                             : __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                                 ? Simd::Avx512
+                                 : Simd::Avx2;
     return best;
 #else
     return Simd::None;
@@ -390,9 +430,10 @@ bool Utf8LineScanner::scan(const char* data, std::size_t size) {
     if (simd_ != Simd::None && size - at >= 4) {
         bool blocksOk = true;
         std::size_t checked = 0;
-        count_ += simd_ == Simd::Avx512
-                      ? scanBlocksAvx512(data + at, size - at, ends_.get() + count_, std::uint32_t(at), blocksOk, checked)
-                      : scanBlocksAvx2(data + at, size - at, ends_.get() + count_, std::uint32_t(at), blocksOk, checked);
+        count_ += simd_ == Simd::Avx512 ? scanBlocksAvx512(data + at, size - at, ends_.get() + count_,
+                                                           std::uint32_t(at), blocksOk, checked)
+                                        : scanBlocksAvx2(data + at, size - at, ends_.get() + count_,
+                                                         std::uint32_t(at), blocksOk, checked);
         ok = blocksOk && ok;
         at += checked;
     }

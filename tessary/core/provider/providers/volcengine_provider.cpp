@@ -7,7 +7,8 @@ using namespace openai_wire;
 VolcEngineProvider::VolcEngineProvider(QString defaultBaseUrl)
     : OpenAICompatibleProvider(OpenAICompatibleSettings::streaming(
           QStringLiteral("VolcEngine"), std::move(defaultBaseUrl), 60000, true,
-          EventStreamSettings{NonObjectData::Tolerant, StreamEndChunk::EndMarker, QStringLiteral("✅ Stream completed")})) {}
+          EventStreamSettings{NonObjectData::Tolerant, StreamEndChunk::EndMarker,
+                              QStringLiteral("✅ Stream completed")})) {}
 
 Json VolcEngineProvider::buildRequestData(const QList<Message>& messages, const QString& model,
                                           const OptionMap& options, bool stream) const {
@@ -25,7 +26,8 @@ ProviderException VolcEngineProvider::handleError(const ProviderHttpError& error
     if (error.statusCode() == 404) {
         return endpointNotFound(
             {QStringLiteral("The endpoint ID \"%1\" is correct and active").arg(QLatin1String(kEndpointId)),
-             QStringLiteral("The endpoint is deployed in the Beijing region (%1)").arg(QLatin1String(kApiHost)),
+             QStringLiteral("The endpoint is deployed in the Beijing region (%1)")
+                 .arg(QLatin1String(kApiHost)),
              QStringLiteral("The endpoint supports chat completions"),
              QStringLiteral("The API Key has access to this endpoint")},
             error);
