@@ -82,57 +82,24 @@ constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
 constexpr std::uint8_t kLarge = kCarry | kTooLarge | kTooLarge1000;
 constexpr std::uint8_t kContinuation = kTooLong | kOverlong2 | kTwoConts;
 
+// clang-format off
 // By the high nibble of the first byte of a pair.
-alignas(16) constexpr std::uint8_t kFirstHigh[16] = {kTooLong,
-                                                     kTooLong,
-                                                     kTooLong,
-                                                     kTooLong,
-                                                     kTooLong,
-                                                     kTooLong,
-                                                     kTooLong,
-                                                     kTooLong,
-                                                     kTwoConts,
-                                                     kTwoConts,
-                                                     kTwoConts,
-                                                     kTwoConts,
-                                                     kTooShort | kOverlong2,
-                                                     kTooShort,
-                                                     kTooShort | kOverlong3 | kSurrogate,
-                                                     kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
+alignas(16) constexpr std::uint8_t kFirstHigh[16] = {
+    kTooLong,  kTooLong,  kTooLong,  kTooLong,  kTooLong,  kTooLong,  kTooLong,  kTooLong,
+    kTwoConts, kTwoConts, kTwoConts, kTwoConts,
+    kTooShort | kOverlong2, kTooShort, kTooShort | kOverlong3 | kSurrogate,
+    kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
 // By the low nibble of the first byte.
-alignas(16) constexpr std::uint8_t kFirstLow[16] = {kCarry | kOverlong3 | kOverlong2 | kOverlong4,
-                                                    kCarry | kOverlong2,
-                                                    kCarry,
-                                                    kCarry,
-                                                    kCarry | kTooLarge,
-                                                    kLarge,
-                                                    kLarge,
-                                                    kLarge,
-                                                    kLarge,
-                                                    kLarge,
-                                                    kLarge,
-                                                    kLarge,
-                                                    kLarge,
-                                                    kLarge | kSurrogate,
-                                                    kLarge,
-                                                    kLarge};
+alignas(16) constexpr std::uint8_t kFirstLow[16] = {
+    kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry, kCarry | kTooLarge,
+    kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge | kSurrogate, kLarge, kLarge};
 // By the high nibble of the second byte.
-alignas(16) constexpr std::uint8_t kSecondHigh[16] = {kTooShort,
-                                                      kTooShort,
-                                                      kTooShort,
-                                                      kTooShort,
-                                                      kTooShort,
-                                                      kTooShort,
-                                                      kTooShort,
-                                                      kTooShort,
-                                                      kContinuation | kOverlong3 | kTooLarge1000 | kOverlong4,
-                                                      kContinuation | kOverlong3 | kTooLarge,
-                                                      kContinuation | kSurrogate | kTooLarge,
-                                                      kContinuation | kSurrogate | kTooLarge,
-                                                      kTooShort,
-                                                      kTooShort,
-                                                      kTooShort,
-                                                      kTooShort};
+alignas(16) constexpr std::uint8_t kSecondHigh[16] = {
+    kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+    kContinuation | kOverlong3 | kTooLarge1000 | kOverlong4, kContinuation | kOverlong3 | kTooLarge,
+    kContinuation | kSurrogate | kTooLarge, kContinuation | kSurrogate | kTooLarge,
+    kTooShort, kTooShort, kTooShort, kTooShort};
+// clang-format on
 
 #ifdef QD_LINE_SCANNER_X86
 
