@@ -13,7 +13,8 @@ RestReply openAIError(int status, const char* message, const char* type, const c
 }
 
 RestReply anthropicError(int status, const char* type, const char* message) {
-    return RestReply::json(status, Json{{"type", "error"}, {"error", {{"type", type}, {"message", message}}}});
+    return RestReply::json(status,
+                           Json{{"type", "error"}, {"error", {{"type", type}, {"message", message}}}});
 }
 
 bool isJson(const QByteArray& body) {
@@ -68,8 +69,8 @@ RestReply LlmPeer::answer(const HttpRequest& request) {
             return openAIError(401, "Incorrect API key provided", "invalid_request_error", "invalid_api_key");
         }
         if (!isJson(request.body)) {
-            return openAIError(400, "We could not parse the JSON body of your request.", "invalid_request_error",
-                               "invalid_json");
+            return openAIError(400, "We could not parse the JSON body of your request.",
+                               "invalid_request_error", "invalid_json");
         }
     }
     if (replies_.isEmpty()) {

@@ -188,13 +188,14 @@ void RestReply::sendStreamed(HttpResponder responder) const {
     if (afterBody_ == AfterBody::Stall) {
         return;
     }
-    QTimer::singleShot(int(chunks_.size()) * intervalMs_, context, [responder, drop = afterBody_ == AfterBody::Drop]() mutable {
-        if (drop) {
-            responder.abort();
-        } else {
-            responder.end();
-        }
-    });
+    QTimer::singleShot(int(chunks_.size()) * intervalMs_, context,
+                       [responder, drop = afterBody_ == AfterBody::Drop]() mutable {
+                           if (drop) {
+                               responder.abort();
+                           } else {
+                               responder.end();
+                           }
+                       });
 }
 
 }  // namespace qd::test

@@ -254,10 +254,8 @@ void onToast(const QVariant& argument) {
 
 // The bus carries a location, or a location with its extra object.
 framework::RouteRequest routeRequestOf(const QVariant& argument) {
-    if (argument.metaType() == QMetaType::fromType<framework::RouteRequest>()) {
-        return argument.value<framework::RouteRequest>();
-    }
-    return framework::RouteRequest{argument.toString(), QVariant()};
+    return framework::RouteRequest::fromBusArgument(argument).value_or(
+        framework::RouteRequest{argument.toString(), QVariant()});
 }
 
 void onRouterGo(const QVariant& argument) {

@@ -1,5 +1,6 @@
 #include "framework/core/clock.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -65,7 +66,13 @@ public:
             // The handle may be dropped inside the timer's own timeout: disconnecting releases the
             // callback's captures once it returns, and deleteLater avoids deleting a sender mid-signal.
             timer_->disconnect();
-            timer_->deleteLater();
+            if (QCoreApplication::closingDown() || QCoreApplication::instance() == nullptr) {
+                // No timeout can be running any more, and posting a deferred delete while the
+                // application clears its undelivered events would wait on a lock it holds.
+                delete timer_.data();
+            } else {
+                timer_->deleteLater();
+            }
             timer_ = nullptr;
         }
     }

@@ -40,16 +40,6 @@ std::pair<QString, QHash<QString, QString>> splitLocation(const QString& locatio
     return {rest.left(mark), query};
 }
 
-std::optional<RouteRequest> requestOf(const QVariant& argument) {
-    if (argument.canConvert<RouteRequest>() && argument.metaType() == QMetaType::fromType<RouteRequest>()) {
-        return argument.value<RouteRequest>();
-    }
-    if (argument.metaType().id() == QMetaType::QString) {
-        return RouteRequest{argument.toString(), QVariant()};
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 struct Router::PageEntry {
@@ -125,7 +115,7 @@ QWidget* Router::view() const {
 }
 
 void Router::onGoEvent(const QVariant& argument) {
-    if (const auto request = requestOf(argument)) {
+    if (const auto request = RouteRequest::fromBusArgument(argument)) {
         go(request->location, request->extra);
     } else {
         qCWarning(lcFramework) << "routerGo without a location:" << argument.typeName();
@@ -133,7 +123,7 @@ void Router::onGoEvent(const QVariant& argument) {
 }
 
 void Router::onPushEvent(const QVariant& argument) {
-    if (const auto request = requestOf(argument)) {
+    if (const auto request = RouteRequest::fromBusArgument(argument)) {
         navigate(request->location, request->extra, std::make_shared<Completion>(), true);
     } else {
         qCWarning(lcFramework) << "routerPush without a location:" << argument.typeName();
@@ -559,6 +549,16 @@ QString Router::namedLocation(const QString& name, const QHash<QString, QString>
         location += QLatin1Char('?') + items.toString(QUrl::FullyEncoded);
     }
     return location;
+}
+
+std::optional<RouteRequest> RouteRequest::fromBusArgument(const QVariant& argument) {
+    if (argument.metaType() == QMetaType::fromType<RouteRequest>()) {
+        return argument.value<RouteRequest>();
+    }
+    if (argument.metaType().id() == QMetaType::QString) {
+        return RouteRequest{argument.toString(), QVariant()};
+    }
+    return std::nullopt;
 }
 
 }  // namespace qd::framework

@@ -28,6 +28,10 @@ class Completion;
 struct RouteRequest {
     QString location;
     QVariant extra;
+
+    // The request a bus argument carries: a RouteRequest, or a text as the location alone; none for
+    // anything else.
+    static std::optional<RouteRequest> fromBusArgument(const QVariant& argument);
 };
 
 // Navigation by location over a tree of routes. Pages are widgets built by the routes' builders;

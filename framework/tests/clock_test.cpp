@@ -1,7 +1,9 @@
 #include "framework/core/clock.h"
 #include "testing/fake_clock.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -209,4 +211,22 @@ TEST(SystemClock, CallbackDoesNotRunAfterItsContextIsDestroyed) {
     EXPECT_FALSE(once.isActive());
     QCoro::waitFor(sleepFor(clock, 20));
     EXPECT_EQ(fires, 0);
+}
+
+// An undelivered queued call that owns the last hold on a live timer: the application clears such
+// calls while it ends, under the lock that guards posted events. Dropping the timer there must not
+// post anything, or the clean-up waits on itself for ever.
+TEST(SystemClockDeathTest, TimerDroppedWhileTheApplicationClearsItsQueueDoesNotHang) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto timer = std::make_shared<TimerHandle>(Clock::system().callAfter(60'000, nullptr, [] {}));
+            auto* context = new QObject;
+            QTimer::singleShot(0, context, [timer] {});
+            timer.reset();
+            auto* app = QCoreApplication::instance();
+            app->~QCoreApplication();  // the child ends here; main's own frame never unwinds
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -39,7 +39,8 @@ protected:
 
     std::unique_ptr<HttpReplyStream> open(const QString& path, TransferTimeouts timeouts = {},
                                           HttpHeaders headers = {}) {
-        return runTask(HttpTransfer::open(&manager, &Clock::system(), post(path, std::move(headers)), timeouts));
+        return runTask(
+            HttpTransfer::open(&manager, &Clock::system(), post(path, std::move(headers)), timeouts));
     }
 };
 
@@ -115,8 +116,9 @@ TEST_F(HttpReplyStreamTest, AHeadThatNeverComesIsAReceiveTimeOut) {
 
 TEST_F(HttpReplyStreamTest, ADroppedConnectionFailsTheRead) {
     // The head promises more than comes before the connection drops.
-    gateway.on(QStringLiteral("/s"),
-               RestReply::streamed(200, {"part"}, 10).withHeader("Content-Length", "100").droppingAfterBody());
+    gateway.on(
+        QStringLiteral("/s"),
+        RestReply::streamed(200, {"part"}, 10).withHeader("Content-Length", "100").droppingAfterBody());
     const auto reply = open(QStringLiteral("/s"));
     const auto failure = failureOf(readPieces(reply.get()));
     ASSERT_TRUE(failure);

@@ -45,7 +45,8 @@ protected:
 
     QString streamFailure(const RestReply& reply) {
         peer.reply(reply);
-        const StreamOutcome outcome = runTask(drain(provider->streamChatCompletions({}, "qwen-plus", options())));
+        const StreamOutcome outcome =
+            runTask(drain(provider->streamChatCompletions({}, "qwen-plus", options())));
         EXPECT_TRUE(outcome.mapped);
         return outcome.failure;
     }
@@ -60,10 +61,18 @@ TEST_F(AliyunTest, AsksForJsonOnlyWhenNoMessageMentionsIt) {
         bool inserted;
     };
     const Case cases[] = {
-        {"json_object, no mention", {Message::system("Be brief."), Message::text("Hi")}, R"({"type":"json_object"})",
+        {"json_object, no mention",
+         {Message::system("Be brief."), Message::text("Hi")},
+         R"({"type":"json_object"})",
          true},
-        {"json_schema, no mention", {Message::text("Hi")}, R"({"type":"json_schema","json_schema":{}})", true},
-        {"a user message says JSON", {Message::text("Answer in Json please")}, R"({"type":"json_object"})", false},
+        {"json_schema, no mention",
+         {Message::text("Hi")},
+         R"({"type":"json_schema","json_schema":{}})",
+         true},
+        {"a user message says JSON",
+         {Message::text("Answer in Json please")},
+         R"({"type":"json_object"})",
+         false},
         {"a text type", {Message::text("Hi")}, R"({"type":"text"})", false},
         {"no format", {Message::text("Hi")}, "null", false},
     };
@@ -94,18 +103,19 @@ TEST_F(AliyunTest, AnEmptyToolListIsLeftOutAndOnlyTheStreamSaysSo) {
 }
 
 TEST_F(AliyunTest, StreamedToolsAreCountedAndNamedInTheDebugLog) {
-    const Json tools = Json::array({searchTool(), Json::object({{"type", "function"}, {"function", Json::object()}}),
-                                    Json("odd")});
+    const Json tools = Json::array(
+        {searchTool(), Json::object({{"type", "function"}, {"function", Json::object()}}), Json("odd")});
     test::LogCapture log("quillondesk.tessary");
-    EXPECT_EQ(sentStreamed({Message::text("Hi")}, "qwen-plus", Json::object({{"tools", tools}}))["tools"], tools);
+    EXPECT_EQ(sentStreamed({Message::text("Hi")}, "qwen-plus", Json::object({{"tools", tools}}))["tools"],
+              tools);
     EXPECT_TRUE(log.text().contains("🔧 Sending 3 tools to Aliyun Bailian")) << log.text().toStdString();
     EXPECT_TRUE(log.text().contains("📋 Tool names: search, unknown, invalid")) << log.text().toStdString();
 }
 
 TEST_F(AliyunTest, AToolsOptionThatIsNoListFailsTheStreamBeforeSending) {
     peer.reply(LlmPeer::eventStream(LlmPeer::events({})));
-    const StreamOutcome outcome =
-        runTask(drain(provider->streamChatCompletions({}, "qwen-plus", options(Json::object({{"tools", "search"}})))));
+    const StreamOutcome outcome = runTask(drain(
+        provider->streamChatCompletions({}, "qwen-plus", options(Json::object({{"tools", "search"}})))));
     EXPECT_FALSE(outcome.failure.isEmpty());
     EXPECT_FALSE(outcome.mapped);
     EXPECT_TRUE(peer.requests().isEmpty());
@@ -117,7 +127,7 @@ TEST_F(AliyunTest, SwitchesThinkingOnForThinkingModelsInStreamsOnly) {
         std::optional<bool> sent;  // without the option
     };
     const Case cases[] = {
-        {"qwen3.5-plus", true}, {"qwen3-max", std::nullopt}, {"Deep-Reasoning-1", true},
+        {"qwen3.5-plus", true},       {"qwen3-max", std::nullopt}, {"Deep-Reasoning-1", true},
         {"qwen-plus-thinking", true}, {"qwen-plus", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -126,9 +136,11 @@ TEST_F(AliyunTest, SwitchesThinkingOnForThinkingModelsInStreamsOnly) {
                                                    : std::nullopt,
                   c.sent)
             << c.model;
-        EXPECT_FALSE(sentPlain({Message::text("Hi")}, c.model, Json::object()).contains("enable_thinking")) << c.model;
+        EXPECT_FALSE(sentPlain({Message::text("Hi")}, c.model, Json::object()).contains("enable_thinking"))
+            << c.model;
         const Json off = Json::object({{"enable_thinking", false}});
-        EXPECT_EQ(sentStreamed({Message::text("Hi")}, c.model, off)["enable_thinking"], Json(false)) << c.model;
+        EXPECT_EQ(sentStreamed({Message::text("Hi")}, c.model, off)["enable_thinking"], Json(false))
+            << c.model;
         EXPECT_EQ(sentPlain({Message::text("Hi")}, c.model, off)["enable_thinking"], Json(false)) << c.model;
     }
 }
@@ -149,8 +161,10 @@ TEST_F(AliyunTest, WarnsAboutUnknownModelNamesButSendsAnyway) {
         sentStreamed({Message::text("Hi")}, c.model, Json::object());
         EXPECT_EQ(log.count(QtWarningMsg), c.warned ? 2 : 0) << c.model;
         if (c.warned) {
-            EXPECT_TRUE(log.text().contains(QStringLiteral("⚠️  Unknown model name format: \"%1\"").arg(c.model)));
-            EXPECT_TRUE(log.text().contains("   Please verify the model name in your provider configuration."));
+            EXPECT_TRUE(log.text().contains(
+                QStringLiteral("⚠️  Unknown model name format: \"%1\"").arg(c.model)));
+            EXPECT_TRUE(
+                log.text().contains("   Please verify the model name in your provider configuration."));
         }
     }
 }
@@ -189,7 +203,8 @@ TEST_F(AliyunTest, MapsFailedPlainAnswers) {
     };
     const QString prefix = QStringLiteral("Aliyun Bailian API error (400): ");
     const Case cases[] = {
-        {400, RestReply::json(400, Json::parse(R"({"error":{"message":"bad input"}})")), prefix + "bad input"},
+        {400, RestReply::json(400, Json::parse(R"({"error":{"message":"bad input"}})")),
+         prefix + "bad input"},
         {400, RestReply::json(400, Json::parse(R"({"error":{"type":"invalid_x"}})")), prefix + "invalid_x"},
         {400, RestReply::json(400, Json::parse(R"({"error":{}})")), prefix + "Unknown error"},
         {400, RestReply::json(400, Json::parse(R"({"error":"plain"})")), prefix + "plain"},
@@ -211,11 +226,13 @@ TEST_F(AliyunTest, MapsFailedPlainAnswers) {
         {502, RestReply::raw(502, "Bad Gateway"),
          "Aliyun Bailian service error (502). Please try again later.\nResponse: Bad Gateway"},
         {504, RestReply::raw(504, "late"),
-         "Aliyun Bailian API request failed: DioException [bad response]: The request returned an invalid status code of 504"},
+         "Aliyun Bailian API request failed: DioException [bad response]: The request returned an invalid "
+         "status code of 504"},
     };
     for (const Case& c : cases) {
         peer.reply(c.reply);
-        EXPECT_EQ(failureText(provider->chatCompletions({Message::text("Hi")}, "qwen-plus", options())), c.text)
+        EXPECT_EQ(failureText(provider->chatCompletions({Message::text("Hi")}, "qwen-plus", options())),
+                  c.text)
             << c.status;
     }
 }
@@ -235,7 +252,8 @@ TEST_F(AliyunTest, AFailedStreamReportsTheMessageOfItsBodyAsA400) {
          prefix + "Throttling: slow"},
         {"code only", RestReply::raw(500, "data: {\"code\":\"E9\"}"), prefix + "[E9] Unknown error"},
         {"done", RestReply::raw(400, "data: [DONE]\n"), prefix + "Unknown error (empty response)"},
-        {"a JSON body", RestReply::json(401, Json::parse(R"({"error":{"message":"bad key"}})")), prefix + "bad key"},
+        {"a JSON body", RestReply::json(401, Json::parse(R"({"error":{"message":"bad key"}})")),
+         prefix + "bad key"},
         {"a JSON body with a message", RestReply::json(403, Json::parse(R"({"message":"denied"})")),
          prefix + "denied"},
         {"not JSON", RestReply::raw(502, "gateway down"), prefix + "gateway down"},
@@ -255,9 +273,11 @@ TEST_F(AliyunTest, AStreamThatCannotConnectIsMappedPlainly) {
         LlmPeer gone{LlmPeer::Api::OpenAICompatible};
         port = gone.gateway().port();
     }
-    const Json o = options(Json::object({{"baseUrl", QStringLiteral("http://127.0.0.1:%1/v1").arg(port).toStdString()}}));
+    const Json o = options(
+        Json::object({{"baseUrl", QStringLiteral("http://127.0.0.1:%1/v1").arg(port).toStdString()}}));
     const StreamOutcome outcome = runTask(drain(provider->streamChatCompletions({}, "qwen-plus", o)));
-    EXPECT_TRUE(outcome.failure.startsWith("Aliyun Bailian API request failed: DioException [connection error]: "))
+    EXPECT_TRUE(
+        outcome.failure.startsWith("Aliyun Bailian API request failed: DioException [connection error]: "))
         << outcome.failure.toStdString();
 }
 
@@ -280,7 +300,8 @@ TEST_F(AliyunTest, ParsesStreamErrorTexts) {
         {"[1]", "[1]"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(AliyunProvider::parseStreamError(QString::fromUtf8(c.text)), QString::fromUtf8(c.message)) << c.text;
+        EXPECT_EQ(AliyunProvider::parseStreamError(QString::fromUtf8(c.text)), QString::fromUtf8(c.message))
+            << c.text;
     }
 }
 

@@ -29,8 +29,10 @@ protected:
     std::shared_ptr<AnthropicProvider> provider = std::make_shared<AnthropicProvider>();
 
     Json options(Json extra = Json::object()) const {
-        Json o = Json::object({{"model", "ignored"}, {"baseUrl", peer.baseUrl().toStdString()},
-                               {"apiKey", kKey.toStdString()}, {"headers", {{"X-Trace-Id", "trace-3"}}}});
+        Json o = Json::object({{"model", "ignored"},
+                               {"baseUrl", peer.baseUrl().toStdString()},
+                               {"apiKey", kKey.toStdString()},
+                               {"headers", {{"X-Trace-Id", "trace-3"}}}});
         for (auto& [key, value] : extra.items()) {
             o[key] = value;
         }
@@ -93,7 +95,8 @@ TEST_F(AnthropicTest, BuildsTheSystemTextAndParts) {
          R"({"model":"m","system":"A\n\nB","messages":[{"role":"user","content":[{"type":"text","text":"x"}]}],
              "max_tokens":24576})"},
         {"a system message led by an image adds nothing",
-         {make(MessageRole::system, {ImageContent{"https://i.test/a.png", "image/png"}, TextContent{"late"}})},
+         {make(MessageRole::system,
+               {ImageContent{"https://i.test/a.png", "image/png"}, TextContent{"late"}})},
          Json::object(),
          R"({"model":"m","messages":[],"max_tokens":24576})"},
         {"an empty first text still adds its separator",
@@ -103,8 +106,12 @@ TEST_F(AnthropicTest, BuildsTheSystemTextAndParts) {
         {"thinking without signature, tool turns become user turns, empty messages stay",
          {make(MessageRole::assistant, {ThinkingContent{"hm", "reasoning_content"}}),
           make(MessageRole::tool, {ToolResultContent{"t", nullptr, true}}), make(MessageRole::user, {})},
-         Json::object({{"max_tokens", 10}, {"stream", true}, {"tools", Json::array()}, {"thinking", nullptr},
-                       {"tool_choice", nullptr}, {"temperature", nullptr}}),
+         Json::object({{"max_tokens", 10},
+                       {"stream", true},
+                       {"tools", Json::array()},
+                       {"thinking", nullptr},
+                       {"tool_choice", nullptr},
+                       {"temperature", nullptr}}),
          R"({"model":"m","messages":[{"role":"assistant","content":[{"type":"thinking","thinking":"hm"}]},
              {"role":"user","content":[{"type":"tool_result","tool_use_id":"t","content":null}]},
              {"role":"user","content":[]}],"max_tokens":10,"stream":true})"},
@@ -115,11 +122,14 @@ TEST_F(AnthropicTest, BuildsTheSystemTextAndParts) {
              "source":{"type":"base64","media_type":"image/jpeg","data":"QUJD"}}]}],"max_tokens":24576})"},
         {"an OpenAI tool without parameters or description",
          {},
-         Json::object({{"tools", Json::parse(R"([{"type":"function","function":{"name":"ping","description":null}}])")}}),
+         Json::object(
+             {{"tools",
+               Json::parse(R"([{"type":"function","function":{"name":"ping","description":null}}])")}}),
          R"({"model":"m","messages":[],"max_tokens":24576,"tools":[{"name":"ping","input_schema":{"type":"object"}}]})"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(provider->buildRequestData(c.messages, "m", c.options).dump(), Json::parse(c.body).dump()) << c.name;
+        EXPECT_EQ(provider->buildRequestData(c.messages, "m", c.options).dump(), Json::parse(c.body).dump())
+            << c.name;
     }
 }
 
@@ -130,7 +140,8 @@ TEST_F(AnthropicTest, RefusesToolsItCannotConvertBeforeSending) {
     };
     const Case cases[] = {
         {Json("search"), "Invalid argument (tools): tool must be an object: search"},
-        {Json::parse(R"({"type":"function"})"), "Invalid argument (tools): missing function definition: {type: function}"},
+        {Json::parse(R"({"type":"function"})"),
+         "Invalid argument (tools): missing function definition: {type: function}"},
         {Json::parse(R"({"name":"x","input_schema":"no"})"),
          "Invalid argument (tools): missing function definition: {name: x, input_schema: no}"},
     };
@@ -173,7 +184,8 @@ TEST_F(AnthropicTest, ReadsAnswers) {
         EXPECT_EQ(response.usage, c.usage) << c.name;
     }
     EXPECT_THROW(provider->parseResponse(Json::parse(R"({"content":[7]})")), framework::JsonError);
-    EXPECT_THROW(provider->parseResponse(Json::parse(R"({"usage":{"input_tokens":"x"}})")), framework::JsonError);
+    EXPECT_THROW(provider->parseResponse(Json::parse(R"({"usage":{"input_tokens":"x"}})")),
+                 framework::JsonError);
 }
 
 TEST_F(AnthropicTest, StreamsTheWholeAnswerAsOneChunk) {
@@ -203,18 +215,22 @@ TEST_F(AnthropicTest, MapsFailures) {
     const Case cases[] = {
         {"a wrong key (the service refuses it)", RestReply::json(200, kAnswer),
          Json::object({{"apiKey", "sk-wrong"}}), "Invalid API Key for Anthropic"},
-        {"rate limit", RestReply::json(429, Json::object()), Json::object(), "Rate limit exceeded for Anthropic"},
+        {"rate limit", RestReply::json(429, Json::object()), Json::object(),
+         "Rate limit exceeded for Anthropic"},
         {"400 with an error object",
          RestReply::json(400, Json::parse(R"({"type":"error","error":{"type":"invalid_request_error",
              "message":"max_tokens: too large"}})")),
          Json::object(), "Anthropic API error: max_tokens: too large"},
-        {"400 with an error object without message", RestReply::json(400, Json::parse(R"({"error":{"type":"x"}})")),
-         Json::object(), "Anthropic API error: Unknown error"},
-        {"400 without an error object", RestReply::json(400, Json::parse(R"({"detail":"x"})")), Json::object(),
+        {"400 with an error object without message",
+         RestReply::json(400, Json::parse(R"({"error":{"type":"x"}})")), Json::object(),
+         "Anthropic API error: Unknown error"},
+        {"400 without an error object", RestReply::json(400, Json::parse(R"({"detail":"x"})")),
+         Json::object(),
          failed + "DioException [bad response]: The request returned an invalid status code of 400"},
         {"overloaded", RestReply::json(529, Json::object()), Json::object(),
          failed + "DioException [bad response]: The request returned an invalid status code of 529"},
-        {"a stalled answer ends with the time-out", RestReply::streamed(200, {"{\"id\":"}, 0, "application/json").stallingAfterBody(),
+        {"a stalled answer ends with the time-out",
+         RestReply::streamed(200, {"{\"id\":"}, 0, "application/json").stallingAfterBody(),
          Json::object({{"timeout", 300}}),
          failed + "DioException [receive timeout]: The request took longer than 300 ms to receive data."},
         {"an answer that never starts", RestReply().stalled(), Json::object({{"timeout", 300}}),
@@ -223,7 +239,8 @@ TEST_F(AnthropicTest, MapsFailures) {
     test::LogCapture log("quillondesk.tessary");
     for (const Case& c : cases) {
         peer.reply(c.reply);
-        EXPECT_EQ(failureText(provider->chatCompletions({Message::text("hi")}, "m", options(c.extra))), c.text)
+        EXPECT_EQ(failureText(provider->chatCompletions({Message::text("hi")}, "m", options(c.extra))),
+                  c.text)
             << c.name;
         const StreamOutcome outcome =
             runTask(drain(provider->streamChatCompletions({Message::text("hi")}, "m", options(c.extra))));

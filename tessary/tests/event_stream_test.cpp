@@ -119,6 +119,23 @@ TEST(EventStreamFramer, MalformedUtf8FailsHoweverTheBodyIsCut) {
     }
 }
 
+TEST(EventStreamFramer, EventsBeforeABadLineStillComeOut) {
+    const std::string good = "data: " + std::string(100, 'x') + "\n\n";
+    for (const QByteArray& body : {QByteArray::fromStdString(good + good + "data: \xE4\xBD\n\n"),
+                                   QByteArray::fromStdString(good + ": \xFF comment\n" + good)}) {
+        EventStreamFramer framer;
+        framer.append(body);
+        framer.finish();
+        EXPECT_EQ(framer.next(), std::optional<std::string_view>(std::string_view(good).substr(6, 100)));
+        if (body.contains("comment")) {
+            EXPECT_THROW(framer.next(), EventStreamError);
+        } else {
+            EXPECT_EQ(framer.next(), std::optional<std::string_view>(std::string_view(good).substr(6, 100)));
+            EXPECT_THROW(framer.next(), EventStreamError);
+        }
+    }
+}
+
 TEST(EventStreamFramer, FramesOnlyWhatIsAskedFor) {
     EventStreamFramer framer;
     framer.append("data: 1\n\ndata: 2\n\ndata: 3\n\n");

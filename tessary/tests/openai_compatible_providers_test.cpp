@@ -6,8 +6,8 @@
 #include "tessary/core/provider/providers/volcengine_provider.h"
 #include "tessary/tests/provider_test_support.h"
 
-#include "testing/llm_peer.h"
 #include "testing/event_wait.h"
+#include "testing/llm_peer.h"
 #include "testing/log_capture.h"
 #include "testing/loopback_http_server.h"
 
@@ -140,7 +140,8 @@ TEST_F(OpenAICompatibleTest, SendsTheExactBodyAndHeadersOfEveryMember) {
              "max_tokens":100,"temperature":0.5,"tools":["T"],"response_format":{"type":"json_object"}})"},
     };
     Json instructed = Json::parse(kWireMessages);
-    instructed.insert(instructed.begin(), Json::parse(R"({"role":"system","content":"Return valid JSON only."})"));
+    instructed.insert(instructed.begin(),
+                      Json::parse(R"({"role":"system","content":"Return valid JSON only."})"));
     for (const Case& c : cases) {
         peer.replies({RestReply::json(200, plainAnswer()), LlmPeer::eventStream(LlmPeer::events({}))});
         auto provider = c.member.make();
@@ -171,8 +172,9 @@ TEST_F(OpenAICompatibleTest, SendsTheExactBodyAndHeadersOfEveryMember) {
 
 TEST_F(OpenAICompatibleTest, OptionsWithoutAValueStayOutOfTheBody) {
     Json o = Json::object({{"baseUrl", peer.baseUrl().toStdString()}, {"apiKey", kKey.toStdString()}});
-    for (const char* key : {"max_tokens", "temperature", "top_p", "stream", "tools", "response_format", "thinking",
-                            "reasoning_effort", "enable_thinking", "incremental_output", "timeout", "headers"}) {
+    for (const char* key :
+         {"max_tokens", "temperature", "top_p", "stream", "tools", "response_format", "thinking",
+          "reasoning_effort", "enable_thinking", "incremental_output", "timeout", "headers"}) {
         o[key] = nullptr;
     }
     struct Case {
@@ -188,7 +190,8 @@ TEST_F(OpenAICompatibleTest, OptionsWithoutAValueStayOutOfTheBody) {
         {kSiliconFlow, false, R"({"model":"m","messages":[],"stream":false})"},
         {kSiliconFlow, true, R"({"model":"m","messages":[],"stream":true,"enable_thinking":true})"},
         {kVolcEngine, true, R"({"model":"m","messages":[],"stream":true})"},
-        {kPllm, true, R"({"model":"m","messages":[],"stream":true,"chat_template_kwargs":{"enable_thinking":false}})"},
+        {kPllm, true,
+         R"({"model":"m","messages":[],"stream":true,"chat_template_kwargs":{"enable_thinking":false}})"},
     };
     for (const Case& c : cases) {
         peer.replies({RestReply::json(200, plainAnswer()), LlmPeer::eventStream(LlmPeer::events({}))});
@@ -203,7 +206,8 @@ TEST_F(OpenAICompatibleTest, OptionsWithoutAValueStayOutOfTheBody) {
 }
 
 TEST_F(OpenAICompatibleTest, ReadsAPlainAnswerWithTheMembersParts) {
-    const ToolCallContent call{QStringLiteral("call_5"), QStringLiteral("search"), Json::parse(R"({"q":"x"})")};
+    const ToolCallContent call{QStringLiteral("call_5"), QStringLiteral("search"),
+                               Json::parse(R"({"q":"x"})")};
     const TextContent text{QStringLiteral("All good.")};
     struct Case {
         Member member;
@@ -212,7 +216,8 @@ TEST_F(OpenAICompatibleTest, ReadsAPlainAnswerWithTheMembersParts) {
     const Case cases[] = {
         {kOpenAI, {text, call}},
         {kAliyun, {text, call}},
-        {kDeepSeek, {ThinkingContent{QStringLiteral("think first"), QStringLiteral("reasoning_content")}, text, call}},
+        {kDeepSeek,
+         {ThinkingContent{QStringLiteral("think first"), QStringLiteral("reasoning_content")}, text, call}},
         {kSiliconFlow, {text, call}},
         {kVolcEngine, {text, call}},
         {kPllm, {text, call}},
@@ -258,7 +263,8 @@ TEST_F(OpenAICompatibleTest, StrictReadingNamesWhatIsMissing) {
 
 // Chunks with text, tool-call fragments without and with an index, an error object and usage.
 const QList<Json> kChunks{
-    Json::parse(R"({"id":"c","choices":[{"index":0,"delta":{"role":"assistant","content":"你好，"},"finish_reason":null}]})"),
+    Json::parse(
+        R"({"id":"c","choices":[{"index":0,"delta":{"role":"assistant","content":"你好，"},"finish_reason":null}]})"),
     Json::parse(R"({"id":"c","choices":[{"index":0,"delta":{"tool_calls":[{"id":"call_9","type":"function",
         "function":{"name":"search","arguments":"{\"q\":"}}]},"finish_reason":null}]})"),
     Json::parse(R"({"id":"c","choices":[{"index":0,"delta":{"tool_calls":[{"index":0,
@@ -274,8 +280,10 @@ TEST_F(OpenAICompatibleTest, StreamsChunksUnchangedHoweverTheBodyIsCut) {
         Json end;
     };
     const Case cases[] = {
-        {kAliyun, BaseProvider::endMarkerChunk()},     {kDeepSeek, BaseProvider::stopChunk()},
-        {kSiliconFlow, BaseProvider::endMarkerChunk()}, {kVolcEngine, BaseProvider::endMarkerChunk()},
+        {kAliyun, BaseProvider::endMarkerChunk()},
+        {kDeepSeek, BaseProvider::stopChunk()},
+        {kSiliconFlow, BaseProvider::endMarkerChunk()},
+        {kVolcEngine, BaseProvider::endMarkerChunk()},
         {kPllm, BaseProvider::stopChunk()},
     };
     const QByteArray body = LlmPeer::events(kChunks);
@@ -319,7 +327,8 @@ QCoro::Task<Json> firstChunk(ChunkStream stream) {
 TEST_F(OpenAICompatibleTest, AConsumerThatStopsReadingEndsTheConnection) {
     peer.reply(LlmPeer::eventStream(LlmPeer::events(kChunks, false)).stallingAfterBody());
     auto provider = kSiliconFlow.make();
-    EXPECT_EQ(runTask(firstChunk(provider->streamChatCompletions(conversation(), "m-1", options()))), kChunks[0]);
+    EXPECT_EQ(runTask(firstChunk(provider->streamChatCompletions(conversation(), "m-1", options()))),
+              kChunks[0]);
     provider.reset();
     EXPECT_TRUE(test::waitUntil([&] { return peer.gateway().server().connectionCount() == 0; }, 2000));
 }
@@ -354,8 +363,10 @@ TEST_F(OpenAICompatibleTest, AnAnswerThatNeverStartsIsMappedAsAFailedRequest) {
 }
 
 TEST_F(OpenAICompatibleTest, MapsFailedAnswersToTheMembersTexts) {
-    const QString badStatus = QStringLiteral("DioException [bad response]: The request returned an invalid status code of %1");
-    const Json errorObject = Json::parse(R"({"error":{"message":"model not found","type":"invalid_request_error"}})");
+    const QString badStatus =
+        QStringLiteral("DioException [bad response]: The request returned an invalid status code of %1");
+    const Json errorObject =
+        Json::parse(R"({"error":{"message":"model not found","type":"invalid_request_error"}})");
     const Json noErrorKey = Json::parse(R"({"detail":"bad"})");
     struct Case {
         Member member;
@@ -364,13 +375,17 @@ TEST_F(OpenAICompatibleTest, MapsFailedAnswersToTheMembersTexts) {
         QString text;
     };
     const QString sfNotFound =
-        "SiliconFlow endpoint not found (404). Please check:\n1. The model name is correct (e.g., Qwen/Qwen3-32B)\n"
+        "SiliconFlow endpoint not found (404). Please check:\n1. The model name is correct (e.g., "
+        "Qwen/Qwen3-32B)\n"
         "2. The API endpoint is accessible\n3. The API Key has access to this model\nResponse: {detail: bad}";
-    const QString volcNotFound = QStringLiteral(
-        "VolcEngine endpoint not found (404). Please check:\n1. The endpoint ID \"%1\" is correct and active\n"
-        "2. The endpoint is deployed in the Beijing region (ark.cn-beijing.volces.com)\n"
-        "3. The endpoint supports chat completions\n4. The API Key has access to this endpoint\n"
-        "Response: {detail: bad}").arg(QLatin1String(VolcEngineProvider::kEndpointId));
+    const QString volcNotFound =
+        QStringLiteral(
+            "VolcEngine endpoint not found (404). Please check:\n1. The endpoint ID \"%1\" is correct and "
+            "active\n"
+            "2. The endpoint is deployed in the Beijing region (ark.cn-beijing.volces.com)\n"
+            "3. The endpoint supports chat completions\n4. The API Key has access to this endpoint\n"
+            "Response: {detail: bad}")
+            .arg(QLatin1String(VolcEngineProvider::kEndpointId));
     const Case cases[] = {
         {kOpenAI, 401, errorObject, "Invalid API Key for OpenAI"},
         {kOpenAI, 429, errorObject, "Rate limit exceeded for OpenAI"},
@@ -397,7 +412,8 @@ TEST_F(OpenAICompatibleTest, MapsFailedAnswersToTheMembersTexts) {
             << c.member.name << " " << c.status;
         // A streaming request's failed answer is read and mapped the same way.
         if (c.member.name != std::string("openai")) {
-            const StreamOutcome outcome = runTask(drain(c.member.make()->streamChatCompletions({}, "m", options())));
+            const StreamOutcome outcome =
+                runTask(drain(c.member.make()->streamChatCompletions({}, "m", options())));
             EXPECT_TRUE(outcome.mapped);
             EXPECT_EQ(outcome.failure, c.text) << c.member.name << " " << c.status << " streamed";
         }
@@ -423,8 +439,10 @@ TEST_F(OpenAICompatibleTest, TheKeyNeverFollowsARedirectToAnotherHost) {
     peer.reply(RestReply::raw(307, QByteArray())
                    .withHeader("Location", (elsewhere.baseUrl() + "/chat/completions").toUtf8()));
     EXPECT_EQ(failureText(kPllm.make()->chatCompletions({}, "m", options())),
-              "PLLM API request failed: DioException [bad response]: The request returned an invalid status code of 307");
-    const StreamOutcome outcome = runTask(drain(kAliyun.make()->streamChatCompletions({}, "qwen-plus", options())));
+              "PLLM API request failed: DioException [bad response]: The request returned an invalid status "
+              "code of 307");
+    const StreamOutcome outcome =
+        runTask(drain(kAliyun.make()->streamChatCompletions({}, "qwen-plus", options())));
     EXPECT_TRUE(outcome.mapped);
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
@@ -468,7 +486,8 @@ TEST_F(OpenAICompatibleTest, DefaultAddressesAndTimeOutsAreTheMembers) {
     // An empty base address is used as given: the call fails without reaching anybody.
     Json o = options();
     o["baseUrl"] = "";
-    EXPECT_TRUE(failureText(kDeepSeek.make()->chatCompletions({}, "m", o)).startsWith("DeepSeek API request failed: "));
+    EXPECT_TRUE(failureText(kDeepSeek.make()->chatCompletions({}, "m", o))
+                    .startsWith("DeepSeek API request failed: "));
 }
 
 TEST(OpenAICompatibleNames, IdsAndNames) {
@@ -504,7 +523,8 @@ TEST(PllmProvider, ChatTemplateArgumentsAlwaysCarryTheThinkingSwitch) {
         {R"({"chat_template_kwargs":"text"})", R"({"enable_thinking":false})"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PllmProvider::chatTemplateKwargs(Json::parse(c.options)).dump(), Json::parse(c.kwargs).dump())
+        EXPECT_EQ(PllmProvider::chatTemplateKwargs(Json::parse(c.options)).dump(),
+                  Json::parse(c.kwargs).dump())
             << c.options;
     }
 }

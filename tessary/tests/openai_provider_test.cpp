@@ -33,7 +33,8 @@ TEST(OpenAIProvider, ConvertsEveryPartInsideTheMessagesContent) {
          R"([{"role":"assistant"},{"role":"assistant","content":[{"type":"text","text":"ok"}]},{"role":"user"}])"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(OpenAIProvider::convertToOpenAIFormat(c.messages).dump(), Json::parse(c.expected).dump()) << c.name;
+        EXPECT_EQ(OpenAIProvider::convertToOpenAIFormat(c.messages).dump(), Json::parse(c.expected).dump())
+            << c.name;
     }
 }
 
@@ -63,8 +64,8 @@ TEST(OpenAIProvider, ReadsAnswersLeniently) {
              {"id":"f"}]}}]})",
          {TextContent{"x"}, ToolCallContent{"a", "n", Json::parse(R"({"k":2})")},
           ToolCallContent{"b", "n", Json::parse(R"({"raw":"[1,2]"})")},
-          ToolCallContent{"c", "n", Json::parse(R"({"raw":"oops"})")}, ToolCallContent{"d", "n", Json::object()},
-          ToolCallContent{"e", "", Json::parse(R"({"o":true})")}}},
+          ToolCallContent{"c", "n", Json::parse(R"({"raw":"oops"})")},
+          ToolCallContent{"d", "n", Json::object()}, ToolCallContent{"e", "", Json::parse(R"({"o":true})")}}},
         {"content of another kind", R"({"choices":[{"message":{"content":7}}]})", {}},
     };
     const auto provider = std::make_shared<OpenAIProvider>();
@@ -73,9 +74,11 @@ TEST(OpenAIProvider, ReadsAnswersLeniently) {
         ASSERT_EQ(response.messages.size(), 1) << c.name;
         EXPECT_EQ(response.messages[0].content, c.parts) << c.name;
     }
-    for (const char* wrong : {R"({"choices":[]})", R"({"choices":[{"message":"m"}]})",
-                              R"({"choices":[{"message":{"tool_calls":{}}}]})",
-                              R"({"choices":[{"message":{"content":[{"type":"function_call","function":{"arguments":"s"}}]}}]})"}) {
+    for (
+        const char* wrong :
+        {R"({"choices":[]})", R"({"choices":[{"message":"m"}]})",
+         R"({"choices":[{"message":{"tool_calls":{}}}]})",
+         R"({"choices":[{"message":{"content":[{"type":"function_call","function":{"arguments":"s"}}]}}]})"}) {
         EXPECT_THROW(provider->parseResponse(Json::parse(wrong)), framework::JsonError) << wrong;
     }
 }
@@ -84,11 +87,13 @@ TEST(OpenAIProvider, SendsTheDefaultOutputLimitAndNeverTools) {
     LlmPeer peer{LlmPeer::Api::OpenAICompatible, "sk-o"};
     peer.reply(RestReply::json(200, Json::parse(R"({"choices":[{"message":{"content":"ok"}}]})")));
     const auto provider = std::make_shared<OpenAIProvider>();
-    Json options = Json::object({{"baseUrl", peer.baseUrl().toStdString()}, {"apiKey", "sk-o"},
+    Json options = Json::object({{"baseUrl", peer.baseUrl().toStdString()},
+                                 {"apiKey", "sk-o"},
                                  {"tools", Json::array({searchTool()})}});
     runTask(provider->chatCompletions({Message::text("hi")}, "gpt-x", options));
-    EXPECT_EQ(peer.lastRequest().json().dump(),
-              R"({"model":"gpt-x","messages":[{"role":"user","content":[{"type":"text","text":"hi"}]}],"max_tokens":24576})");
+    EXPECT_EQ(
+        peer.lastRequest().json().dump(),
+        R"({"model":"gpt-x","messages":[{"role":"user","content":[{"type":"text","text":"hi"}]}],"max_tokens":24576})");
     options["max_tokens"] = 77;
     runTask(provider->chatCompletions({Message::text("hi")}, "gpt-x", options));
     EXPECT_EQ(peer.lastRequest().json()["max_tokens"], Json(77));

@@ -28,17 +28,16 @@ inline Message make(MessageRole role, QList<ContentPart> parts) {
 // A system prompt, a user turn, an assistant turn with text and a tool call, a tool turn with two
 // results, a user turn with text and an image.
 inline QList<Message> conversation() {
-    return {Message::system(QStringLiteral("Be brief.")),
-            Message::text(QStringLiteral("Hi")),
+    return {Message::system(QStringLiteral("Be brief.")), Message::text(QStringLiteral("Hi")),
             make(MessageRole::assistant, {TextContent{QStringLiteral("Let me look.")},
                                           ToolCallContent{QStringLiteral("call_1"), QStringLiteral("search"),
                                                           Json::parse(R"({"q":"sleep"})")}}),
-            make(MessageRole::tool, {ToolResultContent{QStringLiteral("call_1"), "found", std::nullopt},
-                                     ToolResultContent{QStringLiteral("call_2"), Json::parse(R"({"n":2})"),
-                                                       std::nullopt}}),
-            make(MessageRole::user, {TextContent{QStringLiteral("What is this?")},
-                                     ImageContent{QStringLiteral("data:image/png;base64,AAAA"),
-                                                  QStringLiteral("image/png")}})};
+            make(MessageRole::tool,
+                 {ToolResultContent{QStringLiteral("call_1"), "found", std::nullopt},
+                  ToolResultContent{QStringLiteral("call_2"), Json::parse(R"({"n":2})"), std::nullopt}}),
+            make(MessageRole::user,
+                 {TextContent{QStringLiteral("What is this?")},
+                  ImageContent{QStringLiteral("data:image/png;base64,AAAA"), QStringLiteral("image/png")}})};
 }
 
 // A tool in the OpenAI function form, as the agent loop passes it.

@@ -32,7 +32,10 @@ void navigateAfterLogin(const std::shared_ptr<framework::AuthStore>& auth, After
         framework::detachTask(locator.get<framework::AuthRepository>()->saveIsLoggedIn(true),
                               QStringLiteral("storing the login"));
     }
-    QTimer::singleShot(0, auth.get(), [auth, target] {
+    // The store is the call's context: the call is dropped with it, so holding it by address is
+    // enough. A strong hold here would make the store's own teardown run inside Qt's clean-up of
+    // undelivered events when the application ends before the call is delivered.
+    QTimer::singleShot(0, auth.get(), [auth = auth.get(), target] {
         if (!auth->allowEnter()) {
             routerGo(reviewRoute(auth->userStatus().get()));
         } else {

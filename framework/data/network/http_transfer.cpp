@@ -395,7 +395,8 @@ struct HttpReplyStream::Private {
     // here: the caller reads them from the head.
     std::optional<DioException> failure() const {
         if (state->timedOut) {
-            return DioException(*state->timedOut, summary, timeoutMessage(*state->timedOut, state->timedOutAfter));
+            return DioException(*state->timedOut, summary,
+                                timeoutMessage(*state->timedOut, state->timedOutAfter));
         }
         const QNetworkReply::NetworkError error = reply->error();
         if (error == QNetworkReply::NoError || (statusOf(*reply) > 0 && isHttpStatusError(error))) {
@@ -502,7 +503,8 @@ std::optional<QByteArray> HttpReplyStream::NextPiece::await_resume() {
 }
 
 QCoro::Task<std::unique_ptr<HttpReplyStream>> HttpTransfer::open(QNetworkAccessManager* manager, Clock* clock,
-                                                                 RequestOptions request, TransferTimeouts timeouts) {
+                                                                 RequestOptions request,
+                                                                 TransferTimeouts timeouts) {
     const QNetworkRequest networkRequest = networkRequestFor(request);
     auto d = std::make_unique<HttpReplyStream::Private>();
     d->reply.reset(send(manager, networkRequest, request));
@@ -532,7 +534,8 @@ QCoro::Task<std::unique_ptr<HttpReplyStream>> HttpTransfer::open(QNetworkAccessM
     d->headers = headersOf(*reply);
     const std::optional<QByteArray> encoding = d->headers.value("content-encoding");
     bool lengthKnown = false;
-    const qint64 length = d->headers.value("content-length").value_or(QByteArray()).trimmed().toLongLong(&lengthKnown);
+    const qint64 length =
+        d->headers.value("content-length").value_or(QByteArray()).trimmed().toLongLong(&lengthKnown);
     if (lengthKnown && (!encoding || encoding->trimmed().compare("identity", Qt::CaseInsensitive) == 0)) {
         d->announcedLength = length;
     }

@@ -46,7 +46,8 @@ public:
     // body is then read piece by piece as it arrives. Transport failures and time-outs before the
     // head raise DioException. The request's response type and save path are not used.
     static QCoro::Task<std::unique_ptr<HttpReplyStream>> open(QNetworkAccessManager* manager, Clock* clock,
-                                                              RequestOptions request, TransferTimeouts timeouts);
+                                                              RequestOptions request,
+                                                              TransferTimeouts timeouts);
 };
 
 // A reply whose body is read as it arrives (HttpTransfer::open). The receive time-out limits the

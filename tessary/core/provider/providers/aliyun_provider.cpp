@@ -20,21 +20,18 @@ const QString kName = QStringLiteral("Aliyun Bailian");
 const QString kBadRequestPrefix = QStringLiteral("Aliyun Bailian API error (400): ");
 
 constexpr std::array<QLatin1String, 8> kKnownPrefixes{
-    QLatin1String("qwen-"),   QLatin1String("qwen3"),     QLatin1String("deepseek-"),
-    QLatin1String("llama-"),  QLatin1String("yi-"),       QLatin1String("baichuan-"),
-    QLatin1String("chatglm-"), QLatin1String("pllm-")};
+    QLatin1String("qwen-"), QLatin1String("qwen3"),     QLatin1String("deepseek-"), QLatin1String("llama-"),
+    QLatin1String("yi-"),   QLatin1String("baichuan-"), QLatin1String("chatglm-"),  QLatin1String("pllm-")};
 
-constexpr std::array<std::string_view, 6> kErrorKeys{"error", "message", "msg", "detail", "reason", "description"};
+constexpr std::array<std::string_view, 6> kErrorKeys{"error",  "message", "msg",
+                                                     "detail", "reason",  "description"};
 
 OpenAICompatibleSettings aliyunSettings(QString defaultBaseUrl, std::chrono::milliseconds errorBodyWait) {
-    OpenAICompatibleSettings settings;
+    OpenAICompatibleSettings settings = OpenAICompatibleSettings::streaming(
+        kName, std::move(defaultBaseUrl), 60000, true,
+        EventStreamSettings{NonObjectData::Tolerant, StreamEndChunk::EndMarker,
+                            QStringLiteral("✅ Stream completed")});
     settings.errorBodyWait = errorBodyWait;
-    settings.messageName = kName;
-    settings.defaultBaseUrl = std::move(defaultBaseUrl);
-    settings.defaultTimeout = std::chrono::milliseconds(60000);
-    settings.setupLogShowsModel = true;
-    settings.stream = EventStreamSettings{NonObjectData::Tolerant, StreamEndChunk::EndMarker,
-                                          QStringLiteral("✅ Stream completed")};
     return settings;
 }
 
@@ -187,15 +184,13 @@ bool AliyunProvider::hasKnownModelPrefix(const QString& model) {
 
 Json AliyunProvider::buildRequestData(const QList<Message>& messages, const QString& model,
                                       const OptionMap& options, bool stream) const {
-    Json converted = convertToOpenAIFormatWithSystem(messages);
+    Json body = chatBody(messages, model, stream);
+    Json& converted = body["messages"];
     const Json* responseFormat = optionValue(options, "response_format");
     if (responseFormat && requiresJsonInstruction(*responseFormat) && !messagesContainJson(converted)) {
-        converted.insert(converted.begin(), Json::object({{"role", "system"}, {"content", "Return valid JSON only."}}));
+        converted.insert(converted.begin(),
+                         Json::object({{"role", "system"}, {"content", "Return valid JSON only."}}));
     }
-    Json body = Json::object();
-    body["model"] = toUtf8(model);
-    body["messages"] = std::move(converted);
-    body["stream"] = stream;
     copySetOptions(body, options, {"max_tokens", "temperature", "top_p"});
     if (!stream) {
         const Json* tools = optionValue(options, "tools");
@@ -207,8 +202,8 @@ Json AliyunProvider::buildRequestData(const QList<Message>& messages, const QStr
     return body;
 }
 
-Json AliyunProvider::requestBody(const QList<Message>& messages, const QString& model, const OptionMap& options,
-                                 bool stream) const {
+Json AliyunProvider::requestBody(const QList<Message>& messages, const QString& model,
+                                 const OptionMap& options, bool stream) const {
     Json body = buildRequestData(messages, model, options, stream);
     if (!stream) {
         return body;
@@ -222,9 +217,10 @@ Json AliyunProvider::requestBody(const QList<Message>& messages, const QString& 
                 "🔧 Skipping empty tools array (Aliyun requires non-empty tools or omit the field)");
         } else {
             body["tools"] = *tools;
-            qCDebug(lcTessary).noquote() << QStringLiteral("🔧 Sending %1 tools to ").arg(tools->size()) + kName;
-            qCDebug(lcTessary).noquote() << QStringLiteral("📋 Tool names: ") +
-                                                toolNames(*tools).join(QStringLiteral(", "));
+            qCDebug(lcTessary).noquote()
+                << QStringLiteral("🔧 Sending %1 tools to ").arg(tools->size()) + kName;
+            qCDebug(lcTessary).noquote()
+                << QStringLiteral("📋 Tool names: ") + toolNames(*tools).join(QStringLiteral(", "));
         }
     }
     copySetOptions(body, options, {"incremental_output"});
@@ -240,9 +236,10 @@ Json AliyunProvider::requestBody(const QList<Message>& messages, const QString& 
 
 void AliyunProvider::beforeStreamingRequest(const QString& model) const {
     if (!hasKnownModelPrefix(model)) {
-        qCWarning(lcTessary).noquote() << QStringLiteral("⚠️  Unknown model name format: \"") + model + u'"';
-        qCWarning(lcTessary).noquote() << QStringLiteral(
-            "   Please verify the model name in your provider configuration.");
+        qCWarning(lcTessary).noquote()
+            << QStringLiteral("⚠️  Unknown model name format: \"") + model + u'"';
+        qCWarning(lcTessary).noquote()
+            << QStringLiteral("   Please verify the model name in your provider configuration.");
     }
 }
 
@@ -288,7 +285,7 @@ QString AliyunProvider::badRequestDetail(const Json& data) {
         if (data.contains("output")) {
             const Json& output = data["output"];
             return output.is_object() && output.contains("error") ? textOf(output["error"])
-                                                                   : QStringLiteral("Unknown 400 error");
+                                                                  : QStringLiteral("Unknown 400 error");
         }
         for (const std::string_view key : kErrorKeys) {
             if (hasValue(data, key)) {
@@ -316,16 +313,17 @@ ProviderException AliyunProvider::handleError(const ProviderHttpError& error) co
                                            error.requestUrl().toDisplayString(QUrl::RemoveUserInfo);
     const Json& request = error.requestBody();
     if (request.is_object()) {
-        qCCritical(lcTessary).noquote() << QStringLiteral("  - Request Model: ") +
-                                               (hasValue(request, "model") ? textOf(request["model"])
-                                                                           : QStringLiteral("null"));
-        qCCritical(lcTessary).noquote() << QStringLiteral("  - Request Messages Count: %1")
-                                               .arg(listSize(request, "messages"));
+        qCCritical(lcTessary).noquote()
+            << QStringLiteral("  - Request Model: ") +
+                   (hasValue(request, "model") ? textOf(request["model"]) : QStringLiteral("null"));
+        qCCritical(lcTessary).noquote()
+            << QStringLiteral("  - Request Messages Count: %1").arg(listSize(request, "messages"));
         const qsizetype tools = listSize(request, "tools");
         qCCritical(lcTessary).noquote() << QStringLiteral("  - Request Tools Count: %1").arg(tools);
         if (tools > 0) {
             qCCritical(lcTessary).noquote() << QStringLiteral("  - Tool Names: [") +
-                                                   toolNames(request["tools"]).join(QStringLiteral(", ")) + u']';
+                                                   toolNames(request["tools"]).join(QStringLiteral(", ")) +
+                                                   u']';
         }
     }
 
@@ -334,27 +332,30 @@ ProviderException AliyunProvider::handleError(const ProviderHttpError& error) co
             if (data.is_object()) {
                 qCCritical(lcTessary).noquote() << QStringLiteral("  - Response Data: ") + sizeNote(data);
             } else if (data.is_string() && !data.get_ref<const std::string&>().empty()) {
-                qCCritical(lcTessary).noquote() << QStringLiteral("  - Response Data (String): ") + sizeNote(data);
+                qCCritical(lcTessary).noquote()
+                    << QStringLiteral("  - Response Data (String): ") + sizeNote(data);
             }
             const QString detail = badRequestDetail(data);
-            qCCritical(lcTessary).noquote() << QStringLiteral("  - Parsed Error Message: %1 characters")
-                                                   .arg(detail.size());
+            qCCritical(lcTessary).noquote()
+                << QStringLiteral("  - Parsed Error Message: %1 characters").arg(detail.size());
             return ProviderException(kBadRequestPrefix + detail);
         }
         case 401:
             return ProviderException(QStringLiteral("Invalid API Key for Aliyun Bailian (DashScope)"));
         case 404:
-            return endpointNotFound({QStringLiteral("The model name is correct (e.g., qwen-turbo, qwen-plus, qwen-max)"),
-                                     QStringLiteral("The API endpoint URL is correct"),
-                                     QStringLiteral("The API Key has access to this model")},
-                                    error);
+            return endpointNotFound(
+                {QStringLiteral("The model name is correct (e.g., qwen-turbo, qwen-plus, qwen-max)"),
+                 QStringLiteral("The API endpoint URL is correct"),
+                 QStringLiteral("The API Key has access to this model")},
+                error);
         case 429:
             return ProviderException(QStringLiteral("Rate limit exceeded for Aliyun Bailian"));
         case 500:
         case 502:
         case 503:
             return ProviderException(
-                QStringLiteral("Aliyun Bailian service error (%1). Please try again later.\nResponse: ").arg(*status) +
+                QStringLiteral("Aliyun Bailian service error (%1). Please try again later.\nResponse: ")
+                    .arg(*status) +
                 textOf(data));
         default:
             break;
@@ -367,8 +368,8 @@ ProviderException AliyunProvider::streamingError(const ProviderHttpError& error)
         return handleError(error);
     }
     const QString text = errorStreamText(*error.response()->streamedBody);
-    qCCritical(lcTessary).noquote() << QStringLiteral("🔴 Aliyun Bailian Error Response Body: %1 characters")
-                                           .arg(text.size());
+    qCCritical(lcTessary).noquote()
+        << QStringLiteral("🔴 Aliyun Bailian Error Response Body: %1 characters").arg(text.size());
     return ProviderException(kBadRequestPrefix + parseStreamError(text));
 }
 

@@ -107,7 +107,8 @@ Json convertMessages(const QList<Message>& messages) {
             content.push_back(convertPart(part));
         }
         Json entry = Json::object();
-        entry["role"] = message.role == MessageRole::tool ? std::string("user") : std::string(enumKey(message.role));
+        entry["role"] =
+            message.role == MessageRole::tool ? std::string("user") : std::string(enumKey(message.role));
         entry["content"] = std::move(content);
         out.push_back(std::move(entry));
     }
@@ -117,7 +118,8 @@ Json convertMessages(const QList<Message>& messages) {
 // A tool in Anthropic form as it is; one in the OpenAI function form converted.
 Json convertTool(const Json& tool) {
     if (!tool.is_object()) {
-        throw InvalidArgumentError(QStringLiteral("tools"), QStringLiteral("tool must be an object"), jsonText(tool));
+        throw InvalidArgumentError(QStringLiteral("tools"), QStringLiteral("tool must be an object"),
+                                   jsonText(tool));
     }
     if (hasValue(tool, "name") && tool.contains("input_schema") && tool["input_schema"].is_object()) {
         return tool;
@@ -144,7 +146,8 @@ ContentPart answerBlock(const Json& block) {
         return TextContent{textOf(block)};
     }
     if (!block.is_object()) {
-        throw JsonError(QStringLiteral("An answer block is neither a text nor an object"), QStringLiteral("content"));
+        throw JsonError(QStringLiteral("An answer block is neither a text nor an object"),
+                        QStringLiteral("content"));
     }
     const QString type = hasValue(block, "type") ? textOf(block["type"]) : QString();
     if (type == QLatin1String("text")) {
@@ -185,8 +188,8 @@ Json AnthropicProvider::buildRequestData(const QList<Message>& messages, const Q
         body["system"] = toUtf8(system);
     }
     body["messages"] = convertMessages(messages);
-    body["max_tokens"] = isOptionSet(options, "max_tokens") ? *optionValue(options, "max_tokens")
-                                                           : Json(kDefaultMaxTokens);
+    body["max_tokens"] =
+        isOptionSet(options, "max_tokens") ? *optionValue(options, "max_tokens") : Json(kDefaultMaxTokens);
     for (const char* key : {"temperature", "top_p", "stream", "thinking"}) {
         if (isOptionSet(options, key)) {
             body[key] = *optionValue(options, key);
@@ -205,13 +208,14 @@ Json AnthropicProvider::buildRequestData(const QList<Message>& messages, const Q
     return body;
 }
 
-QCoro::Task<ChatCompletionResponse> AnthropicProvider::sendChatCompletions(QList<Message> messages, QString model,
-                                                                           OptionMap options) {
+QCoro::Task<ChatCompletionResponse> AnthropicProvider::sendChatCompletions(QList<Message> messages,
+                                                                           QString model, OptionMap options) {
     ProviderHttpSettings http;
     const Json* baseUrl = optionValue(options, "baseUrl");
-    http.baseUrl = baseUrl && !baseUrl->is_null() ? textOf(*baseUrl) : defaultConfig_.baseURL.value_or(QString());
-    const auto timeout =
-        ProviderHttpSettings::timeoutOption(options, std::chrono::milliseconds(defaultConfig_.timeout.value_or(0)));
+    http.baseUrl =
+        baseUrl && !baseUrl->is_null() ? textOf(*baseUrl) : defaultConfig_.baseURL.value_or(QString());
+    const auto timeout = ProviderHttpSettings::timeoutOption(
+        options, std::chrono::milliseconds(defaultConfig_.timeout.value_or(0)));
     http.connectTimeout = timeout;
     http.receiveTimeout = timeout;
     if (isOptionSet(options, "apiKey")) {
@@ -225,23 +229,14 @@ QCoro::Task<ChatCompletionResponse> AnthropicProvider::sendChatCompletions(QList
     http.addOptionHeaders(options);
     Json body = buildRequestData(messages, model, options);
 
-    Json answer;
-    std::optional<ProviderException> mapped;
-    try {
-        answer = co_await ProviderHttpClient::postJson(std::move(http), kMessagesPath, std::move(body));
-    } catch (const ProviderHttpError& error) {
-        mapped = handleError(error);
-    }
-    if (mapped) {
-        throw *mapped;
-    }
-    if (!answer.is_object()) {
-        throw JsonError(QStringLiteral("The answer is not a JSON object"));
-    }
+    const Json answer = co_await ProviderHttpClient::postForObject(
+        std::move(http), kMessagesPath, std::move(body),
+        [this](const ProviderHttpError& error) { return handleError(error); });
     co_return parseResponse(answer);
 }
 
-ChunkStream AnthropicProvider::sendStreamChatCompletions(QList<Message> messages, QString model, OptionMap options) {
+ChunkStream AnthropicProvider::sendStreamChatCompletions(QList<Message> messages, QString model,
+                                                         OptionMap options) {
     OptionMap single = options.is_object() ? options : OptionMap::object();
     single["stream"] = false;
     const ChatCompletionResponse response =
@@ -324,8 +319,9 @@ ProviderException AnthropicProvider::handleError(const ProviderHttpError& error)
         const Json& data = error.response()->data;
         if (data.is_object() && data.contains("error")) {
             const Json& detail = data["error"];
-            const QString message = detail.is_object() && hasValue(detail, "message") ? textOf(detail["message"])
-                                                                                       : QStringLiteral("Unknown error");
+            const QString message = detail.is_object() && hasValue(detail, "message")
+                                        ? textOf(detail["message"])
+                                        : QStringLiteral("Unknown error");
             return ProviderException(QStringLiteral("Anthropic API error: ") + message);
         }
     }

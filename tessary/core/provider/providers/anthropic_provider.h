@@ -30,7 +30,8 @@ public:
     // The default connection settings: base address, 60 s, the API version header.
     const ProviderConfig& defaultConfig() const { return defaultConfig_; }
 
-    Json buildRequestData(const QList<Message>& messages, const QString& model, const OptionMap& options) const;
+    Json buildRequestData(const QList<Message>& messages, const QString& model,
+                          const OptionMap& options) const;
 
     // The answer's content blocks as parts (text, thinking, tool use; other blocks as their
     // rendering), its usage with the total as prompt plus completion.

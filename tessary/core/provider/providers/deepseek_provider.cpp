@@ -2,32 +2,17 @@
 
 namespace qd::tessary {
 
-using framework::detail::toUtf8;
 using namespace openai_wire;
 
-namespace {
-
-OpenAICompatibleSettings deepSeekSettings(QString defaultBaseUrl) {
-    OpenAICompatibleSettings settings;
-    settings.messageName = QStringLiteral("DeepSeek");
-    settings.defaultBaseUrl = std::move(defaultBaseUrl);
-    settings.defaultTimeout = std::chrono::milliseconds(120000);
-    settings.stream = EventStreamSettings{NonObjectData::Plain, StreamEndChunk::Stop,
-                                          QStringLiteral("✅ DeepSeek stream completed")};
-    return settings;
-}
-
-}  // namespace
-
 DeepSeekProvider::DeepSeekProvider(QString defaultBaseUrl)
-    : OpenAICompatibleProvider(deepSeekSettings(std::move(defaultBaseUrl))) {}
+    : OpenAICompatibleProvider(OpenAICompatibleSettings::streaming(
+          QStringLiteral("DeepSeek"), std::move(defaultBaseUrl), 120000, false,
+          EventStreamSettings{NonObjectData::Plain, StreamEndChunk::Stop,
+                              QStringLiteral("✅ DeepSeek stream completed")})) {}
 
 Json DeepSeekProvider::buildRequestData(const QList<Message>& messages, const QString& model,
                                         const OptionMap& options, bool stream) const {
-    Json body = Json::object();
-    body["model"] = toUtf8(model);
-    body["messages"] = convertToOpenAIFormatWithSystem(messages);
-    body["stream"] = stream;
+    Json body = chatBody(messages, model, stream);
     copySetOptions(body, options,
                    {"max_tokens", "temperature", "tools", "response_format", "thinking", "reasoning_effort"});
     return body;

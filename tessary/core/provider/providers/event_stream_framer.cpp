@@ -1,8 +1,5 @@
 #include "tessary/core/provider/providers/event_stream_framer.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace qd::tessary {
 
 namespace {
@@ -21,67 +18,39 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-bool validUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        // Eight ASCII bytes at a time: the usual case for JSON.
-        if (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int length;
-        std::uint32_t min;
-        std::uint32_t code;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            min = 0x80;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            min = 0x800;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            min = 0x10000;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p < length) {
-            return false;
-        }
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (p[i] & 0x3F);
-        }
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        p += length;
-    }
-    return true;
-}
-
 }  // namespace
 
+void EventStreamFramer::keepPendingData() {
+    if (viewed_) {
+        data_.assign(view_);
+        viewed_ = false;
+    }
+}
+
 void EventStreamFramer::append(const QByteArray& piece) {
+    keepPendingData();
     if (pos_ < piece_.size()) {
+        // Unread bytes stay in front of the new piece, with their line ends.
+        std::vector<std::uint32_t> kept;
+        for (std::size_t i = nextEnd_; i < lineEnds_.size(); ++i) {
+            if (lineEnds_[i] >= std::uint32_t(pos_)) {
+                kept.push_back(lineEnds_[i] - std::uint32_t(pos_));
+            }
+        }
+        const auto rest = std::uint32_t(piece_.size() - pos_);
+        pieceValid_ = scanner_.scan(piece.constData(), std::size_t(piece.size())) && pieceValid_;
+        for (const std::uint32_t end : scanner_.lineEnds()) {
+            kept.push_back(rest + end);
+        }
         piece_ = piece_.mid(pos_) + piece;
+        lineEnds_.swap(kept);
     } else {
         piece_ = piece;
+        pieceValid_ = scanner_.scan(piece_.constData(), std::size_t(piece_.size()));
+        const std::span<const std::uint32_t> ends = scanner_.lineEnds();
+        lineEnds_.assign(ends.begin(), ends.end());
     }
+    nextEnd_ = 0;
     pos_ = 0;
 }
 
@@ -98,8 +67,15 @@ std::optional<std::string_view> EventStreamFramer::next() {
             flushed_ = true;
             bool ends = false;
             if (!partialLine_.empty()) {
-                ends = takeLine(partialLine_);
+                // The body may also have ended inside a sequence.
+                if ((!partialValid_ || !scanner_.atBoundary()) &&
+                    !isValidUtf8(partialLine_.data(), partialLine_.size())) {
+                    throw EventStreamError(QStringLiteral("The event stream is not valid UTF-8"));
+                }
+                keepPendingData();
+                joinedLine_.swap(partialLine_);
                 partialLine_.clear();
+                ends = takeLine(joinedLine_);
             }
             if (ends || hasData_) {
                 return dispatch();
@@ -116,15 +92,20 @@ std::optional<std::string_view> EventStreamFramer::next() {
                 continue;
             }
         }
-
-        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', n));
-        const std::size_t searched = lf ? std::size_t(lf - p) : n;
-        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', searched));
-        std::size_t end;
-        std::size_t consumed;
-        if (cr) {
-            end = std::size_t(cr - p);
-            consumed = end + 1;
+        while (nextEnd_ < lineEnds_.size() && lineEnds_[nextEnd_] < std::uint32_t(pos_)) {
+            ++nextEnd_;
+        }
+        const std::size_t lineEnd =
+            nextEnd_ < lineEnds_.size() ? lineEnds_[nextEnd_] : std::size_t(piece_.size());
+        if (lineEnd == std::size_t(piece_.size())) {
+            partialLine_.append(p, n);
+            partialValid_ = partialValid_ && pieceValid_;
+            pos_ = piece_.size();
+            continue;
+        }
+        const std::size_t end = lineEnd - std::size_t(pos_);
+        std::size_t consumed = end + 1;
+        if (p[end] == '\r') {
             if (end + 1 < n) {
                 if (p[end + 1] == '\n') {
                     consumed = end + 2;
@@ -132,23 +113,43 @@ std::optional<std::string_view> EventStreamFramer::next() {
             } else {
                 skipLf_ = true;  // the LF of a CR LF may be the first byte of the next piece
             }
-        } else if (lf) {
-            end = searched;
-            consumed = end + 1;
-        } else {
-            partialLine_.append(p, n);
-            pos_ = piece_.size();
-            continue;
         }
         pos_ += qsizetype(consumed);
 
         bool ends;
         if (partialLine_.empty()) {
-            ends = takeLine(std::string_view(p, end));
+            const std::string_view line(p, end);
+            if (!pieceValid_ && !isValidUtf8(line.data(), line.size())) {
+                throw EventStreamError(QStringLiteral("The event stream is not valid UTF-8"));
+            }
+            ends = takeLine(line);
+            // The usual event is one data line and a blank line: end it here at once.
+            if (!ends && hasData_ && pos_ < piece_.size()) {
+                const char* rest = piece_.constData() + pos_;
+                if (*rest == '\n') {
+                    ++pos_;
+                    return dispatch();
+                }
+                if (*rest == '\r') {
+                    ++pos_;
+                    if (pos_ == piece_.size()) {
+                        skipLf_ = true;
+                    } else if (rest[1] == '\n') {
+                        ++pos_;
+                    }
+                    return dispatch();
+                }
+            }
         } else {
             partialLine_.append(p, end);
-            ends = takeLine(partialLine_);
+            if ((!partialValid_ || !pieceValid_) && !isValidUtf8(partialLine_.data(), partialLine_.size())) {
+                throw EventStreamError(QStringLiteral("The event stream is not valid UTF-8"));
+            }
+            keepPendingData();
+            joinedLine_.swap(partialLine_);
             partialLine_.clear();
+            partialValid_ = true;
+            ends = takeLine(joinedLine_);
         }
         if (ends) {
             return dispatch();
@@ -163,8 +164,11 @@ bool EventStreamFramer::takeLine(std::string_view line) {
             line.remove_prefix(3);
         }
     }
-    if (!validUtf8(line)) {
-        throw EventStreamError(QStringLiteral("The event stream is not valid UTF-8"));
+    std::string_view value;
+    // The usual line, "data: " and a value with no blank at its end, needs no trimming.
+    if (line.size() > 6 && line.substr(0, 6) == "data: " && !isBlank(line.back())) {
+        value = line.substr(6);
+        return takeData(value);
     }
     line = trimmed(line);
     if (line.empty()) {
@@ -173,7 +177,6 @@ bool EventStreamFramer::takeLine(std::string_view line) {
     if (line.substr(0, 4) != "data") {
         return false;
     }
-    std::string_view value;
     if (line.size() > 4) {
         if (line[4] != ':') {
             return false;  // another field whose name starts with "data"
@@ -183,18 +186,34 @@ bool EventStreamFramer::takeLine(std::string_view line) {
             value.remove_prefix(1);
         }
     }
-    if (hasData_) {
+    return takeData(value);
+}
+
+bool EventStreamFramer::takeData(std::string_view value) {
+    if (!hasData_) {
+        // The usual event has one data line: it is handed out where it lies, without a copy.
+        view_ = value;
+        viewed_ = true;
+    } else {
+        if (viewed_) {
+            data_.assign(view_);
+            viewed_ = false;
+        }
         data_ += '\n';
+        data_.append(value);
     }
-    data_.append(value);
     hasData_ = true;
     return false;
 }
 
 std::string_view EventStreamFramer::dispatch() {
+    hasData_ = false;
+    if (viewed_) {
+        viewed_ = false;
+        return view_;
+    }
     event_.swap(data_);
     data_.clear();
-    hasData_ = false;
     return event_;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "framework/core/errors.h"
+#include "tessary/core/provider/providers/utf8_line_scanner.h"
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qd::tessary {
 
@@ -38,18 +41,37 @@ public:
     std::optional<std::string_view> next();
 
 private:
-    // Handles one whole line; true when it ends an event that has data.
+    // Handles one whole, well-formed line that stays where it is until the next append() or
+    // the next joined line; true when it ends an event that has data.
     bool takeLine(std::string_view line);
+    // Adds the value of a data line to the event.
+    bool takeData(std::string_view value);
+    // Copies pending event data that still points into the piece or the joined line.
+    void keepPendingData();
     std::string_view dispatch();
 
     QByteArray piece_;
     qsizetype pos_ = 0;
-    std::string partialLine_;  // the start of a line whose end has not arrived yet
-    bool skipLf_ = false;      // the last piece ended with CR, so a leading LF ends no line
+    // Each piece is checked for UTF-8 and its line ends found in one pass when it arrives; the
+    // lines of a piece with a bad sequence are checked one by one, so that the events before
+    // the bad line still come out.
+    Utf8LineScanner scanner_;
+    std::vector<std::uint32_t> lineEnds_;  // offsets of the CR and LF bytes of piece_, in order
+    std::size_t nextEnd_ = 0;              // the first of them not yet passed
+    bool pieceValid_ = true;
+    std::string partialLine_;   // the start of a line whose end has not arrived yet
+    bool partialValid_ = true;  // all its bytes came from well-formed pieces
+    // The last line put together from pieces; event data may point into it until the next one.
+    std::string joinedLine_;
+    bool skipLf_ = false;  // the last piece ended with CR, so a leading LF ends no line
     bool firstLine_ = true;
     bool finished_ = false;
     bool flushed_ = false;
     bool hasData_ = false;
+    // The event's data while it is one line (of the current piece or joinedLine_); otherwise
+    // data_ holds it.
+    std::string_view view_;
+    bool viewed_ = false;
     std::string data_;
     std::string event_;
 };

@@ -41,7 +41,8 @@ QString textEntry(const Json& object, std::string_view key) {
         return QString();
     }
     if (!it->is_string()) {
-        throw JsonError(QStringLiteral("Expected a text under %1").arg(QString::fromUtf8(key.data(), qsizetype(key.size()))),
+        throw JsonError(QStringLiteral("Expected a text under %1")
+                            .arg(QString::fromUtf8(key.data(), qsizetype(key.size()))),
                         QString::fromUtf8(key.data(), qsizetype(key.size())));
     }
     return QString::fromStdString(it->get_ref<const std::string&>());
@@ -96,7 +97,8 @@ QList<ContentPart> readToolCalls(const Json& message, bool warnOnRawArguments) {
         return parts;
     }
     if (!calls->is_array()) {
-        throw JsonError(QStringLiteral("The message's tool_calls is not a list"), QStringLiteral("tool_calls"));
+        throw JsonError(QStringLiteral("The message's tool_calls is not a list"),
+                        QStringLiteral("tool_calls"));
     }
     for (const Json& entry : *calls) {
         if (!entry.is_object()) {
@@ -126,7 +128,8 @@ QList<ContentPart> readToolCalls(const Json& message, bool warnOnRawArguments) {
             }
             if (!failure.isEmpty()) {
                 if (warnOnRawArguments) {
-                    qCWarning(lcTessary).noquote() << QStringLiteral("Failed to parse tool arguments: ") + failure;
+                    qCWarning(lcTessary).noquote()
+                        << QStringLiteral("Failed to parse tool arguments: ") + failure;
                 }
                 call.arguments = Json::object({{"raw", text}});
             }
@@ -147,8 +150,9 @@ QList<ContentPart> readContentText(const Json& message) {
 }
 
 QString sizeNote(const Json& value) {
-    const std::size_t bytes = value.is_string() ? value.get_ref<const std::string&>().size()
-                                                : value.dump(-1, ' ', false, Json::error_handler_t::replace).size();
+    const std::size_t bytes = value.is_string()
+                                  ? value.get_ref<const std::string&>().size()
+                                  : value.dump(-1, ' ', false, Json::error_handler_t::replace).size();
     return QStringLiteral("%1, %2 bytes").arg(QString::fromLatin1(value.type_name())).arg(qulonglong(bytes));
 }
 
@@ -160,7 +164,8 @@ OpenAICompatibleProvider::OpenAICompatibleProvider(OpenAICompatibleSettings sett
     : settings_(std::move(settings)) {}
 
 QCoro::Task<ChatCompletionResponse> OpenAICompatibleProvider::sendChatCompletions(QList<Message> messages,
-                                                                                  QString model, OptionMap options) {
+                                                                                  QString model,
+                                                                                  OptionMap options) {
     return postChat(options, model, [this, messages, model, options] {
         return requestBody(messages, model, options, false);
     });
@@ -174,7 +179,7 @@ ChunkStream OpenAICompatibleProvider::sendStreamChatCompletions(QList<Message> m
 }
 
 Json OpenAICompatibleProvider::requestBody(const QList<Message>& messages, const QString& model,
-                                          const OptionMap& options, bool stream) const {
+                                           const OptionMap& options, bool stream) const {
     Json body = buildRequestData(messages, model, options, stream);
     if (stream) {
         logToolCount(options);
@@ -203,8 +208,8 @@ ProviderHttpSettings OpenAICompatibleProvider::clientSettings(const OptionMap& o
         qCDebug(lcTessary).noquote() << QStringLiteral("  - Base URL: ") + addressForLog(QUrl(http.baseUrl));
         if (settings_.setupLogShowsModel) {
             const Json* model = optionValue(options, "model");
-            qCDebug(lcTessary).noquote() << QStringLiteral("  - Model: ") +
-                                                (model ? textOf(*model) : QStringLiteral("null"));
+            qCDebug(lcTessary).noquote()
+                << QStringLiteral("  - Model: ") + (model ? textOf(*model) : QStringLiteral("null"));
         }
     }
     return http;
@@ -218,23 +223,14 @@ QCoro::Task<ChatCompletionResponse> OpenAICompatibleProvider::postChat(OptionMap
         qCDebug(lcTessary).noquote() << QStringLiteral("🚀 Sending request to ") + settings_.messageName +
                                             QStringLiteral(": ") + model;
     }
-    Json answer;
-    std::optional<ProviderException> mapped;
-    try {
-        answer = co_await ProviderHttpClient::postJson(std::move(http), kChatPath, std::move(body));
-    } catch (const ProviderHttpError& error) {
-        if (settings_.logs) {
-            qCCritical(lcTessary).noquote() << QStringLiteral("❌ ") + settings_.messageName +
-                                                   QStringLiteral(" API error: ") + error.description();
-        }
-        mapped = handleError(error);
-    }
-    if (mapped) {
-        throw *mapped;
-    }
-    if (!answer.is_object()) {
-        throw JsonError(QStringLiteral("The answer is not a JSON object"));
-    }
+    const Json answer = co_await ProviderHttpClient::postForObject(
+        std::move(http), kChatPath, std::move(body), [this](const ProviderHttpError& error) {
+            if (settings_.logs) {
+                qCCritical(lcTessary).noquote() << QStringLiteral("❌ ") + settings_.messageName +
+                                                       QStringLiteral(" API error: ") + error.description();
+            }
+            return handleError(error);
+        });
     co_return parseResponse(answer);
 }
 
@@ -298,6 +294,31 @@ ChatCompletionResponse OpenAICompatibleProvider::readStrictAnswer(
     return response;
 }
 
+Json OpenAICompatibleProvider::chatBody(const QList<Message>& messages, const QString& model, bool stream) {
+    Json body = Json::object();
+    body["model"] = framework::detail::toUtf8(model);
+    body["messages"] = convertToOpenAIFormatWithSystem(messages);
+    body["stream"] = stream;
+    return body;
+}
+
+ChatCompletionResponse OpenAICompatibleProvider::readTextAndToolCalls(const Json& answer) {
+    return readStrictAnswer(
+        answer, [](const Json& message) { return readContentText(message) + readToolCalls(message, false); });
+}
+
+OpenAICompatibleSettings OpenAICompatibleSettings::streaming(QString messageName, QString defaultBaseUrl,
+                                                             int defaultTimeoutMs, bool setupLogShowsModel,
+                                                             EventStreamSettings stream) {
+    OpenAICompatibleSettings settings;
+    settings.messageName = std::move(messageName);
+    settings.defaultBaseUrl = std::move(defaultBaseUrl);
+    settings.defaultTimeout = std::chrono::milliseconds(defaultTimeoutMs);
+    settings.setupLogShowsModel = setupLogShowsModel;
+    settings.stream = std::move(stream);
+    return settings;
+}
+
 void OpenAICompatibleProvider::logErrorDetails(const ProviderHttpError& error, bool withRequestSize) const {
     if (!settings_.logs) {
         return;
@@ -310,13 +331,16 @@ void OpenAICompatibleProvider::logErrorDetails(const ProviderHttpError& error, b
     qCCritical(lcTessary).noquote() << QStringLiteral("  - Response Data: ") +
                                            (error.response() ? sizeNote(error.response()->data)
                                                              : QStringLiteral("null"));
-    qCCritical(lcTessary).noquote() << QStringLiteral("  - Request URI: ") + addressForLog(error.requestUrl());
+    qCCritical(lcTessary).noquote() << QStringLiteral("  - Request URI: ") +
+                                           addressForLog(error.requestUrl());
     if (withRequestSize) {
-        qCCritical(lcTessary).noquote() << QStringLiteral("  - Request Data: ") + sizeNote(error.requestBody());
+        qCCritical(lcTessary).noquote()
+            << QStringLiteral("  - Request Data: ") + sizeNote(error.requestBody());
     }
 }
 
-ProviderException OpenAICompatibleProvider::commonError(const ProviderHttpError& error, bool mapBadRequest) const {
+ProviderException OpenAICompatibleProvider::commonError(const ProviderHttpError& error,
+                                                        bool mapBadRequest) const {
     const QString& name = settings_.messageName;
     const std::optional<int> status = error.statusCode();
     if (status == 401) {
@@ -347,7 +371,8 @@ ProviderException OpenAICompatibleProvider::endpointNotFound(const QStringList& 
     for (qsizetype i = 0; i < checks.size(); ++i) {
         lines.append(QStringLiteral("%1. ").arg(i + 1) + checks[i]);
     }
-    lines.append(QStringLiteral("Response: ") + (error.response() ? textOf(error.response()->data) : QString()));
+    lines.append(QStringLiteral("Response: ") +
+                 (error.response() ? textOf(error.response()->data) : QString()));
     return ProviderException(lines.join(u'\n'));
 }
 

@@ -30,6 +30,11 @@ struct OpenAICompatibleSettings {
     EventStreamSettings stream;
     // Longest wait for the body of a streaming request's failed answer.
     std::chrono::milliseconds errorBodyWait{5000};
+
+    // The settings of a member that logs and streams.
+    static OpenAICompatibleSettings streaming(QString messageName, QString defaultBaseUrl,
+                                              int defaultTimeoutMs, bool setupLogShowsModel,
+                                              EventStreamSettings stream);
 };
 
 // The OpenAI-compatible wire format shared by six members: a JSON POST to "/chat/completions"
@@ -45,8 +50,8 @@ public:
 
     // The request body of a plain (`stream` false) or streaming call. Its failures (a part
     // without a wire form, an option of the wrong kind) end the call before anything is sent.
-    virtual Json buildRequestData(const QList<Message>& messages, const QString& model, const OptionMap& options,
-                                  bool stream) const = 0;
+    virtual Json buildRequestData(const QList<Message>& messages, const QString& model,
+                                  const OptionMap& options, bool stream) const = 0;
 
 protected:
     using BodyBuilder = std::function<Json()>;
@@ -82,8 +87,15 @@ protected:
     // The strict answer reading: "Invalid response: missing choices" unless "choices" is a
     // non-empty list, "Invalid response: missing message" unless its first element's "message"
     // is an object. `readParts` turns that message into the parts of the assistant message.
-    static ChatCompletionResponse readStrictAnswer(const Json& answer,
-                                                   const std::function<QList<ContentPart>(const Json&)>& readParts);
+    static ChatCompletionResponse readStrictAnswer(
+        const Json& answer, const std::function<QList<ContentPart>(const Json&)>& readParts);
+
+    // The start of the family's bodies: "model", "messages" (convertToOpenAIFormatWithSystem) and
+    // "stream".
+    static Json chatBody(const QList<Message>& messages, const QString& model, bool stream);
+
+    // The strict reading of an answer whose message gives its text, then its tool calls.
+    static ChatCompletionResponse readTextAndToolCalls(const Json& answer);
 
     // The error-detail log: status, the size and kind of the answer, the address, and with
     // `withRequestSize` the size of the request body.

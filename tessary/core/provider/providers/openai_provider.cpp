@@ -66,7 +66,8 @@ ToolCallContent functionCallPart(const Json& element) {
 OpenAIProvider::OpenAIProvider(QString defaultBaseUrl)
     : OpenAICompatibleProvider(openAISettings(std::move(defaultBaseUrl))) {}
 
-ChunkStream OpenAIProvider::sendStreamChatCompletions(QList<Message> messages, QString model, OptionMap options) {
+ChunkStream OpenAIProvider::sendStreamChatCompletions(QList<Message> messages, QString model,
+                                                      OptionMap options) {
     return BaseProvider::sendStreamChatCompletions(std::move(messages), std::move(model), std::move(options));
 }
 
@@ -75,8 +76,8 @@ Json OpenAIProvider::buildRequestData(const QList<Message>& messages, const QStr
     Json body = Json::object();
     body["model"] = toUtf8(model);
     body["messages"] = convertToOpenAIFormat(messages);
-    body["max_tokens"] = isOptionSet(options, "max_tokens") ? *optionValue(options, "max_tokens")
-                                                           : Json(kDefaultMaxTokens);
+    body["max_tokens"] =
+        isOptionSet(options, "max_tokens") ? *optionValue(options, "max_tokens") : Json(kDefaultMaxTokens);
     copySetOptions(body, options, {"temperature", "top_p", "stream", "response_format"});
     return body;
 }
@@ -114,9 +115,10 @@ QList<ContentPart> OpenAIProvider::parseResponseContent(const Json& content) {
             parts.append(TextContent{textOf(element)});
             continue;
         }
-        const std::string type = element.is_object() && element.contains("type") && element["type"].is_string()
-                                     ? element["type"].get<std::string>()
-                                     : std::string();
+        const std::string type =
+            element.is_object() && element.contains("type") && element["type"].is_string()
+                ? element["type"].get<std::string>()
+                : std::string();
         if (type == "text") {
             parts.append(TextContent{textEntry(element, "text")});
         } else if (type == "function_call") {
@@ -144,7 +146,8 @@ ChatCompletionResponse OpenAIProvider::parseResponse(const Json& json) const {
         }
         const Json& first = choices->front();
         if (!first.is_object()) {
-            throw JsonError(QStringLiteral("The first choice is not an object"), QStringLiteral("choices[0]"));
+            throw JsonError(QStringLiteral("The first choice is not an object"),
+                            QStringLiteral("choices[0]"));
         }
         const auto message = first.find("message");
         if (message != first.end() && !message->is_null()) {
@@ -152,7 +155,8 @@ ChatCompletionResponse OpenAIProvider::parseResponse(const Json& json) const {
                 throw JsonError(QStringLiteral("The answer's message is not an object"),
                                 QStringLiteral("choices[0].message"));
             }
-            if (const auto content = message->find("content"); content != message->end() && !content->is_null()) {
+            if (const auto content = message->find("content");
+                content != message->end() && !content->is_null()) {
                 reply.content = parseResponseContent(*content);
             }
             reply.content += readToolCalls(*message, false);

@@ -2,25 +2,13 @@
 
 namespace qd::tessary {
 
-using framework::detail::toUtf8;
 using namespace openai_wire;
 
-namespace {
-
-OpenAICompatibleSettings pllmSettings(QString defaultBaseUrl) {
-    OpenAICompatibleSettings settings;
-    settings.messageName = QStringLiteral("PLLM");
-    settings.defaultBaseUrl = std::move(defaultBaseUrl);
-    settings.defaultTimeout = std::chrono::milliseconds(120000);
-    settings.stream = EventStreamSettings{NonObjectData::Plain, StreamEndChunk::Stop,
-                                          QStringLiteral("✅ PLLM stream completed")};
-    return settings;
-}
-
-}  // namespace
-
 PllmProvider::PllmProvider(QString defaultBaseUrl)
-    : OpenAICompatibleProvider(pllmSettings(std::move(defaultBaseUrl))) {}
+    : OpenAICompatibleProvider(OpenAICompatibleSettings::streaming(
+          QStringLiteral("PLLM"), std::move(defaultBaseUrl), 120000, false,
+          EventStreamSettings{NonObjectData::Plain, StreamEndChunk::Stop,
+                              QStringLiteral("✅ PLLM stream completed")})) {}
 
 Json PllmProvider::chatTemplateKwargs(const OptionMap& options) {
     Json kwargs = Json::object();
@@ -36,19 +24,14 @@ Json PllmProvider::chatTemplateKwargs(const OptionMap& options) {
 
 Json PllmProvider::buildRequestData(const QList<Message>& messages, const QString& model,
                                     const OptionMap& options, bool stream) const {
-    Json body = Json::object();
-    body["model"] = toUtf8(model);
-    body["messages"] = convertToOpenAIFormatWithSystem(messages);
-    body["stream"] = stream;
+    Json body = chatBody(messages, model, stream);
     body["chat_template_kwargs"] = chatTemplateKwargs(options);
     copySetOptions(body, options, {"max_tokens", "temperature", "tools", "response_format"});
     return body;
 }
 
 ChatCompletionResponse PllmProvider::parseResponse(const Json& json) const {
-    return readStrictAnswer(json, [](const Json& message) {
-        return readContentText(message) + readToolCalls(message, false);
-    });
+    return readTextAndToolCalls(json);
 }
 
 ProviderException PllmProvider::handleError(const ProviderHttpError& error) const {

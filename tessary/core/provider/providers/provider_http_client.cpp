@@ -72,8 +72,9 @@ struct Exchange {
     ProviderHttpError badStatus(HttpErrorResponse response) const {
         return ProviderHttpError(
             DioExceptionType::BadResponse,
-            describe(DioExceptionType::BadResponse,
-                     QStringLiteral("The request returned an invalid status code of %1").arg(response.statusCode)),
+            describe(
+                DioExceptionType::BadResponse,
+                QStringLiteral("The request returned an invalid status code of %1").arg(response.statusCode)),
             url, body, std::move(response));
     }
 };
@@ -129,11 +130,11 @@ QCoro::Task<StreamedErrorBody> collectErrorBody(Exchange& exchange) {
     auto waitOver = std::make_shared<bool>(false);
     QObject context;
     HttpReplyStream* reply = exchange.reply.get();
-    framework::TimerHandle timer =
-        exchange.clock()->callAfter(int(exchange.settings.errorBodyWait.count()), &context, [waitOver, reply] {
-            *waitOver = true;
-            reply->abort();
-        });
+    framework::TimerHandle timer = exchange.clock()->callAfter(int(exchange.settings.errorBodyWait.count()),
+                                                               &context, [waitOver, reply] {
+                                                                   *waitOver = true;
+                                                                   reply->abort();
+                                                               });
     for (;;) {
         std::optional<QByteArray> piece;
         try {
@@ -195,26 +196,28 @@ void ProviderHttpSettings::addOptionHeaders(const OptionMap& options) {
         return;
     }
     if (!given->is_object()) {
-        throw framework::JsonError(QStringLiteral("The option headers must be an object"), QStringLiteral("headers"));
+        throw framework::JsonError(QStringLiteral("The option headers must be an object"),
+                                   QStringLiteral("headers"));
     }
     for (const auto& [name, value] : given->items()) {
         if (value.is_null()) {
             continue;
         }
-        const QString text = value.is_string() ? QString::fromStdString(value.get_ref<const std::string&>())
-                                               : jsonText(value);
+        const QString text =
+            value.is_string() ? QString::fromStdString(value.get_ref<const std::string&>()) : jsonText(value);
         headers.set(QByteArray::fromStdString(name), text.toUtf8());
     }
 }
 
-std::optional<std::chrono::milliseconds> ProviderHttpSettings::timeoutOption(const OptionMap& options,
-                                                                             std::chrono::milliseconds fallback) {
+std::optional<std::chrono::milliseconds> ProviderHttpSettings::timeoutOption(
+    const OptionMap& options, std::chrono::milliseconds fallback) {
     const Json* value = optionValue(options, "timeout");
     if (!value || value->is_null()) {
         return fallback;
     }
     if (!value->is_number()) {
-        throw framework::JsonError(QStringLiteral("The option timeout must be a number"), QStringLiteral("timeout"));
+        throw framework::JsonError(QStringLiteral("The option timeout must be a number"),
+                                   QStringLiteral("timeout"));
     }
     const auto ms = value->is_number_float() ? qint64(value->get<double>()) : value->get<qint64>();
     if (ms <= 0) {
@@ -239,12 +242,33 @@ QCoro::Task<Json> ProviderHttpClient::postJson(ProviderHttpSettings settings, QS
     co_await openExchange(*exchange);
     const QByteArray answer = co_await readAll(*exchange);
     if (!exchange->reply->isSuccess()) {
-        throw exchange->badStatus(HttpErrorResponse{exchange->reply->statusCode(), decodeBody(answer), std::nullopt});
+        throw exchange->badStatus(
+            HttpErrorResponse{exchange->reply->statusCode(), decodeBody(answer), std::nullopt});
     }
     co_return decodeBody(answer);
 }
 
-QCoro::Task<ByteStream> ProviderHttpClient::postStream(ProviderHttpSettings settings, QString path, Json body) {
+QCoro::Task<Json> ProviderHttpClient::postForObject(
+    ProviderHttpSettings settings, QString path, Json body,
+    std::function<ProviderException(const ProviderHttpError&)> mapFailure) {
+    Json answer;
+    std::optional<ProviderException> mapped;
+    try {
+        answer = co_await postJson(std::move(settings), std::move(path), std::move(body));
+    } catch (const ProviderHttpError& error) {
+        mapped = mapFailure(error);
+    }
+    if (mapped) {
+        throw *mapped;
+    }
+    if (!answer.is_object()) {
+        throw framework::JsonError(QStringLiteral("The answer is not a JSON object"));
+    }
+    co_return answer;
+}
+
+QCoro::Task<ByteStream> ProviderHttpClient::postStream(ProviderHttpSettings settings, QString path,
+                                                       Json body) {
     std::unique_ptr<Exchange> exchange = makeExchange(std::move(settings), path, std::move(body));
     co_await openExchange(*exchange);
     if (!exchange->reply->isSuccess()) {

@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace qd::framework {
@@ -69,6 +70,12 @@ public:
     // Failures while the body comes in end the byte stream with a ProviderHttpError.
     static QCoro::Task<ByteStream> postStream(ProviderHttpSettings settings, QString path,
                                               framework::Json body);
+
+    // postJson for an answer that must be a JSON object (else JsonError); a failure of the client is
+    // replaced by what `mapFailure` makes of it.
+    static QCoro::Task<framework::Json> postForObject(
+        ProviderHttpSettings settings, QString path, framework::Json body,
+        std::function<ProviderException(const ProviderHttpError&)> mapFailure);
 
     // How an answer body decodes: JSON, else the text, null when empty.
     static framework::Json decodeBody(const QByteArray& body);
