@@ -31,8 +31,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
+#include <QComboBox>
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -216,6 +219,43 @@ TEST_F(AccountScreens, InternetLoginShowsOnlyTheCodeRequest) {
     EXPECT_EQ(child<QWidget>("passwordField"), nullptr);
     EXPECT_EQ(child("signInButton")->text(), QStringLiteral("获取验证码"));
     EXPECT_EQ(child("registerButton"), nullptr);
+}
+
+TEST_F(AccountScreens, SwitchingNetworkCrossFadesTheIdentityField) {
+    openLogin(true);
+    auto* network = child<QComboBox>("networkChooser");
+    ASSERT_NE(network, nullptr);
+    const auto crossFade = [&]() -> QVariantAnimation* {
+        auto* field = child<QWidget>("identityField");
+        return field ? field->findChild<QVariantAnimation*>(QStringLiteral("identityCrossFade")) : nullptr;
+    };
+    EXPECT_EQ(crossFade(), nullptr) << "the first form comes in with the card, not with a cross-fade";
+
+    emit network->activated(1);  // 外网: the account field gives way to the mobile-number field
+    settle();
+    QVariantAnimation* fade = crossFade();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->duration(), 220);
+    auto* picture = child<QLabel>("previousIdentityField");
+    ASSERT_NE(picture, nullptr);
+    auto* newField = child<QWidget>("identityField");
+    fade->setCurrentTime(110);
+    const auto opacity = [](QWidget* widget) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    EXPECT_NEAR(opacity(newField), 0.5, 0.05);
+    EXPECT_NEAR(opacity(picture), 0.5, 0.05);
+    EXPECT_EQ(picture->geometry(), newField->geometry());
+    fade->setCurrentTime(220);
+    settle();
+    EXPECT_EQ(child<QLabel>("previousIdentityField"), nullptr);
+    EXPECT_EQ(child<QWidget>("identityField")->graphicsEffect(), nullptr);
+
+    // A rebuild that keeps the kind of field does not fade.
+    emit child<QComboBox>("networkChooser")->activated(1);
+    settle();
+    EXPECT_EQ(crossFade(), nullptr);
 }
 
 TEST_F(AccountScreens, LoginChecksAnswerWithTheirToasts) {
@@ -602,6 +642,111 @@ TEST_F(AccountScreens, UpdateCheckWithoutNewerVersionSaysSo) {
     EXPECT_EQ(events.count(QStringLiteral("versionUpdate")), 0);
 }
 
+TEST_F(AccountScreens, PasswordSheetChecksAndChangesThePassword) {
+    // The sheet belongs to the internal network, whose remembered accounts are its own.
+    openLogin(true);
+    type(editorOf("identityField"), kResearcher);
+    type(editorOf("passwordField"), settings.samplePassword);
+    tickAgreement();
+    click(child("signInButton"));
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/appSelection")));
+    show<ProfileScreen>();
+    click(child("passwordButton"));
+    const auto open = framework::ModalOverlay::openOver(&window);
+    ASSERT_FALSE(open.isEmpty());
+    QPointer<QWidget> sheet = open.last()->dialog();
+    const auto fill = [&](const char* name, const QString& text) {
+        auto* field = sheet->findChild<QWidget*>(QStringLiteral("field_") + QLatin1String(name));
+        ASSERT_NE(field, nullptr) << name;
+        auto* editor = field->findChild<QLineEdit*>();
+        editor->clear();
+        type(editor, text);
+    };
+    const QString fresh = QStringLiteral("fresh2026");
+    fill("oldPassword", settings.samplePassword);
+    fill("password", fresh);
+    fill("confirmPassword", QStringLiteral("fresh2027"));
+    click(sheet->findChild<QPushButton*>(QStringLiteral("resetPasswordButton")));
+    EXPECT_TRUE(events.arguments(QStringLiteral("toast")).contains(QStringLiteral("两次密码输入不一致")));
+    EXPECT_EQ(lastRequest(QStringLiteral("updateUserInfo")), nullptr);
+
+    fill("confirmPassword", fresh);
+    click(sheet->findChild<QPushButton*>(QStringLiteral("resetPasswordButton")));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return events.arguments(QStringLiteral("toast")).contains(QStringLiteral("修改成功")); }, 5000));
+    settle();
+    EXPECT_TRUE(framework::ModalOverlay::openOver(&window).isEmpty());
+    const test::HttpRequest* sent = lastRequest(QStringLiteral("updateUserInfo"));
+    ASSERT_NE(sent, nullptr);
+    QStringList keys;
+    const framework::Json body = framework::Json::parse(sent->body.toStdString());
+    for (const auto& [key, value] : body.items()) {
+        keys << QString::fromStdString(key);
+    }
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"confirmPassword", "merchant", "nickName", "oldPassword", "password", "status",
+                                 "type", "userId"}));
+
+    // The new password is the one that signs in now.
+    auth()->logout();
+    openLogin(true);
+    type(editorOf("identityField"), kResearcher);
+    type(editorOf("passwordField"), fresh);
+    tickAgreement();
+    click(child("signInButton"));
+    EXPECT_TRUE(waitForLocation(QStringLiteral("/appSelection")));
+}
+
+TEST_F(AccountScreens, NicknameDialogSavesTheNameAndShowsIt) {
+    codeLogin(kResearcher);
+    show<ProfileScreen>();
+    click(child("editNickName"));
+    auto open = framework::ModalOverlay::openOver(&window);
+    ASSERT_FALSE(open.isEmpty());
+    QWidget* dialog = open.last()->dialog();
+    auto* editor = dialog->findChild<QWidget*>(QStringLiteral("nickNameField"))->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), auth()->nickName());
+    // Cancelling keeps the name and sends nothing.
+    click(dialog->findChild<QPushButton*>(QStringLiteral("cancelNickName")));
+    EXPECT_TRUE(framework::ModalOverlay::openOver(&window).isEmpty());
+    EXPECT_EQ(lastRequest(QStringLiteral("updateNickName")), nullptr);
+
+    click(child("editNickName"));
+    open = framework::ModalOverlay::openOver(&window);
+    ASSERT_FALSE(open.isEmpty());
+    dialog = open.last()->dialog();
+    editor = dialog->findChild<QWidget*>(QStringLiteral("nickNameField"))->findChild<QLineEdit*>();
+    editor->clear();
+    type(editor, QStringLiteral("王研究员"));
+    click(dialog->findChild<QPushButton*>(QStringLiteral("confirmNickName")));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return events.arguments(QStringLiteral("toast")).contains(QStringLiteral("修改成功")); }, 5000));
+    settle();
+    EXPECT_TRUE(framework::ModalOverlay::openOver(&window).isEmpty());
+    EXPECT_EQ(auth()->nickName(), QStringLiteral("王研究员"));
+    const test::HttpRequest* sent = lastRequest(QStringLiteral("updateNickName"));
+    ASSERT_NE(sent, nullptr);
+    const framework::Json body = framework::Json::parse(sent->body.toStdString());
+    EXPECT_EQ(body.size(), 1u);
+    EXPECT_EQ(body.value("nickName", std::string()), "王研究员");
+    auto* shown = child<QLabel>("nickName");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("王研究员"));
+}
+
+TEST_F(AccountScreens, UpdateCheckOffersANewerVersion) {
+    settings.offeredVersionCode = Config::versionCode + 1;
+    settings.offeredDownloadUrl = QStringLiteral("https://downloads.example/quillondesk.deb");
+    backend = std::make_unique<test::StandInBackend>(settings);
+    backend->install(gateway);
+    auto* profile = show<ProfileScreen>();
+    test::runTask(profile->checkUpgrade());
+    EXPECT_EQ(events.arguments(QStringLiteral("versionUpdate")),
+              QVariantList{QStringLiteral("https://downloads.example/quillondesk.deb")});
+    EXPECT_FALSE(events.arguments(QStringLiteral("toast")).contains(QStringLiteral("当前已是最新版本")));
+}
+
 TEST_F(AccountScreens, StartWithoutNetworkGoesStraightHomeWithAStoredAccount) {
     const auto repository = Locator::instance().get<framework::AuthRepository>();
     ASSERT_TRUE(test::runTask(repository->saveIsAuth(true)));
@@ -616,6 +761,30 @@ TEST_F(AccountScreens, StartWithoutNetworkGoesStraightHomeWithAStoredAccount) {
     show<LoadingScreen>();
     settle(20);
     EXPECT_EQ(events.count(QStringLiteral("routerGo")), 0);
+}
+
+TEST_F(AccountScreens, StartRenewsTheStoredLoginAndEntersTheHomeRoute) {
+    backendClock.setNowMs(QDateTime::currentMSecsSinceEpoch());  // the refresh signature carries the time
+    codeLogin(kResearcher);
+    events.clear();
+    show<LoadingScreen>();
+    ASSERT_TRUE(waitForLocation(Config::homeRoute));
+    EXPECT_NE(lastRequest(QStringLiteral("/auth/refreshToken")), nullptr);
+    EXPECT_NE(lastRequest(QStringLiteral("/index/init")), nullptr);
+    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 1);
+    EXPECT_EQ(auth()->userId().get(), 1001);
+}
+
+TEST_F(AccountScreens, StartWithAnEmptyRenewedTokenGoesToTheLogin) {
+    codeLogin(kResearcher);
+    gateway.on("POST", QStringLiteral("/auth/refreshToken"), test::RestReply::envelope(200, framework::Json("")));
+    events.clear();
+    show<LoadingScreen>();
+    ASSERT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("/index/init")) != nullptr; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return !location().isEmpty(); }, 5000));
+    settle(50);
+    EXPECT_EQ(location(), QStringLiteral("/login"));
+    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
 }
 
 // Saves the login, code, registration and profile screens in both themes for a person to look at.

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace qd::client {
@@ -93,6 +95,13 @@ void LoginScreen::opened() {
 void LoginScreen::rebuild() {
     QWidget* focused = focusWidget();
     const bool hadFocus = focused && form_ && form_->isAncestorOf(focused);
+    const bool accountField = Config::isInternal && loginType_ == 1;
+    // The field being replaced, as last drawn, for the cross-fade into the other kind.
+    QPixmap previousIdentity;
+    if (identityField_ && shownAccountField_ && *shownAccountField_ != accountField) {
+        previousIdentity = identityField_->grab();
+    }
+    shownAccountField_ = accountField;
     delete form_;
     form_ = new QWidget(this);
     form_->setObjectName(QStringLiteral("loginForm"));
@@ -143,7 +152,6 @@ void LoginScreen::rebuild() {
         column->addWidget(merchants);
     }
 
-    const bool accountField = Config::isInternal && loginType_ == 1;
     const QString errorText = auth_->errorStore().phone().get().value_or(QString());
     framework::TextFieldWidget::Options identity;
     identity.controller = identity_;
@@ -168,6 +176,9 @@ void LoginScreen::rebuild() {
     identityField_ = identityField;
     identityField->setObjectName(QStringLiteral("identityField"));
     column->addWidget(identityField);
+    if (!previousIdentity.isNull()) {
+        crossFadeIdentity(identityField, previousIdentity);
+    }
 
     const bool passwordMode = Config::enablePwdLogin && loginType_ == 1;
     if (passwordMode) {
@@ -248,6 +259,41 @@ void LoginScreen::rebuild() {
     if (hadFocus) {
         identityField->editor()->setFocus();
     }
+}
+
+void LoginScreen::crossFadeIdentity(QWidget* field, const QPixmap& previous) {
+    // The new field fades in while a picture of the old one, laid over it, fades out; 220 ms.
+    auto* fadeIn = new QGraphicsOpacityEffect(field);
+    fadeIn->setOpacity(0);
+    field->setGraphicsEffect(fadeIn);
+    auto* picture = new QLabel(field->parentWidget());
+    picture->setObjectName(QStringLiteral("previousIdentityField"));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setScaledContents(true);
+    picture->setPixmap(previous);
+    auto* fadeOut = new QGraphicsOpacityEffect(picture);
+    picture->setGraphicsEffect(fadeOut);
+    picture->setGeometry(field->geometry());
+    picture->raise();
+    picture->show();
+
+    auto* crossFade = new QVariantAnimation(field);
+    crossFade->setObjectName(QStringLiteral("identityCrossFade"));
+    crossFade->setDuration(220);
+    crossFade->setStartValue(0.0);
+    crossFade->setEndValue(1.0);
+    connect(crossFade, &QVariantAnimation::valueChanged, picture,
+            [field, picture, fadeIn, fadeOut](const QVariant& value) {
+                // The form is laid out after it was built, so the picture follows the field.
+                picture->setGeometry(field->geometry());
+                fadeIn->setOpacity(value.toDouble());
+                fadeOut->setOpacity(1.0 - value.toDouble());
+            });
+    connect(crossFade, &QVariantAnimation::finished, field, [field, picture] {
+        delete picture;
+        field->setGraphicsEffect(nullptr);
+    });
+    crossFade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void LoginScreen::showStore() {

@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
+class QPixmap;
 class QComboBox;
 class QPushButton;
 class QVBoxLayout;
@@ -46,6 +48,7 @@ private:
     void opened();
     void rebuild();
     void showStore();
+    void crossFadeIdentity(QWidget* field, const QPixmap& previous);
     QCoro::Task<> showPrivacy();
     void submit();
     QCoro::Task<> requestCode(std::shared_ptr<framework::AuthStore> auth);
@@ -62,6 +65,8 @@ private:
     QPointer<QCheckBox> tick_;
     QPointer<QComboBox> merchants_;
     QPointer<framework::TextField> identityField_;
+    // Which kind of identity field the form shows (account or mobile number), once built.
+    std::optional<bool> shownAccountField_;
     framework::Subscription storeWatch_;
     framework::Subscription busyWatch_;
 };
