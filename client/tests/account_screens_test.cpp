@@ -169,6 +169,14 @@ protected:
         }
         return nullptr;
     }
+    // Signs in on the internal network's login screen with an account or mobile number and a password.
+    void passwordLogin(const QString& identity, const QString& password) {
+        openLogin(true);
+        type(editorOf("identityField"), identity);
+        type(editorOf("passwordField"), password);
+        tickAgreement();
+        click(child("signInButton"));
+    }
     // Signs in through the login screen with the stand-in's code.
     void codeLogin(const QString& phone) {
         openLogin(false);
@@ -305,32 +313,20 @@ TEST_F(AccountScreens, RefusingTheAgreementEndsTheApplication) {
 }
 
 TEST_F(AccountScreens, AccountNameSignsInThroughTheAccountLogin) {
-    openLogin(true);
-    type(editorOf("identityField"), QStringLiteral("researcher"));
-    type(editorOf("passwordField"), settings.samplePassword);
-    tickAgreement();
-    click(child("signInButton"));
+    passwordLogin(QStringLiteral("researcher"), settings.samplePassword);
     ASSERT_TRUE(waitForLocation(QStringLiteral("/appSelection")));
     EXPECT_NE(lastRequest(QStringLiteral("/workbench/hospital/loginByAccount")), nullptr);
     EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 1);
 }
 
 TEST_F(AccountScreens, MobileNumberSignsInThroughThePasswordLogin) {
-    openLogin(true);
-    type(editorOf("identityField"), kResearcher);
-    type(editorOf("passwordField"), settings.samplePassword);
-    tickAgreement();
-    click(child("signInButton"));
+    passwordLogin(kResearcher, settings.samplePassword);
     ASSERT_TRUE(waitForLocation(QStringLiteral("/appSelection")));
     EXPECT_NE(lastRequest(QStringLiteral("/auth/loginByPwd")), nullptr);
 }
 
 TEST_F(AccountScreens, WrongPasswordStaysOnTheLogin) {
-    openLogin(true);
-    type(editorOf("identityField"), kResearcher);
-    type(editorOf("passwordField"), QStringLiteral("wrong-pass"));
-    tickAgreement();
-    click(child("signInButton"));
+    passwordLogin(kResearcher, QStringLiteral("wrong-pass"));
     ASSERT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("/auth/loginByPwd")) != nullptr; }, 5000));
     settle(50);
     EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
@@ -458,11 +454,7 @@ TEST_F(AccountScreens, StoredLoggedInFlagDoesNotSkipTheCodeCheck) {
 }
 
 TEST_F(AccountScreens, PendingAccountEndsOnTheReviewScreenAndRefreshKeepsIt) {
-    openLogin(true);
-    type(editorOf("identityField"), kPending);
-    type(editorOf("passwordField"), settings.samplePassword);
-    tickAgreement();
-    click(child("signInButton"));
+    passwordLogin(kPending, settings.samplePassword);
     ASSERT_TRUE(waitForLocation(QStringLiteral("/login/review/5")));
     EXPECT_TRUE(events.arguments(QStringLiteral("toast")).contains(QStringLiteral("待审核")));
     EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
@@ -644,11 +636,7 @@ TEST_F(AccountScreens, UpdateCheckWithoutNewerVersionSaysSo) {
 
 TEST_F(AccountScreens, PasswordSheetChecksAndChangesThePassword) {
     // The sheet belongs to the internal network, whose remembered accounts are its own.
-    openLogin(true);
-    type(editorOf("identityField"), kResearcher);
-    type(editorOf("passwordField"), settings.samplePassword);
-    tickAgreement();
-    click(child("signInButton"));
+    passwordLogin(kResearcher, settings.samplePassword);
     ASSERT_TRUE(waitForLocation(QStringLiteral("/appSelection")));
     show<ProfileScreen>();
     click(child("passwordButton"));
@@ -689,11 +677,7 @@ TEST_F(AccountScreens, PasswordSheetChecksAndChangesThePassword) {
 
     // The new password is the one that signs in now.
     auth()->logout();
-    openLogin(true);
-    type(editorOf("identityField"), kResearcher);
-    type(editorOf("passwordField"), fresh);
-    tickAgreement();
-    click(child("signInButton"));
+    passwordLogin(kResearcher, fresh);
     EXPECT_TRUE(waitForLocation(QStringLiteral("/appSelection")));
 }
 
