@@ -32,6 +32,8 @@ PinInput::PinInput(QWidget* parent)
     editor_->setMaxLength(kLength);
     editor_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), editor_));
+    // What a desktop input method can be told: digits, a one-off secret, nothing to learn or suggest.
+    editor_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     // The editor only takes keys; the cells show the digits.
     editor_->setGeometry(0, 0, 1, 1);
     editor_->setStyleSheet(QStringLiteral("background: transparent; color: transparent; border: none;"));
