@@ -472,9 +472,24 @@ TEST_F(AccountScreens, PendingAccountEndsOnTheReviewScreenAndRefreshKeepsIt) {
     EXPECT_EQ(auth()->userId().get(), -1);
 }
 
+TEST_F(AccountScreens, ReviewRefreshThatFindsTheAccountApprovedEntersTheApplication) {
+    passwordLogin(kPending, settings.samplePassword);
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/login/review/5")));
+    show<ReviewScreen>(5);
+    // An administrator approves the account meanwhile.
+    gateway.on("POST", QStringLiteral("/auth/queryUserStatus"), test::RestReply::envelope(200, framework::Json(7)));
+    events.clear();
+    click(child("refreshButton"));
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/appSelection")));
+    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 1);
+    EXPECT_EQ(auth()->userStatus().get(), 7);
+    ASSERT_TRUE(auth()->userInfo().get().has_value());
+    EXPECT_EQ(auth()->userInfo().get()->status, 7);
+}
+
 TEST_F(AccountScreens, ReviewLabelsOfEveryStatus) {
     const std::pair<int, const char*> cases[] = {{0, "审核中"}, {5, "待审核"}, {8, "未知"},
-                                                 {10, "已注销"}, {11, "未知"}, {-1, "未知"}};
+                                                 {9, "未知"}, {10, "已注销"}, {11, "未知"}, {-1, "未知"}};
     for (const auto& [status, label] : cases) {
         show<ReviewScreen>(status);
         EXPECT_EQ(child<QLabel>("statusLabel")->text(), QString::fromUtf8(label)) << status;
@@ -513,6 +528,10 @@ TEST_F(AccountScreens, RegistrationPasswordsMustMatch) {
     click(registration->registerButton());
     EXPECT_EQ(events.arguments(QStringLiteral("toast")), QVariantList{QStringLiteral("两次密码输入不一致")});
     EXPECT_EQ(lastRequest(QStringLiteral("/auth/registerByPwd")), nullptr);
+
+    EXPECT_EQ(child<QLabel>("barTitle")->text(), QStringLiteral("注册"));
+    click(child("backButton"));
+    EXPECT_EQ(location(), QStringLiteral("/login"));
 }
 
 TEST_F(AccountScreens, ReviewVersionRegistrationLeavesOutTheHiddenFields) {
@@ -538,7 +557,7 @@ TEST_F(AccountScreens, ReviewVersionRegistrationLeavesOutTheHiddenFields) {
 TEST_F(AccountScreens, AgreementPageIsShownWithoutTheSessionToken) {
     Config::userAgreementUrl = gateway.origin() + QStringLiteral("/user.html");
     auto* protocol = show<ProtocolScreen>(1);
-    EXPECT_EQ(child<QLabel>("protocolTitle")->text(), QStringLiteral("用户协议"));
+    EXPECT_EQ(child<QLabel>("barTitle")->text(), QStringLiteral("用户协议"));
     ASSERT_TRUE(test::waitUntil([&] { return !protocol->browser()->toPlainText().isEmpty(); }, 5000));
     const test::HttpRequest* request = lastRequest(QStringLiteral("/user.html"));
     ASSERT_NE(request, nullptr);
@@ -571,6 +590,9 @@ TEST_F(AccountScreens, EditionPickPersists) {
     EXPECT_TRUE(languages->initSelectedLanguage);
     EXPECT_EQ(app->platform.preferences->value(QStringLiteral("init_selected_language")), QVariant(true));
     EXPECT_EQ(app->platform.preferences->value(QStringLiteral("language_code")), QVariant(QStringLiteral("QIZ")));
+    // The edition change asks for the permissions again; its answer lands before the backend goes.
+    EXPECT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("queryMyPermission")) != nullptr; }, 5000));
+    QTest::qWait(50);
 }
 
 TEST_F(AccountScreens, AccountSwitchSignsInTheSavedAccount) {
@@ -677,6 +699,7 @@ TEST_F(AccountScreens, PasswordSheetChecksAndChangesThePassword) {
 
     // The new password is the one that signs in now.
     auth()->logout();
+    events.clear();
     passwordLogin(kResearcher, fresh);
     EXPECT_TRUE(waitForLocation(QStringLiteral("/appSelection")));
 }
@@ -769,6 +792,43 @@ TEST_F(AccountScreens, StartWithAnEmptyRenewedTokenGoesToTheLogin) {
     settle(50);
     EXPECT_EQ(location(), QStringLiteral("/login"));
     EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
+}
+
+TEST_F(AccountScreens, StartWithAStoredFlagButNoUsableIdTakesTheFreshPath) {
+    // The stored flag alone is no account: ids below 1 start as if nobody had signed in.
+    for (const qint64 id : {qint64(0), qint64(-1)}) {
+        SCOPED_TRACE(id);
+        const auto repository = Locator::instance().get<framework::AuthRepository>();
+        ASSERT_TRUE(test::runTask(repository->saveIsAuth(true)));
+        ASSERT_TRUE(test::runTask(repository->saveUserId(id)));
+        auth()->initStarted = false;
+        gateway.clearRequests();
+        show<LoadingScreen>();
+        ASSERT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("/index/init")) != nullptr; }, 5000));
+        settle(50);
+        EXPECT_EQ(lastRequest(QStringLiteral("/auth/refreshToken")), nullptr);
+        EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
+    }
+}
+
+TEST_F(AccountScreens, LoginWithTheEditionAlreadyChosenEndsOnTheHomePage) {
+    Locator::instance().get<framework::LanguageStore>()->initSelectedLanguage = true;
+    codeLogin(kResearcher);
+    ASSERT_TRUE(waitForLocation(auth()->homePage()));
+    EXPECT_NE(auth()->homePage(), QStringLiteral("/appSelection"));
+}
+
+TEST_F(AccountScreens, ProfileShowsTheInviteCodeAndCopiesIt) {
+    codeLogin(kResearcher);
+    for (const bool tarnell : {false, true}) {
+        Config::merchant = tarnell ? QStringLiteral("tarnell") : QStringLiteral("quenby");
+        show<ProfileScreen>();
+        EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("value_版本号")) != nullptr, tarnell);
+    }
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("value_邀请码"))->text(), QStringLiteral("QD1001"));
+    click(child("copyInviteCode"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("QD1001"));
+    EXPECT_TRUE(events.arguments(QStringLiteral("toast")).contains(QStringLiteral("已复制到剪切板")));
 }
 
 // Saves the login, code, registration and profile screens in both themes for a person to look at.

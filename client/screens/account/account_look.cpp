@@ -221,6 +221,20 @@ QPushButton* linkButton(const QString& text, QWidget* parent) {
     return button;
 }
 
+QHBoxLayout* backToLoginBar(const QString& title, int titleSize, QWidget* owner) {
+    auto* bar = new QHBoxLayout;
+    auto* back = new QPushButton(QStringLiteral("‹"), owner);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setFlat(true);
+    back->setToolTip(QStringLiteral("返回"));
+    QObject::connect(back, &QPushButton::clicked, owner, [] { routerGo(QStringLiteral("/login")); });
+    bar->addWidget(back);
+    auto* heading = headingLabel(title, titleSize, owner);
+    heading->setObjectName(QStringLiteral("barTitle"));
+    bar->addWidget(heading, 1);
+    return bar;
+}
+
 QString digitsOnly(const QString&, const QString& newText) {
     QString kept;
     for (const QChar c : newText) {

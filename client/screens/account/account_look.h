@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -82,6 +83,10 @@ QPushButton* primaryButton(const QString& text, QWidget* parent = nullptr);
 QPushButton* refuseButton(const QString& text, QWidget* parent = nullptr);
 // A borderless link-like button in the accent colour.
 QPushButton* linkButton(const QString& text, QWidget* parent = nullptr);
+
+// The top bar of the screens pushed over the login: a back control named "backButton" that returns
+// to "/login", then `title` as a heading named "barTitle".
+QHBoxLayout* backToLoginBar(const QString& title, int titleSize, QWidget* owner);
 
 // Input filters of the account forms: ASCII digits only; an edit is kept only when the whole text
 // is made of password characters (ASCII letters, digits and !@#$%^&*()_+={}[]:;"<>,.?/-).

@@ -51,8 +51,7 @@ RegisterAccount::RegisterAccount(QWidget* parent)
       showsProfileFields_(!Config::inReview) {
     setObjectName(QStringLiteral("RegisterAccount"));
     auto* layout = new QVBoxLayout(this);
-    auto* title = headingLabel(QStringLiteral("注册"), 22, this);
-    layout->addWidget(title);
+    layout->addLayout(backToLoginBar(QStringLiteral("注册"), 22, this));
     auto* surface = new QWidget(this);
     layout->addWidget(surface, 1);
     QVBoxLayout* card = centredCard(surface, 500, 8);
@@ -166,15 +165,7 @@ ProtocolScreen::ProtocolScreen(int type, QWidget* parent)
     : QWidget(parent), type_(type), browser_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("ProtocolScreen"));
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    auto* back = new QPushButton(QStringLiteral("‹"), this);
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [] { routerGo(QStringLiteral("/login")); });
-    bar->addWidget(back);
-    auto* title = headingLabel(titleFor(type), 20, this);
-    title->setObjectName(QStringLiteral("protocolTitle"));
-    bar->addWidget(title, 1);
-    layout->addLayout(bar);
+    layout->addLayout(backToLoginBar(titleFor(type), 20, this));
     // Links are not followed inside and nothing remote is loaded: the page is shown as text.
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
