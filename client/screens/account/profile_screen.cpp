@@ -189,16 +189,27 @@ QWidget* ProfileScreen::summaryPanel(bool compact) {
     QWidget* box = panel({}, {}, body_);
     box->setObjectName(QStringLiteral("summaryPanel"));
     auto* column = static_cast<QVBoxLayout*>(box->layout());
+    // 84 × 84: the product logo with 10 pixels of inset on the internal network, else the avatar.
     framework::ImageViewProps picture;
-    picture.imgWidth = 84;
-    picture.imgHeight = 84;
+    QWidget* avatar = nullptr;
     if (Config::isInternal) {
-        picture.assetPath = QStringLiteral("assets/icons/ic_appicon.png");
+        picture.assetPath = QStringLiteral("assets/icons/appicon.svg");
+        picture.imgWidth = 64;
+        picture.imgHeight = 64;
+        picture.fit = framework::BoxFit::contain;
+        avatar = new QWidget(box);
+        avatar->setObjectName(QStringLiteral("productLogo"));
+        avatar->setFixedSize(84, 84);
+        auto* inset = new QVBoxLayout(avatar);
+        inset->setContentsMargins(10, 10, 10, 10);
+        inset->addWidget(new framework::CommonImageView(picture, avatar));
     } else {
         picture.img = auth_->avatar();
+        picture.imgWidth = 84;
+        picture.imgHeight = 84;
         picture.radius = 28;
+        avatar = new framework::CommonImageView(picture, box);
     }
-    auto* avatar = new framework::CommonImageView(picture, box);
     auto* names = new QVBoxLayout;
     auto* nameRow = new QHBoxLayout;
     auto* nick = new QLabel(auth_->nickName(), box);
