@@ -340,19 +340,45 @@ TEST_F(AccountScreens, CodeLoginEndsOnTheEditionChooser) {
 }
 
 TEST_F(AccountScreens, CardsScaleInToTheirFullWidth) {
-    show<CodeScreen>();
-    auto* card = screen->findChild<QFrame*>(QStringLiteral("accountCard"));
-    ASSERT_NE(card, nullptr);
-    auto* scaleIn = card->findChild<QVariantAnimation*>(QStringLiteral("cardScaleIn"));
-    ASSERT_NE(scaleIn, nullptr);
-    EXPECT_EQ(scaleIn->duration(), 420);
-    scaleIn->setCurrentTime(0);
-    EXPECT_EQ(card->maximumWidth(), 384);
-    scaleIn->setCurrentTime(210);
-    EXPECT_GT(card->maximumWidth(), 384);
-    EXPECT_LT(card->maximumWidth(), 400);
-    scaleIn->setCurrentTime(scaleIn->duration());
-    EXPECT_EQ(card->maximumWidth(), 400);
+    const struct {
+        const char* screen;
+        std::function<void()> show;
+        int start;  // the width cap when the screen opens
+        int full;
+    } cases[] = {
+        {"login", [&] { openLogin(false); }, 499, 520},  // 96 % of 520
+        {"code, never narrower than its six cells", [&] { show<CodeScreen>(); }, 400, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        c.show();
+        auto* card = screen->findChild<QFrame*>(QStringLiteral("accountCard"));
+        ASSERT_NE(card, nullptr);
+        auto* scaleIn = card->findChild<QVariantAnimation*>(QStringLiteral("cardScaleIn"));
+        ASSERT_NE(scaleIn, nullptr);
+        EXPECT_EQ(scaleIn->duration(), 420);
+        EXPECT_EQ(scaleIn->easingCurve().type(), QEasingCurve::OutCubic);
+        scaleIn->setCurrentTime(1);  // the first frame
+        EXPECT_EQ(card->maximumWidth(), c.start);
+        scaleIn->setCurrentTime(210);
+        EXPECT_GE(card->maximumWidth(), c.start);
+        EXPECT_LE(card->maximumWidth(), c.full);
+        scaleIn->setCurrentTime(scaleIn->duration());
+        EXPECT_EQ(card->maximumWidth(), c.full);
+        settle();
+        EXPECT_GE(card->width(), card->minimumSizeHint().width());
+    }
+}
+
+TEST_F(AccountScreens, SignInScreensStayLightInTheDarkTheme) {
+    framework::applyTheme(framework::theme(framework::Brightness::Dark));
+    openLogin(false);
+    EXPECT_EQ(framework::currentTheme().brightness, framework::Brightness::Light);
+    type(editorOf("identityField"), kResearcher);
+    // What is typed is dark on the white card.
+    EXPECT_LT(editorOf("identityField")->palette().color(QPalette::Text).lightnessF(), 0.3);
+    show<ProfileScreen>();  // past the sign-in: the user's theme again
+    EXPECT_EQ(framework::currentTheme().brightness, framework::Brightness::Dark);
 }
 
 TEST_F(AccountScreens, LoadingDotsBounceOneAfterAnother) {

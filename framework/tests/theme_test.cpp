@@ -297,6 +297,34 @@ TEST_F(AppliedTheme, DarkTextIsLightOnTheDarkBackground) {
     EXPECT_LT(QApplication::palette().color(QPalette::WindowText).lightnessF(), 0.2);
 }
 
+TEST_F(AppliedTheme, LightHoldsKeepTheLightThemeAndGiveBackTheLastOneAskedFor) {
+    applyTheme(theme(Brightness::Dark));
+    {
+        LightThemeHold outer;
+        EXPECT_EQ(currentTheme().brightness, Brightness::Light);
+        EXPECT_LT(QApplication::palette().color(QPalette::WindowText).lightnessF(), 0.2);
+        {
+            LightThemeHold inner;
+            // The user switches back to light and then to dark while the sign-in screens show.
+            applyTheme(theme(Brightness::Light));
+            applyTheme(theme(Brightness::Dark));
+            EXPECT_EQ(currentTheme().brightness, Brightness::Light);
+        }
+        EXPECT_TRUE(LightThemeHold::active());
+        EXPECT_EQ(currentTheme().brightness, Brightness::Light);
+    }
+    EXPECT_FALSE(LightThemeHold::active());
+    EXPECT_EQ(currentTheme().brightness, Brightness::Dark);
+    EXPECT_EQ(qApp->styleSheet(), themeStyleSheet(theme(Brightness::Dark)));
+
+    // Asked for light meanwhile: light stays after the hold.
+    {
+        LightThemeHold hold;
+        applyTheme(theme(Brightness::Light));
+    }
+    EXPECT_EQ(currentTheme().brightness, Brightness::Light);
+}
+
 TEST_F(AppliedTheme, ButtonsDrawTheirStyleColours) {
     const ThemeData t = ResearchTheme::lightTheme();
     applyTheme(t);

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <QVariantAnimation>
@@ -163,8 +164,9 @@ QVBoxLayout* centredCard(QWidget* backdrop, int maxWidth, int radius) {
     scaleIn->setEasingCurve(QEasingCurve::OutCubic);
     scaleIn->setStartValue(0.96);
     scaleIn->setEndValue(1.0);
+    // Never narrower than the content needs: a fixed-width row would otherwise be cut while it grows.
     QObject::connect(scaleIn, &QVariantAnimation::valueChanged, card, [card, maxWidth](const QVariant& scale) {
-        card->setMaximumWidth(qRound(maxWidth * scale.toDouble()));
+        card->setMaximumWidth(std::max(qRound(maxWidth * scale.toDouble()), card->minimumSizeHint().width()));
     });
     card->setMaximumWidth(qRound(maxWidth * 0.96));
     scaleIn->start();

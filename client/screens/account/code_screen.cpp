@@ -100,7 +100,7 @@ void PinInput::paintEvent(QPaintEvent*) {
     }
 }
 
-CodeScreen::CodeScreen(QWidget* parent) : QWidget(parent), auth_(Locator::instance().get<framework::AuthStore>()) {
+CodeScreen::CodeScreen(QWidget* parent) : LightScreen(parent), auth_(Locator::instance().get<framework::AuthStore>()) {
     setObjectName(QStringLiteral("CodeScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -116,6 +116,8 @@ CodeScreen::CodeScreen(QWidget* parent) : QWidget(parent), auth_(Locator::instan
     auto* backdrop = new WarmBackdrop(true, this);
     layout->addWidget(backdrop, 1);
     QVBoxLayout* card = centredCard(backdrop, 400);
+    // The six cells and their gaps take 376 of the card's 400.
+    card->setContentsMargins(12, 28, 12, 28);
     card->addWidget(headingLabel(QStringLiteral("验证码登录"), 24, this));
     card->addWidget(bodyLabel(QStringLiteral("输入收到的验证码，继续完成登录。"), this));
     phone_ = headingLabel(QStringLiteral("☎ ") + auth_->phone().get(), 22, this);

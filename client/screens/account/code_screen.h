@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/screens/account/light_screen.h"
 #include "framework/core/observable.h"
 
 #include <QLineEdit>
@@ -46,7 +47,7 @@ private:
 
 // The second step of the SMS login: takes the code sent to the store's phone and signs in. It
 // always asks the server; only an account already signed in during this process skips the request.
-class CodeScreen : public QWidget {
+class CodeScreen : public LightScreen {
     Q_OBJECT
 
 public:

@@ -92,7 +92,7 @@ QCoro::Task<> refreshStatus(std::shared_ptr<AuthStore> auth) {
 
 }  // namespace
 
-LoadingScreen::LoadingScreen(QWidget* parent) : QWidget(parent) {
+LoadingScreen::LoadingScreen(QWidget* parent) : LightScreen(parent) {
     setObjectName(QStringLiteral("LoadingScreen"));
     auto* backdrop = new WarmBackdrop(false, this);
     auto* layout = new QVBoxLayout(this);
@@ -122,7 +122,7 @@ LoadingScreen::LoadingScreen(QWidget* parent) : QWidget(parent) {
     }
 }
 
-ReviewScreen::ReviewScreen(int status, QWidget* parent) : QWidget(parent) {
+ReviewScreen::ReviewScreen(int status, QWidget* parent) : LightScreen(parent) {
     setObjectName(QStringLiteral("ReviewScreen"));
     auto* backdrop = new WarmBackdrop(false, this);
     auto* layout = new QVBoxLayout(this);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "client/screens/account/light_screen.h"
 #include <QWidget>
 
 namespace qd::client {
 
 // The first route "/": a loading card; the first time in the process it is shown it decides where
 // the application goes (stored account → refresh and restore; none → the login).
-class LoadingScreen : public QWidget {
+class LoadingScreen : public LightScreen {
     Q_OBJECT
 
 public:
@@ -14,7 +15,7 @@ public:
 };
 
 // Holds an account whose status does not let it in: "刷新" asks the server again, "退出" logs out.
-class ReviewScreen : public QWidget {
+class ReviewScreen : public LightScreen {
     Q_OBJECT
 
 public:

@@ -49,7 +49,7 @@ const l10n::AppLocalizations& texts() { return framework::appLocalizations(*Loca
 bool LoginScreen::isMobileNumber(const QString& text) { return mobilePattern().match(text).hasMatch(); }
 
 LoginScreen::LoginScreen(Options options, QWidget* parent)
-    : QWidget(parent),
+    : LightScreen(parent),
       options_(std::move(options)),
       auth_(Locator::instance().get<framework::AuthStore>()),
       loginType_(Config::enablePwdLogin || Config::isInternal ? 1 : 0),

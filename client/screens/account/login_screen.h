@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/screens/account/light_screen.h"
 #include "framework/core/observable.h"
 
 #include <QPointer>
@@ -26,7 +27,7 @@ namespace qd::client {
 // The login of route "/login": SMS code (the code goes on the code screen) or password, against a
 // mobile number or, on the internal network, a hospital account; network and merchant choosers,
 // the agreement tick and links, the registration entry. Opening it asks for the service agreement.
-class LoginScreen : public QWidget {
+class LoginScreen : public LightScreen {
     Q_OBJECT
 
 public:

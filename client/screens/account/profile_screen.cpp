@@ -76,6 +76,8 @@ QHBoxLayout* detailRow(const QString& label, const QString& value, QWidget* pare
     row->addWidget(name);
     auto* text = new QLabel(value, parent);
     text->setObjectName(QStringLiteral("value_") + label);
+    // The backdrop is light in both themes.
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(account_palette::heading.name()));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(text, 1);
     if (action) {
@@ -119,7 +121,7 @@ ProfileScreen::ProfileScreen(QWidget* parent) : QWidget(parent), auth_(located<f
     bar->addWidget(upgrade);
     if (Config::appCode == QStringLiteral("corvath_research_desktop")) {
         auto* editions = actionButton(QStringLiteral("⇄ 切换应用"), QStringLiteral("appSelectionButton"), glow);
-        editions->setFixedWidth(120);
+        editions->setMinimumWidth(120);
         connect(editions, &QPushButton::clicked, this, [] { routerGo(QStringLiteral("/appSelection")); });
         bar->addWidget(editions);
     }
@@ -251,7 +253,7 @@ QWidget* ProfileScreen::accountPanel() {
     column->addLayout(detailRow(QStringLiteral("账户身份"), auth_->userTypeStr(), box));
     column->addLayout(detailRow(QStringLiteral("账号"), QString::number(auth_->userId().get()), box));
     const QString code = user_ && user_->code ? *user_->code : QString();
-    auto* copy = new QPushButton(QStringLiteral("⧉"), box);
+    auto* copy = new QPushButton(QStringLiteral("复制"), box);
     copy->setObjectName(QStringLiteral("copyInviteCode"));
     copy->setToolTip(QStringLiteral("复制邀请码"));
     copy->setEnabled(!code.isEmpty());
@@ -283,12 +285,12 @@ QWidget* ProfileScreen::securityPanel() {
         row->addWidget(button);
     }
     if (Config::isInternal && !accounts_.isEmpty()) {
-        auto* button = actionButton(QStringLiteral("🔑 修改密码"), QStringLiteral("passwordButton"), box);
+        auto* button = actionButton(QStringLiteral("修改密码"), QStringLiteral("passwordButton"), box);
         connect(button, &QPushButton::clicked, this,
                 [this] { framework::detachTask(resetPassword(), QStringLiteral("password change")); });
         row->addWidget(button);
     }
-    auto* logout = refuseButton(QStringLiteral("⏻ 退出登录"), box);
+    auto* logout = refuseButton(QStringLiteral("退出登录"), box);
     logout->setObjectName(QStringLiteral("logoutButton"));
     logout->setMinimumHeight(36);
     connect(logout, &QPushButton::clicked, this, [this] { framework::detachTask(preLogout(), QStringLiteral("logout")); });

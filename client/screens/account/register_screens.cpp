@@ -39,7 +39,7 @@ const int kMaxAgreementBytes = 2 * 1024 * 1024;
 }  // namespace
 
 RegisterAccount::RegisterAccount(QWidget* parent)
-    : QWidget(parent),
+    : LightScreen(parent),
       auth_(Locator::instance().get<framework::AuthStore>()),
       form_(new framework::FormState(this)),
       phone_(new framework::TextEditingController({}, this)),
@@ -162,7 +162,7 @@ QCoro::Task<> RegisterAccount::registerAccount(std::shared_ptr<framework::AuthSt
 QString ProtocolScreen::titleFor(int type) { return type == 1 ? QStringLiteral("用户协议") : QStringLiteral("隐私协议"); }
 
 ProtocolScreen::ProtocolScreen(int type, QWidget* parent)
-    : QWidget(parent), type_(type), browser_(new QTextBrowser(this)) {
+    : LightScreen(parent), type_(type), browser_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("ProtocolScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(backToLoginBar(titleFor(type), 20, this));

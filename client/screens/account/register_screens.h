@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/screens/account/light_screen.h"
 #include <QWidget>
 
 #include <memory>
@@ -17,7 +18,7 @@ namespace qd::client {
 
 // Creates an account with a phone number and a password and enters the application with it. While
 // the running version is under review, age, gender and work unit are neither asked nor sent.
-class RegisterAccount : public QWidget {
+class RegisterAccount : public LightScreen {
     Q_OBJECT
 
 public:
@@ -46,7 +47,7 @@ private:
 
 // One agreement page (1: the user agreement, else the privacy policy), fetched without the
 // session's credentials and shown as plain rich text: no scripts, no remote content.
-class ProtocolScreen : public QWidget {
+class ProtocolScreen : public LightScreen {
     Q_OBJECT
 
 public:

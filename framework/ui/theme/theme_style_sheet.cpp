@@ -249,10 +249,22 @@ std::optional<ThemeData>& installedTheme() {
     return slot;
 }
 
-}  // namespace
+// What applyTheme() was last asked for, installed once no light hold is left.
+std::optional<ThemeData>& requestedTheme() {
+    static std::optional<ThemeData> slot;
+    return slot;
+}
 
-void applyTheme(const ThemeData& t) {
+int& lightHolds() {
+    static int holds = 0;
+    return holds;
+}
+
+void install(const ThemeData& t) {
     installedTheme() = t;
+    if (qApp == nullptr) {
+        return;
+    }
     if (auto* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(style);
     }
@@ -265,6 +277,19 @@ void applyTheme(const ThemeData& t) {
     qApp->setStyleSheet(themeStyleSheet(t));
 }
 
+}  // namespace
+
+void applyTheme(const ThemeData& t) {
+    requestedTheme() = t;
+    if (lightHolds() > 0 && t.brightness != Brightness::Light) {
+        if (!installedTheme() || installedTheme()->brightness != Brightness::Light) {
+            install(theme(Brightness::Light));
+        }
+        return;
+    }
+    install(t);
+}
+
 const ThemeData& currentTheme() {
     auto& slot = installedTheme();
     if (!slot) {
@@ -272,5 +297,20 @@ const ThemeData& currentTheme() {
     }
     return *slot;
 }
+
+LightThemeHold::LightThemeHold() {
+    if (++lightHolds() == 1 && currentTheme().brightness != Brightness::Light) {
+        install(theme(Brightness::Light));
+    }
+}
+
+LightThemeHold::~LightThemeHold() {
+    if (--lightHolds() == 0 && requestedTheme() && installedTheme() &&
+        requestedTheme()->brightness != installedTheme()->brightness) {
+        install(*requestedTheme());
+    }
+}
+
+bool LightThemeHold::active() { return lightHolds() > 0; }
 
 }  // namespace qd::framework

@@ -28,4 +28,18 @@ void applyTheme(const ThemeData& theme);
 // The theme last installed with applyTheme(); the light theme before the first call.
 const ThemeData& currentTheme();
 
+// Keeps the application in the light theme while it lives, whatever applyTheme() is asked for
+// meanwhile; the theme last asked for comes back when the last hold ends. Screens drawn on fixed
+// light backdrops (the sign-in screens) hold it, so their fields never turn light-on-light.
+class LightThemeHold {
+public:
+    LightThemeHold();
+    ~LightThemeHold();
+    LightThemeHold(const LightThemeHold&) = delete;
+    LightThemeHold& operator=(const LightThemeHold&) = delete;
+
+    // Whether any hold is alive.
+    static bool active();
+};
+
 }  // namespace qd::framework
