@@ -18,6 +18,7 @@
 #include "framework/core/event_bus.h"
 #include "framework/core/locator.h"
 #include "framework/core/uncaught_error.h"
+#include "framework/data/network/http_transfer.h"
 #include "framework/data/local/local_database.h"
 #include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/storage/box_store.h"
@@ -170,6 +171,9 @@ bool isAppStarted() {
 }
 
 void shutDownApp() {
+    // Requests still under way end now, as cancelled, while the services their waiters go back to
+    // are all still there.
+    framework::HttpTransfer::abortUnfinished();
     Global::reset();
     ServiceLocator::resetAccountState();
     framework::Locator::instance().reset();

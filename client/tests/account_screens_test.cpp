@@ -425,35 +425,47 @@ TEST_F(AccountScreens, EachNewCodeDigitGrowsIn) {
     EXPECT_EQ(pin->newDigitScale(), 1.0);
 }
 
-TEST_F(AccountScreens, WrongCodeSignsNobodyIn) {
-    openLogin(false);
-    type(editorOf("identityField"), kResearcher);
-    tickAgreement();
-    click(child("signInButton"));
-    ASSERT_TRUE(waitForLocation(QStringLiteral("/login/code/") + kResearcher));
-    show<CodeScreen>();
-    type(screenAs<CodeScreen>()->pinInput()->editor(), QStringLiteral("000000"));
-    click(screenAs<CodeScreen>()->signInButton());
-    ASSERT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("/auth/verifySms")) != nullptr; }, 5000));
-    settle(50);
-    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
-    EXPECT_FALSE(auth()->userInfo().get().has_value());
-    EXPECT_EQ(screenAs<CodeScreen>()->pinInput()->text(), QStringLiteral("000000"));
-}
-
-TEST_F(AccountScreens, ExpiredCodeSignsNobodyIn) {
-    openLogin(false);
-    type(editorOf("identityField"), kResearcher);
-    tickAgreement();
-    click(child("signInButton"));
-    ASSERT_TRUE(waitForLocation(QStringLiteral("/login/code/") + kResearcher));
-    backendClock.advance(settings.smsCodeLifetimeMs + 1000);
-    show<CodeScreen>();
-    type(screenAs<CodeScreen>()->pinInput()->editor(), settings.smsCode);
-    click(screenAs<CodeScreen>()->signInButton());
-    ASSERT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("/auth/verifySms")) != nullptr; }, 5000));
-    settle(50);
-    EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
+TEST_F(AccountScreens, CodeScreenSendsWhatIsTypedAndTheServerDecides) {
+    struct Case {
+        const char* name;
+        QString phone;
+        QString typed;
+        qint64 waitMs;         // time passing on the backend before the code is typed
+        QString endsOn;        // empty: no route, nobody signed in
+    };
+    const Case cases[] = {
+        {"wrong code", kResearcher, QStringLiteral("000000"), 0, {}},
+        {"expired code", kResearcher, settings.smsCode, settings.smsCodeLifetimeMs + 1000, {}},
+        {"three digits are sent as typed", kResearcher, QStringLiteral("246"), 0, {}},
+        {"an account under review ends on its review screen", kPending, settings.smsCode, 0,
+         QStringLiteral("/login/review/5")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        gateway.clearRequests();
+        openLogin(false);
+        type(editorOf("identityField"), c.phone);
+        tickAgreement();
+        click(child("signInButton"));
+        ASSERT_TRUE(waitForLocation(QStringLiteral("/login/code/") + c.phone));
+        backendClock.advance(c.waitMs);
+        show<CodeScreen>();
+        type(screenAs<CodeScreen>()->pinInput()->editor(), c.typed);
+        click(screenAs<CodeScreen>()->signInButton());
+        ASSERT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("/auth/verifySms")) != nullptr; }, 5000));
+        const framework::Json sent = framework::Json::parse(lastRequest(QStringLiteral("/auth/verifySms"))->body.toStdString());
+        EXPECT_EQ(QString::fromStdString(sent.value("code", std::string())), c.typed);
+        if (c.endsOn.isEmpty()) {
+            settle(50);
+            EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
+            EXPECT_FALSE(auth()->userInfo().get().has_value());
+            EXPECT_EQ(screenAs<CodeScreen>()->pinInput()->text(), c.typed);
+        } else {
+            EXPECT_TRUE(waitForLocation(c.endsOn));
+            EXPECT_EQ(events.count(QStringLiteral("loginSuccess")), 0);
+        }
+    }
 }
 
 TEST_F(AccountScreens, EmptyCodeShowsTheSnackBarAndSendsNothing) {
@@ -617,6 +629,17 @@ TEST_F(AccountScreens, EditionPickPersists) {
     EXPECT_EQ(app->platform.preferences->value(QStringLiteral("init_selected_language")), QVariant(true));
     EXPECT_EQ(app->platform.preferences->value(QStringLiteral("language_code")), QVariant(QStringLiteral("QIZ")));
     // The edition change asks for the permissions again; its answer lands before the backend goes.
+    EXPECT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("queryMyPermission")) != nullptr; }, 5000));
+    QTest::qWait(50);
+
+    // Choosing the edition already in use stores it again and goes on all the same.
+    app->platform.preferences->remove(QStringLiteral("language_code"));
+    gateway.clearRequests();
+    events.clear();
+    show<AppSelectionScreen>();
+    QTest::mouseClick(child<QWidget>("edition_QIZ"), Qt::LeftButton);
+    ASSERT_TRUE(waitForLocation(auth()->homePage()));
+    EXPECT_EQ(app->platform.preferences->value(QStringLiteral("language_code")), QVariant(QStringLiteral("QIZ")));
     EXPECT_TRUE(test::waitUntil([&] { return lastRequest(QStringLiteral("queryMyPermission")) != nullptr; }, 5000));
     QTest::qWait(50);
 }
@@ -845,6 +868,10 @@ TEST_F(AccountScreens, LoginWithTheEditionAlreadyChosenEndsOnTheHomePage) {
 }
 
 TEST_F(AccountScreens, ProfileShowsTheInviteCodeAndCopiesIt) {
+    show<ProfileScreen>();  // nobody signed in: no code, nothing to copy
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("value_邀请码"))->text(), QStringLiteral("无"));
+    EXPECT_FALSE(child("copyInviteCode")->isEnabled());
+
     codeLogin(kResearcher);
     for (const bool tarnell : {false, true}) {
         Config::merchant = tarnell ? QStringLiteral("tarnell") : QStringLiteral("quenby");

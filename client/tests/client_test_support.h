@@ -4,6 +4,7 @@
 #include "client/app/dialog_presenter.h"
 #include "client/app/main_window.h"
 #include "client/app/navigator.h"
+#include "framework/data/network/http_transfer.h"
 #include "testing/config_snapshot.h"
 #include "testing/event_wait.h"
 #include "testing/fakes/fake_platform.h"
@@ -129,6 +130,9 @@ public:
         started = waitUntil([] { return client::isAppStarted(); }, 10000);
     }
     ~RunningApp() {
+        // What the test left under way gets a moment to finish against its peers; the shut-down
+        // cancels the rest, so that nothing resumes once this application's services are gone.
+        waitUntil([] { return framework::HttpTransfer::unfinished() == 0; }, 1000);
         client::shutDownApp();
         delete window.data();
     }

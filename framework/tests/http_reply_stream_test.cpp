@@ -114,6 +114,36 @@ TEST_F(HttpReplyStreamTest, AHeadThatNeverComesIsAReceiveTimeOut) {
     EXPECT_EQ(failure->type(), DioExceptionType::ReceiveTimeout);
 }
 
+TEST_F(HttpReplyStreamTest, UnfinishedExchangesAreCountedAndCancelledOnRequest) {
+    gateway.on(QStringLiteral("/slow"), RestReply().stalled());
+    gateway.on(QStringLiteral("/quick"), RestReply::json(200, Json::object()));
+    EXPECT_EQ(runTask(HttpTransfer::run(&manager, &Clock::system(), post(QStringLiteral("/quick")), {})).statusCode,
+              200);
+    const int before = HttpTransfer::unfinished();
+
+    std::optional<DioException> failure;
+    bool ended = false;
+    auto waiter = [](QNetworkAccessManager* manager, RequestOptions request, std::optional<DioException>* failure,
+                     bool* ended) -> QCoro::Task<> {
+        try {
+            co_await HttpTransfer::run(manager, &Clock::system(), std::move(request), {});
+        } catch (const DioException& error) {
+            *failure = error;
+        }
+        *ended = true;
+    }(&manager, post(QStringLiteral("/slow")), &failure, &ended);
+    ASSERT_TRUE(test::waitUntil([&] { return gateway.requests().size() == 2; }, 5000));
+    EXPECT_EQ(HttpTransfer::unfinished(), before + 1);
+
+    HttpTransfer::abortUnfinished();
+    // The waiter has resumed inside the call, with the cancellation.
+    EXPECT_TRUE(ended);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->type(), DioExceptionType::Cancel);
+    EXPECT_EQ(HttpTransfer::unfinished(), before);
+    runTask(std::move(waiter));
+}
+
 TEST_F(HttpReplyStreamTest, ADroppedConnectionFailsTheRead) {
     // The head promises more than comes before the connection drops.
     gateway.on(

@@ -7,14 +7,18 @@
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QMetaObject>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSaveFile>
+#include <QSet>
+#include <QThread>
 
 #include <qcoro/qcoronetworkreply.h>
 
+#include <algorithm>
 #include <array>
 #include <coroutine>
 #include <memory>
@@ -180,8 +184,31 @@ QNetworkRequest networkRequestFor(const RequestOptions& request) {
     return out;
 }
 
-QNetworkReply* send(QNetworkAccessManager* manager, const QNetworkRequest& networkRequest,
-                    const RequestOptions& request) {
+// Every exchange sent and not yet destroyed, for unfinished() and abortUnfinished().
+struct LiveReplies {
+    QMutex mutex;
+    QSet<QNetworkReply*> replies;
+};
+
+LiveReplies& liveReplies() {
+    static LiveReplies live;
+    return live;
+}
+
+QNetworkReply* track(QNetworkReply* reply) {
+    {
+        const QMutexLocker lock(&liveReplies().mutex);
+        liveReplies().replies.insert(reply);
+    }
+    QObject::connect(reply, &QObject::destroyed, [reply] {
+        const QMutexLocker lock(&liveReplies().mutex);
+        liveReplies().replies.remove(reply);
+    });
+    return reply;
+}
+
+QNetworkReply* sendUntracked(QNetworkAccessManager* manager, const QNetworkRequest& networkRequest,
+                             const RequestOptions& request) {
     if (request.body.kind() == RequestBody::Kind::MultipartFile) {
         std::unique_ptr<QHttpMultiPart> form = buildForm(request.body);
         QNetworkReply* reply = manager->sendCustomRequest(networkRequest, request.method, form.get());
@@ -193,6 +220,11 @@ QNetworkReply* send(QNetworkAccessManager* manager, const QNetworkRequest& netwo
         return manager->get(networkRequest);
     }
     return manager->sendCustomRequest(networkRequest, request.method, bytes);
+}
+
+QNetworkReply* send(QNetworkAccessManager* manager, const QNetworkRequest& networkRequest,
+                    const RequestOptions& request) {
+    return track(sendUntracked(manager, networkRequest, request));
 }
 
 QString timeoutMessage(DioExceptionType type, milliseconds limit) {
@@ -307,6 +339,30 @@ bool isRedirect(int status) {
 constexpr qint64 kStreamReadBuffer = 256 * 1024;
 
 }  // namespace
+
+int HttpTransfer::unfinished() {
+    const QMutexLocker lock(&liveReplies().mutex);
+    return int(std::count_if(liveReplies().replies.cbegin(), liveReplies().replies.cend(),
+                             [](const QNetworkReply* reply) { return reply->isRunning(); }));
+}
+
+void HttpTransfer::abortUnfinished() {
+    QList<QPointer<QNetworkReply>> running;
+    {
+        const QMutexLocker lock(&liveReplies().mutex);
+        for (QNetworkReply* reply : std::as_const(liveReplies().replies)) {
+            if (reply->isRunning() && reply->thread() == QThread::currentThread()) {
+                running << reply;
+            }
+        }
+    }
+    // Outside the lock: an abort resumes its waiter, which may send or drop other exchanges.
+    for (const QPointer<QNetworkReply>& reply : running) {
+        if (reply && reply->isRunning()) {
+            reply->abort();
+        }
+    }
+}
 
 QCoro::Task<HttpResponse> HttpTransfer::run(QNetworkAccessManager* manager, Clock* clock,
                                             RequestOptions request, TransferTimeouts timeouts) {

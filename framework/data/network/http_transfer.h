@@ -48,6 +48,12 @@ public:
     static QCoro::Task<std::unique_ptr<HttpReplyStream>> open(QNetworkAccessManager* manager, Clock* clock,
                                                               RequestOptions request,
                                                               TransferTimeouts timeouts);
+
+    // Exchanges sent through this class that are still running, on any thread.
+    static int unfinished();
+    // Aborts the running exchanges of the calling thread; each waiter resumes with its cancellation
+    // before this returns. For a clean end of an application whose services are about to go.
+    static void abortUnfinished();
 };
 
 // A reply whose body is read as it arrives (HttpTransfer::open). The receive time-out limits the
