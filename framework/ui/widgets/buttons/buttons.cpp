@@ -2,38 +2,16 @@
 
 #include "framework/ui/widgets/buttons/progress_circle.h"
 #include "framework/ui/widgets/icons/app_icons.h"
+#include "framework/ui/widgets/icons/icon_view.h"
 #include "framework/ui/widgets/palette_colors.h"
 #include "framework/ui/theme/app_colors.h"
 #include "framework/ui/widgets/text/text_label.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 
-#include <cmath>
+#include <algorithm>
 
 namespace qd::framework {
-
-namespace {
-
-// A fixed-size view of an icon that renders sharp at the screen's pixel ratio.
-class IconView : public QWidget {
-public:
-    IconView(const QIcon& icon, qreal size, QWidget* parent) : QWidget(parent), icon_(icon) {
-        const int s = int(std::ceil(size));
-        setFixedSize(s, s);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        icon_.paint(&painter, rect(), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-    }
-
-private:
-    QIcon icon_;
-};
-
-}  // namespace
 
 IconTextButton::IconTextButton(std::function<void()> action, const QIcon& icon, const QString& label,
                                Options options, QWidget* parent)

@@ -29,8 +29,6 @@ namespace qd::framework {
 
 namespace {
 
-const QString kPlaceholder = QStringLiteral("assets/images/image_not_found.png");
-
 // The light blue-to-white band across the bottom of a card, with rounded bottom corners.
 class GradientBand : public QWidget {
 public:
@@ -124,14 +122,7 @@ UserTaskCard::UserTaskCard(Params p, QWidget* parent) : QWidget(parent) {
     upper->setContentsMargins(12, 12, 12, 8);
     upper->setSpacing(12);
     if (!task.img.isEmpty()) {
-        ImageViewProps picture;
-        picture.img = task.img;
-        picture.imgWidth = 64;
-        picture.imgHeight = 64;
-        picture.radius = 32;
-        picture.fit = BoxFit::cover;
-        picture.placeholder = kPlaceholder;
-        upper->addWidget(new CommonImageView(picture, content), 0, Qt::AlignTop);
+        upper->addWidget(new CommonImageView(ImageViewProps::circle(task.img, 64), content), 0, Qt::AlignTop);
     } else {
         auto* icon = new QLabel(content);
         icon->setPixmap(appIconPixmap(AppIcon::taskDoneOutline, 32, withAlpha(AppColors::mainColor(), 200 / 255.0),
@@ -224,14 +215,7 @@ NavContentItemCard::NavContentItemCard(Params p, QWidget* parent) : QWidget(pare
     auto* upper = new QHBoxLayout;
     upper->setContentsMargins(12, 12, 12, 8);
     upper->setSpacing(12);
-    ImageViewProps picture;
-    picture.img = node.img;
-    picture.imgWidth = 48;
-    picture.imgHeight = 48;
-    picture.radius = 24;
-    picture.fit = BoxFit::cover;
-    picture.placeholder = kPlaceholder;
-    upper->addWidget(new CommonImageView(picture, content), 0, Qt::AlignTop);
+    upper->addWidget(new CommonImageView(ImageViewProps::circle(node.img, 48), content), 0, Qt::AlignTop);
     auto* info = new QWidget;
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(0, 0, 0, 0);

@@ -2,34 +2,13 @@
 #include "framework/ui/theme/color_ops.h"
 
 #include "framework/ui/widgets/icons/app_icons.h"
+#include "framework/ui/widgets/icons/icon_view.h"
 #include "framework/ui/widgets/palette_colors.h"
 #include "framework/ui/widgets/text/text_label.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace qd::framework {
-
-namespace {
-
-class IconBox : public QWidget {
-public:
-    IconBox(AppIcon icon, qreal size, QColor color, QWidget* parent)
-        : QWidget(parent), icon_(appIcon(icon, color)) {
-        setFixedSize(int(size), int(size));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        icon_.paint(&painter, rect());
-    }
-
-private:
-    QIcon icon_;
-};
-
-}  // namespace
 
 Empty::Empty(const QString& message, Options options, QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -50,7 +29,7 @@ Empty::Empty(const QString& message, Options options, QWidget* parent) : QScroll
     if (options.padding) {
         layout->addSpacing(int(options.paddingTop));
     }
-    icon_ = new IconBox(AppIcon::smileOutline, 30, withAlpha(Palette::grey(), 0.6), column_);
+    icon_ = new IconView(appIcon(AppIcon::smileOutline, withAlpha(Palette::grey(), 0.6)), 30, column_);
     layout->addWidget(icon_, 0, Qt::AlignHCenter);
     layout->addSpacing(10);
     message_ = new TextLabel(message, {{}, 14, 400, Palette::grey()}, column_);

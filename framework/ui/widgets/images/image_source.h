@@ -30,6 +30,17 @@ struct ImageViewProps {
     qreal radius = 0;
     BoxFit fit = BoxFit::cover;
     QString placeholder = QStringLiteral("assets/images/image_not_found.png");
+
+    // A network picture cut to a circle of `diameter`, filling it.
+    static ImageViewProps circle(const QString& img, qreal diameter) {
+        ImageViewProps props;
+        props.img = img;
+        props.imgWidth = diameter;
+        props.imgHeight = diameter;
+        props.radius = diameter / 2;
+        props.fit = BoxFit::cover;
+        return props;
+    }
 };
 
 // The source a CommonImageView shows, chosen from its properties in a fixed order.

@@ -86,13 +86,7 @@ ListNavItemWidget::ListNavItemWidget(const NavContentNodeData& item, NavItemTap 
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    ImageViewProps picture;
-    picture.img = item.img;
-    picture.imgWidth = 48;
-    picture.imgHeight = 48;
-    picture.radius = 24;
-    picture.fit = BoxFit::cover;
-    row->addWidget(new CommonImageView(picture, content), 0, Qt::AlignVCenter);
+    row->addWidget(new CommonImageView(ImageViewProps::circle(item.img, 48), content), 0, Qt::AlignVCenter);
     row->addSpacing(15);
 
     auto* column = new QVBoxLayout;

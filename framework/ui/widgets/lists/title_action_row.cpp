@@ -2,6 +2,7 @@
 #include "framework/ui/theme/color_ops.h"
 
 #include "framework/ui/widgets/box/decorated_box.h"
+#include "framework/ui/widgets/icons/icon_view.h"
 #include "framework/ui/widgets/palette_colors.h"
 #include "framework/ui/widgets/text/text_label.h"
 
@@ -14,24 +15,6 @@
 #include <QVBoxLayout>
 
 namespace qd::framework {
-
-namespace {
-
-class IconSquare : public QWidget {
-public:
-    IconSquare(const QIcon& icon, QWidget* parent) : QWidget(parent), icon_(icon) { setFixedSize(20, 20); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        icon_.paint(&painter, rect());
-    }
-
-private:
-    QIcon icon_;
-};
-
-}  // namespace
 
 TitleActionRow::TitleActionRow(const QString& title, const QList<QWidget*>& actions, QWidget* parent)
     : QWidget(parent) {
@@ -51,7 +34,7 @@ CompactStatItemWidget::CompactStatItemWidget(const QString& label, const QString
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto* square = new DecoratedBox(new IconSquare(icon, nullptr), this);
+    auto* square = new DecoratedBox(new IconView(icon, 20), this);
     square->setDecoration({withAlpha(color, 0.1), {}, CornerRadii::all(12), {}});
     square->setPadding(EdgeInsets::all(8));
     square->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
