@@ -1,7 +1,10 @@
 #include "framework/core/canonical_json.h"
+#include "framework/core/json_parse.h"
 #include "framework/core/record.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <string>
 
@@ -167,6 +170,35 @@ void BM_RecordsReadParsedKeysReversed(benchmark::State& state) {
     readParsed(state, sampleText(true));
 }
 BENCHMARK(BM_RecordsReadParsedKeysReversed)->Unit(benchmark::kMillisecond);
+
+// What the depth cap of the one parse entry costs the parse-and-read above: the same text read
+// through parseJson (capped) and through the library's own parse (not), alternating in rounds so
+// that load on a shared machine falls on both alike. cost_% is the capped time over the other.
+void BM_RecordsDepthCapCost(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string& text = sampleText(false);
+    Clock::duration plain{};
+    Clock::duration capped{};
+    for (auto _ : state) {
+        for (int round = 0; round < 40; ++round) {
+            const auto t0 = Clock::now();
+            QList<BenchRecord> a = qd::framework::listFromJson<BenchRecord>(Json::parse(text));
+            benchmark::DoNotOptimize(a);
+            const auto t1 = Clock::now();
+            QList<BenchRecord> b = qd::framework::listFromJson<BenchRecord>(qd::framework::parseJson(text));
+            benchmark::DoNotOptimize(b);
+            const auto t2 = Clock::now();
+            plain += t1 - t0;
+            capped += t2 - t1;
+        }
+    }
+    const double plainMs = std::chrono::duration<double, std::milli>(plain).count();
+    const double cappedMs = std::chrono::duration<double, std::milli>(capped).count();
+    state.counters["uncapped_ms"] = plainMs;
+    state.counters["capped_ms"] = cappedMs;
+    state.counters["cost_%"] = (cappedMs / plainMs - 1) * 100;
+}
+BENCHMARK(BM_RecordsDepthCapCost)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_RecordsWriteAndDump(benchmark::State& state) {
     const QList<BenchRecord> records = sampleRecords(kRecordCount);

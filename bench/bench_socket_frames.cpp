@@ -119,6 +119,42 @@ void BM_DecodeFramesVersusParseBodies(benchmark::State& state) {
     state.counters["decode/parse"] = parseSeconds / decodeSeconds;
 }
 
+// What the depth cap costs the frame decoding above: frames decoded as the application does
+// (the body through the capped parse) and with the body through the library's own parse, in
+// alternating chunks. cost_% is the capped time over the other.
+void BM_FramesDepthCapCost(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kChunk = 1000;
+    const Corpus& corpus = Corpus::get();
+    Clock::duration plain{};
+    Clock::duration capped{};
+    for (auto _ : state) {
+        for (int chunk = 0; chunk < kFrames; chunk += kChunk) {
+            const auto t0 = Clock::now();
+            for (int i = chunk; i < chunk + kChunk; ++i) {
+                const IncomingFrame frame = IncomingFrame::decode(corpus.frames[i % kBodies]);
+                SocketData data(frame.header.cmd, frame.header.type,
+                                Json::parse(frame.body.data(), frame.body.data() + frame.body.size()));
+                benchmark::DoNotOptimize(data);
+            }
+            const auto t1 = Clock::now();
+            for (int i = chunk; i < chunk + kChunk; ++i) {
+                SocketData data = decodeFrame(corpus.frames[i % kBodies]);
+                benchmark::DoNotOptimize(data);
+            }
+            const auto t2 = Clock::now();
+            plain += t1 - t0;
+            capped += t2 - t1;
+        }
+    }
+    const double plainSeconds = std::chrono::duration<double>(plain).count();
+    const double cappedSeconds = std::chrono::duration<double>(capped).count();
+    state.counters["uncapped_s"] = plainSeconds;
+    state.counters["capped_s"] = cappedSeconds;
+    state.counters["cost_%"] = (cappedSeconds / plainSeconds - 1) * 100;
+}
+
 }  // namespace
 
 BENCHMARK(BM_DecodeFramesVersusParseBodies)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_FramesDepthCapCost)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,6 +1,7 @@
 #include "testing/http_request.h"
 
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 
 namespace qd::test {
 
@@ -106,7 +107,7 @@ QList<QByteArray> HttpRequest::headerValues(QByteArrayView name) const {
 }
 
 framework::Json HttpRequest::json() const {
-    auto parsed = framework::Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    auto parsed = framework::parseJson(QByteArrayView(body));
     if (parsed.is_discarded()) {
         throw framework::JsonError(QStringLiteral("request body is not JSON"));
     }

@@ -1,5 +1,7 @@
 #include "testing/llm_peer.h"
 
+#include "framework/core/json_parse.h"
+
 #include <gtest/gtest.h>
 
 namespace qd::test {
@@ -18,7 +20,7 @@ RestReply anthropicError(int status, const char* type, const char* message) {
 }
 
 bool isJson(const QByteArray& body) {
-    return !Json::parse(body.cbegin(), body.cend(), nullptr, false).is_discarded();
+    return !framework::parseJson(QByteArrayView(body)).is_discarded();
 }
 
 }  // namespace
@@ -94,6 +96,15 @@ QByteArray LlmPeer::events(const QList<Json>& chunks, bool done) {
 
 RestReply LlmPeer::eventStream(const QByteArray& body, const QList<int>& sizes, int pauseMs) {
     return RestReply::streamed(200, RestReply::cut(body, sizes), pauseMs, "text/event-stream");
+}
+
+RestReply LlmPeer::endlessLine(int pieceBytes, int pieces, int pauseMs) {
+    QList<QByteArray> chunks{"data: "};
+    const QByteArray piece(pieceBytes, 'a');
+    for (int i = 0; i < pieces; ++i) {
+        chunks.append(piece);
+    }
+    return RestReply::streamed(200, chunks, pauseMs, "text/event-stream").droppingAfterBody();
 }
 
 }  // namespace qd::test

@@ -43,6 +43,10 @@ public:
     static QByteArray events(const QList<framework::Json>& chunks, bool done = true);
     // An event-stream reply of `body` cut into pieces of `sizes` bytes, one every `pauseMs`.
     static RestReply eventStream(const QByteArray& body, const QList<int>& sizes = {}, int pauseMs = 2);
+    // An event stream whose first line never ends: "data: " and then `pieces` pieces of
+    // `pieceBytes` letters, one every `pauseMs`, without a line break; the connection then drops.
+    // The pieces share one buffer, so the peer itself holds little.
+    static RestReply endlessLine(int pieceBytes = 64 * 1024, int pieces = 4096, int pauseMs = 1);
 
 private:
     RestReply answer(const HttpRequest& request);

@@ -53,6 +53,8 @@ protected:
         Locator::instance().registerSingleton(network);
     }
     ~GlobalTest() override {
+        // A dialog still open would leave its handler's coroutine waiting for an answer forever.
+        EXPECT_EQ(dialogs->openDialogs(), 0) << "the test left a dialog unanswered";
         Global::reset();
         ServiceLocator::resetAccountState();
         Locator::instance().reset();
@@ -134,8 +136,8 @@ TEST_F(GlobalTest, RouterEventsNavigate) {
 
 TEST_F(GlobalTest, APushOverTheBusKeepsItsExtraObject) {
     const QVariantMap extra{{QStringLiteral("id"), 7}};
-    Application::emitEvent(QStringLiteral("routerPush"),
-                           QVariant::fromValue(framework::RouteRequest{QStringLiteral("/subject/detail"), extra}));
+    Application::emitEvent(QStringLiteral("routerPush"), QVariant::fromValue(framework::RouteRequest{
+                                                             QStringLiteral("/subject/detail"), extra}));
     ASSERT_EQ(navigator->paths(), QStringList{"/subject/detail"});
     EXPECT_EQ(navigator->history().last().extra.toMap(), extra);
 }
@@ -255,6 +257,12 @@ TEST_P(UpgradeCheck, RunsAfterLoginSuccessAndOffersOnlyANewerBuildWithAnAddress)
     EXPECT_EQ(events.count(QStringLiteral("versionUpdate")), c.offered ? 1 : 0);
     EXPECT_EQ(Config::inReview, c.inReview);
     EXPECT_TRUE(appStore->logs().get().contains(QStringLiteral("检查更新: 1.0(%1) ok").arg(c.versionCode)));
+    EXPECT_EQ(dialogs->openDialogs(), c.offered ? 1 : 0);
+    if (c.offered) {
+        // The offer is declined here, so its prompt does not outlive the test.
+        dialogs->answer(false);
+        EXPECT_TRUE(waitUntil([&] { return dialogs->toasts.contains(QStringLiteral("已取消更新")); }, 5000));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,6 +291,8 @@ TEST_F(GlobalTest, CrowdedDialogsDoNotStack) {
 
     Application::emitEvent(QStringLiteral("onCrowded"));
     EXPECT_EQ(dialogs->requests.size(), 2);
+    dialogs->answer(false);
+    EXPECT_TRUE(waitUntil([] { return Global::dialogWaitings().isEmpty(); }, 5000));
 }
 
 TEST_F(GlobalTest, AfterALoginElsewhereOnlyTheUsersConfirmationReconnects) {

@@ -3,6 +3,7 @@
 #include "client/logging.h"
 #include "framework/core/clock.h"
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 #include "framework/data/preferences/preferences.h"
 #include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/stores/language_store.h"
@@ -147,7 +148,7 @@ QCoro::Task<std::optional<VersionedUserModeContext>> UserModePersistence::loadCo
     if (!text || text->isEmpty()) {
         co_return std::nullopt;
     }
-    const Json json = Json::parse(framework::toStdString(*text), nullptr, false);
+    const Json json = framework::parseJson(framework::toStdString(*text));
     if (!json.is_object()) {
         co_return std::nullopt;
     }

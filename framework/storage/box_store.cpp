@@ -1,6 +1,7 @@
 #include "framework/storage/box_store.h"
 
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 #include "framework/core/logging.h"
 #include "framework/storage/atomic_file.h"
 
@@ -23,7 +24,7 @@ Json readEntries(const QString& path) {
         return Json::object();
     }
     const QByteArray bytes = readFile(path);
-    Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    Json parsed = parseJson(QByteArrayView(bytes));
     if (parsed.is_object()) {
         return parsed;
     }
@@ -32,7 +33,8 @@ Json readEntries(const QString& path) {
     if (!QFile::rename(path, aside)) {
         throw IoError(QStringLiteral("Box file is not a JSON object and cannot be moved aside"), path);
     }
-    qCWarning(lcFramework).noquote() << "Box file is not a JSON object; moved aside to" << aside;
+    qCWarning(lcFramework).noquote() << "Box file is not a JSON object (or nests too deep); moved aside to"
+                                     << aside;
     return Json::object();
 }
 

@@ -1,6 +1,8 @@
 #include "framework/storage/box_store.h"
 #include "framework/core/errors.h"
 
+#include "testing/decoder_fixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,6 +60,31 @@ TEST(BoxStore, ACorruptBoxIsMovedAsideNotLost) {
     QFile kept(QDir(dir.path()).filePath(aside.first()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "{not json");
+}
+
+// Files that parse, but not into something the store can hold: a value nested 55,000 deep once
+// opened, then overflowed the stack at the first put.
+TEST(BoxStore, FilesThatAreNoUsableObjectAreMovedAside) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"nested 55,000 deep", test::fixtures::boxFileTooDeep()},
+        {"a number beyond the double range", "{\"k\":1e999}"},
+        {"a list", "[1]"},
+        {"empty", ""},
+    };
+    for (const auto& [name, contents] : cases) {
+        QTemporaryDir dir;
+        QFile file(QDir(dir.path()).filePath(kBox));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents.data(), qint64(contents.size()));
+        file.close();
+
+        BoxStore store(dir.path());
+        Box& box = store.openBox(kBox);
+        EXPECT_EQ(box.size(), 0) << name;
+        box.put(QStringLiteral("k"), 1);
+        EXPECT_EQ(box.get(QStringLiteral("k")), Json(1)) << name;
+        EXPECT_EQ(QDir(dir.path()).entryList({kBox + QStringLiteral(".corrupt-*")}).size(), 1) << name;
+    }
 }
 
 TEST(BoxStore, BoxNamesArePlainFileNames) {

@@ -443,6 +443,20 @@ TEST_F(DioClientTest, LostConnectionFailsWithoutShowingAnything) {
     EXPECT_EQ(DioErrorUtil::handleError(*failure), QStringLiteral("Connection Error"));
 }
 
+// Held as text, a reply nested past the depth limit would pass as an answer; deeper still, copying
+// it would overflow the stack. It fails like a broken reply.
+TEST_F(DioClientTest, AReplyNestedTooDeepIsANetworkError) {
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    gateway.on(QStringLiteral("/user/a"),
+               RestReply::raw(200, QByteArray::fromStdString(R"({"code":200,"data":{"value":)" + deep + "}}"),
+                              "application/json"));
+
+    const auto failure = failureOf<DioException>(dio->post(url(QStringLiteral("/user/a")), Json::object()));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->type(), DioExceptionType::Unknown);
+    EXPECT_EQ(events.networkErrors(), QStringList{QStringLiteral("网络异常,请稍后重试")});
+}
+
 TEST_F(DioClientTest, StalledReplyHitsTheReceiveTimeOut) {
     HttpClientSettings settings = HttpClientSettings::defaults();
     settings.receiveTimeout = 200ms;

@@ -172,6 +172,9 @@ TEST(Locator, AllReadyCoversOnlyAsyncSingletonsRegisteredSoFar) {
     clock.advance(100);
     EXPECT_TRUE(all.isReady());
     EXPECT_FALSE(locator.isReady<Service>("late"));
+    // The late one finishes inside the test, so no factory is left waiting on the clock.
+    clock.advance(400);
+    EXPECT_TRUE(locator.isReady<Service>("late"));
 }
 
 TEST(Locator, UnregisterDisposesCreatedInstancesAndAllowsRegisteringAgain) {

@@ -1,6 +1,7 @@
 #include "models/research/user_subject.h"
 
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 
 #include <QDateTime>
 
@@ -23,7 +24,7 @@ ActivityMap buildActivityMap(const std::optional<QString>& text) {
         return map;
     }
     // Only objects with integer values are defined; anything else leaves the zeros.
-    const framework::Json counts = framework::Json::parse(text->toStdString(), nullptr, false);
+    const framework::Json counts = framework::parseJson(text->toStdString());
     if (!counts.is_object()) {
         return map;
     }
@@ -84,7 +85,7 @@ const framework::RecordSchema<UserSubject>& UserSubject::schema() {
 }
 
 std::optional<UserSubject> UserSubject::fromJsonText(const QString& text) {
-    const framework::Json json = framework::Json::parse(framework::toStdString(text), nullptr, false);
+    const framework::Json json = framework::parseJson(framework::toStdString(text));
     if (!json.is_object()) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "plat/qt/json_file_preferences.h"
 
+#include "plat/json/json_parse.h"
 #include "plat/logging.h"
 
 #include <QDateTime>
@@ -98,11 +99,12 @@ void JsonFilePreferences::load() {
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    const Json doc = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    const Json doc = parseJson(QByteArrayView(bytes));
     if (doc.is_discarded() || !doc.is_object()) {
         const QString aside =
             filePath_ + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
-        qCWarning(lcPlat) << "Preference file is not valid JSON; moved aside to" << aside;
+        qCWarning(lcPlat) << "Preference file is not a JSON object (or nests too deep); moved aside to"
+                          << aside;
         QFile::rename(filePath_, aside);
         return;
     }

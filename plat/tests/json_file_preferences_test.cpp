@@ -1,5 +1,7 @@
 #include "plat/qt/json_file_preferences.h"
 
+#include "testing/decoder_fixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,6 +79,28 @@ TEST_F(JsonFilePreferencesTest, CorruptFileIsMovedAsideNotLost) {
     QFile kept(dir.filePath("prefs/" + aside.first()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "{not json");
+}
+
+TEST_F(JsonFilePreferencesTest, FilesThatAreNoUsableObjectAreMovedAside) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"nested 55,000 deep", qd::test::fixtures::boxFileTooDeep()},
+        {"a number beyond the double range", "{\"n\":1e999}"},
+        {"a list", "[\"a\"]"},
+    };
+    for (const auto& [name, contents] : cases) {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("preferences.json");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(contents.data(), qint64(contents.size()));
+        out.close();
+
+        JsonFilePreferences prefs(file);
+        EXPECT_TRUE(prefs.keys().isEmpty()) << name;
+        prefs.setValue("a", 1);
+        EXPECT_EQ(JsonFilePreferences(file).value("a").toLongLong(), 1) << name;
+        EXPECT_EQ(QDir(folder.path()).entryList({"preferences.json.corrupt-*"}).size(), 1) << name;
+    }
 }
 
 TEST_F(JsonFilePreferencesTest, FailedWriteRaisesAndKeepsTheOldValue) {

@@ -1,6 +1,7 @@
 #include "testing/standin/standin_data.h"
 
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 #include "framework/storage/atomic_file.h"
 
 #include <QSet>
@@ -79,11 +80,10 @@ void checkUnique(const StandInData& data, const QString& path) {
 
 StandInData StandInData::load(const QString& path) {
     const QByteArray bytes = framework::readFile(path);
-    framework::Json json;
-    try {
-        json = framework::Json::parse(bytes.constBegin(), bytes.constEnd());
-    } catch (const framework::Json::exception& error) {
-        refuse(path, QStringLiteral("malformed JSON (%1)").arg(QString::fromUtf8(error.what())));
+    framework::JsonParseFailure failure;
+    const framework::Json json = framework::parseJson(QByteArrayView(bytes), &failure);
+    if (json.is_discarded()) {
+        refuse(path, QStringLiteral("malformed JSON (%1)").arg(failure.describe()));
     }
     StandInData data;
     try {

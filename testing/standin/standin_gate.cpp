@@ -1,6 +1,7 @@
 #include "testing/standin/standin_gate.h"
 
 #include "framework/core/json.h"
+#include "framework/core/json_parse.h"
 #include "framework/data/network/gate_net.h"
 #include "testing/standin/standin_backend.h"
 #include "testing/websocket_peer.h"
@@ -66,7 +67,7 @@ QList<QByteArray> StandInGate::answer(const QByteArray& frame) {
     if (cmd != GateNet::kCmdVerify) {
         return {};
     }
-    const framework::Json json = framework::Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    const framework::Json json = framework::parseJson(QByteArrayView(body));
     qint64 userId = -1;
     QString token;
     if (json.is_object()) {

@@ -2,6 +2,7 @@
 
 #include "framework/core/clock.h"
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 #include "framework/data/network/dio_exception.h"
 
 #include <QFile>
@@ -273,11 +274,16 @@ DioExceptionType transportFailure(QNetworkReply::NetworkError error) {
     }
 }
 
-Json decode(const QByteArray& body, ResponseType type) {
+Json decode(const QByteArray& body, ResponseType type, const RequestSummary& request) {
     if (type == ResponseType::Json && !body.isEmpty()) {
-        Json parsed = Json::parse(body.cbegin(), body.cend(), nullptr, false);
+        JsonParseFailure failure;
+        Json parsed = parseJson(QByteArrayView(body), &failure);
         if (!parsed.is_discarded()) {
             return parsed;
+        }
+        // Held as text it would pass as a reply; a value this deep is refused like a broken reply.
+        if (failure.kind == JsonParseFailure::Kind::TooDeep) {
+            throw DioException(DioExceptionType::Unknown, request, failure.describe());
         }
     }
     return Json(std::string(body.constData(), std::size_t(body.size())));
@@ -419,7 +425,8 @@ QCoro::Task<HttpResponse> HttpTransfer::run(QNetworkAccessManager* manager, Cloc
                               request.savePath);
             }
         } else {
-            response.data = decode(reply->isOpen() ? reply->readAll() : QByteArray(), request.responseType);
+            response.data =
+                decode(reply->isOpen() ? reply->readAll() : QByteArray(), request.responseType, summary);
         }
         co_return response;
     }

@@ -98,6 +98,10 @@ public:
     // once it is. Throws SocketSendError when there is no connection to take it.
     void add(const QByteArray& frame);
 
+    // Acts on one incoming message as if it had come over the connection: a malformed frame is
+    // dropped with a warning. Lets the frame fuzz target run the whole handling without a socket.
+    void receive(const QByteArray& bytes) { onMessage(bytes); }
+
 signals:
     // Command 1000: the gate accepted the connection and waits for the verification.
     void connectionAccepted();

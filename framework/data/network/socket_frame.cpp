@@ -1,5 +1,7 @@
 #include "framework/data/network/socket_frame.h"
 
+#include "framework/core/json_parse.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -11,43 +13,6 @@ namespace {
 
 qint32 readInt32(const char* at) {
     return qFromBigEndian<qint32>(at);
-}
-
-// Whether [ and { outside strings nest deeper than `limit`. A linear scan, far cheaper than the
-// parse it guards; malformed text may be miscounted, which only matters for text that fails to
-// parse anyway.
-bool nestsDeeperThan(QByteArrayView text, int limit) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    int depth = 0;
-    while (p < end) {
-        const char c = *p++;
-        switch (c) {
-            case '"':
-                while (p < end) {
-                    const char s = *p++;
-                    if (s == '\\') {
-                        ++p;
-                    } else if (s == '"') {
-                        break;
-                    }
-                }
-                break;
-            case '[':
-            case '{':
-                if (++depth > limit) {
-                    return true;
-                }
-                break;
-            case ']':
-            case '}':
-                --depth;
-                break;
-            default:
-                break;
-        }
-    }
-    return false;
 }
 
 bool isContinuation(unsigned char c) {
@@ -131,16 +96,16 @@ Json IncomingFrame::decodeBody(QByteArrayView utf8Body) {
     // nlohmann would skip it.
     const bool hasBom = utf8Body.startsWith("\xEF\xBB\xBF");
     if (!hasBom) {
-        // Depth can only exceed the limit in a text longer than the limit.
-        if (utf8Body.size() > kMaxJsonDepth && nestsDeeperThan(utf8Body, kMaxJsonDepth)) {
+        // A successful parse also proves the bytes strict UTF-8: the parser checks every string.
+        JsonParseFailure failure;
+        Json value = parseJson(utf8Body, &failure, kMaxJsonDepth);
+        if (!value.is_discarded()) {
+            return value;
+        }
+        if (failure.kind == JsonParseFailure::Kind::TooDeep) {
             throw SocketFrameError(QStringLiteral("body of %1 bytes nests deeper than %2 levels")
                                        .arg(utf8Body.size())
                                        .arg(kMaxJsonDepth));
-        }
-        // A successful parse also proves the bytes strict UTF-8: the parser checks every string.
-        Json value = Json::parse(utf8Body.data(), utf8Body.data() + utf8Body.size(), nullptr, false);
-        if (!value.is_discarded()) {
-            return value;
         }
     }
     if (!isValidUtf8(utf8Body)) {

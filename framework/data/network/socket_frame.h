@@ -2,6 +2,7 @@
 
 #include "framework/core/errors.h"
 #include "framework/core/json.h"
+#include "plat/json/json_parse.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -48,7 +49,7 @@ struct IncomingFrame {
     // Bodies beyond this are refused (the websocket's message limit uses the same figure).
     static constexpr qsizetype kDefaultMaxBodySize = 16 * 1024 * 1024;
     // Deeper JSON is refused: copying, printing and comparing JSON values recurse per level.
-    static constexpr int kMaxJsonDepth = 512;
+    static constexpr int kMaxJsonDepth = plat::kMaxJsonDepth;
 
     IncomingFrameHeader header;
     QByteArrayView body;

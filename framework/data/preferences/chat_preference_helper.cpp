@@ -2,6 +2,7 @@
 
 #include "framework/core/errors.h"
 #include "framework/core/json.h"
+#include "framework/core/json_parse.h"
 #include "framework/data/preferences/preferences.h"
 #include "plat/services/preferences.h"
 
@@ -12,8 +13,7 @@ namespace qd::framework {
 namespace {
 
 QMap<QString, QString> decodeChatData(const QString& text) {
-    const std::string utf8 = text.toStdString();
-    const Json stored = Json::parse(utf8, nullptr, false);
+    const Json stored = parseJson(text.toStdString());
     if (stored.is_discarded()) {
         throw JsonError(QStringLiteral("The cached chat answers are not valid JSON"));
     }

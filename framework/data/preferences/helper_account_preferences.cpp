@@ -1,6 +1,7 @@
 #include "framework/data/preferences/helper_account_preferences.h"
 
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 #include "framework/core/logging.h"
 #include "framework/core/record.h"
 #include "framework/data/preferences/shared_preference_helper.h"
@@ -32,7 +33,7 @@ QCoro::Task<bool> HelperAccountPreferences::saveUserId(qint64 id) {
 
 QCoro::Task<bool> HelperAccountPreferences::setUserInfo(QString json) {
     const QByteArray utf8 = json.toUtf8();
-    Json record = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+    Json record = parseJson(QByteArrayView(utf8));
     if (record.is_discarded() || !record.is_object()) {
         // The text may carry a token: say only that it was refused.
         qCWarning(lcFramework) << "Refused to store an account record that is not a JSON object";

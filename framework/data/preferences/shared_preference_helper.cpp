@@ -1,6 +1,7 @@
 #include "framework/data/preferences/shared_preference_helper.h"
 
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 #include "framework/core/logging.h"
 #include "framework/data/preferences/preferences.h"
 #include "plat/services/preferences.h"
@@ -111,8 +112,7 @@ Json SharedPreferenceHelper::decodeUserList(const QString& text) const {
     // Only a fixed description of the failure is logged: parser messages quote the input, which
     // carries tokens.
     const auto fail = [](const char* kind) { qCWarning(lcFramework) << "转换用户列表发生错误" << kind; };
-    const std::string utf8 = text.toStdString();
-    const Json stored = Json::parse(utf8, nullptr, false);
+    const Json stored = parseJson(text.toStdString());
     if (stored.is_discarded()) {
         fail("invalid JSON");
         return list;

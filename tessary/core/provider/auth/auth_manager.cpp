@@ -1,6 +1,7 @@
 #include "tessary/core/provider/auth/auth_manager.h"
 
 #include "framework/core/json.h"
+#include "framework/core/json_parse.h"
 #include "framework/core/keyed_async_lock.h"
 #include "plat/services/secure_store.h"
 #include "tessary/core/logging.h"
@@ -45,7 +46,7 @@ QCoro::Task<QStringList> AuthManager::readIndex() {
     if (!text || text->isEmpty()) {
         co_return ids;
     }
-    const Json list = Json::parse(text->toStdString(), nullptr, false);
+    const Json list = framework::parseJson(text->toStdString());
     if (!list.is_array()) {
         // Only the index is lost; the keys stay in their entries and come back with their next save.
         qCWarning(lcTessary) << "API key index is unreadable; listing no keys";

@@ -1,5 +1,6 @@
 #include "tessary/core/provider/config/config_loader.h"
 
+#include "framework/core/json_parse.h"
 #include "plat/services/preferences.h"
 
 namespace qd::tessary {
@@ -24,7 +25,7 @@ TessaryConfig ConfigLoader::parseConfig(const QString& text) {
     if (text.isEmpty()) {
         return {};
     }
-    const framework::Json json = framework::Json::parse(text.toStdString(), nullptr, false);
+    const framework::Json json = framework::parseJson(text.toStdString());
     if (json.is_discarded() || !json.is_object()) {
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "framework/config/config.h"
 #include "framework/core/asset_bundle.h"
+#include "framework/core/json_parse.h"
 #include "framework/core/json_path.h"
 #include "tessary/core/logging.h"
 
@@ -227,12 +228,11 @@ constexpr int kMaxWrapping = 16;
 
 std::optional<ProviderMap> loadFromText(const QString& text, int wrapping) {
     try {
-        Json decoded;
-        try {
-            decoded = Json::parse(text.toStdString());
-        } catch (const Json::parse_error& error) {
-            // The parser's own message quotes the text around the fault; only the position is logged.
-            throw JsonError(QStringLiteral("invalid JSON at byte %1").arg(qulonglong(error.byte)));
+        framework::JsonParseFailure failure;
+        Json decoded = framework::parseJson(text.toStdString(), &failure);
+        if (decoded.is_discarded()) {
+            // Only the position is logged: the text may hold keys.
+            throw JsonError(failure.describe());
         }
         if (decoded.is_string()) {
             if (wrapping >= kMaxWrapping) {

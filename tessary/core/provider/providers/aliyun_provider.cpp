@@ -1,6 +1,7 @@
 #include "tessary/core/provider/providers/aliyun_provider.h"
 
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 #include "tessary/core/logging.h"
 #include "tessary/core/provider/models/json_values.h"
 
@@ -73,6 +74,14 @@ std::optional<QString> errorObjectMessage(const Json& error) {
     return std::nullopt;
 }
 
+Json parsedOrThrow(const std::string& text) {
+    Json json = framework::parseJson(text);
+    if (json.is_discarded()) {
+        throw JsonError(QStringLiteral("The error body is not JSON"));
+    }
+    return json;
+}
+
 // The part of a streamed error body after its last "data: ", when it gives a message.
 std::optional<QString> lastDataLineError(const QString& text) {
     const qsizetype at = text.lastIndexOf(QLatin1String("data: "));
@@ -80,7 +89,7 @@ std::optional<QString> lastDataLineError(const QString& text) {
     if (piece.isEmpty() || piece == QLatin1String("[DONE]")) {
         return QStringLiteral("Unknown error (empty response)");
     }
-    const Json json = Json::parse(toUtf8(piece));  // a failure here gives the text itself
+    const Json json = parsedOrThrow(toUtf8(piece));  // a failure here gives the text itself
     if (!json.is_object()) {
         return std::nullopt;
     }
@@ -103,7 +112,7 @@ std::optional<QString> lastDataLineError(const QString& text) {
 
 // The whole body as JSON: its error's message, else its message, else its rendering.
 QString wholeBodyError(const QString& text) {
-    const Json json = Json::parse(toUtf8(text));
+    const Json json = parsedOrThrow(toUtf8(text));
     if (!json.is_object()) {
         return text;
     }

@@ -98,12 +98,14 @@ std::optional<std::string_view> EventStreamFramer::next() {
         const std::size_t lineEnd =
             nextEnd_ < lineEnds_.size() ? lineEnds_[nextEnd_] : std::size_t(piece_.size());
         if (lineEnd == std::size_t(piece_.size())) {
+            checkLine(partialLine_.size() + n);
             partialLine_.append(p, n);
             partialValid_ = partialValid_ && pieceValid_;
             pos_ = piece_.size();
             continue;
         }
         const std::size_t end = lineEnd - std::size_t(pos_);
+        checkLine(partialLine_.size() + end);
         std::size_t consumed = end + 1;
         if (p[end] == '\r') {
             if (end + 1 < n) {
@@ -190,6 +192,13 @@ bool EventStreamFramer::takeLine(std::string_view line) {
 }
 
 bool EventStreamFramer::takeData(std::string_view value) {
+    const std::size_t size = hasData_ ? eventSize_ + 1 + value.size() : value.size();
+    if (size > limits_.maxEventBytes) {
+        throw EventStreamLimitError(
+            QStringLiteral("The event stream sent an event larger than the limit of %1 bytes")
+                .arg(qulonglong(limits_.maxEventBytes)));
+    }
+    eventSize_ = size;
     if (!hasData_) {
         // The usual event has one data line: it is handed out where it lies, without a copy.
         view_ = value;
@@ -206,8 +215,17 @@ bool EventStreamFramer::takeData(std::string_view value) {
     return false;
 }
 
+void EventStreamFramer::checkLine(std::size_t size) const {
+    if (size > limits_.maxLineBytes) {
+        throw EventStreamLimitError(
+            QStringLiteral("The event stream sent a line longer than the limit of %1 bytes")
+                .arg(qulonglong(limits_.maxLineBytes)));
+    }
+}
+
 std::string_view EventStreamFramer::dispatch() {
     hasData_ = false;
+    eventSize_ = 0;
     if (viewed_) {
         viewed_ = false;
         return view_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/errors.h"
+#include "tessary/core/provider/providers/event_stream_limits.h"
 #include "tessary/core/provider/providers/utf8_line_scanner.h"
 
 #include <QByteArray>
@@ -19,6 +20,12 @@ public:
     using framework::Error::Error;
 };
 
+// The body of an event stream sent a line or an event past its limit; the message names the limit.
+class EventStreamLimitError : public EventStreamError {
+public:
+    using EventStreamError::EventStreamError;
+};
+
 // Splits a server-sent-event body into events and hands out the data of each. Lines end at LF,
 // CR LF or a lone CR and are trimmed; a "data:" line (one blank after the colon is optional and
 // dropped) adds its value to the current event, several such lines joined by a line feed; a
@@ -28,8 +35,14 @@ public:
 //
 // The body may arrive in pieces cut anywhere, inside a UTF-8 sequence or between CR and LF: the
 // events come out exactly as from the whole body. Events are framed only as next() asks for them.
+//
+// A line longer than the limits' line size, or an event whose data grows past their event size,
+// is refused with EventStreamLimitError as soon as it is seen, however it is cut into pieces;
+// so no more than a line is ever held, whatever the peer sends.
 class EventStreamFramer {
 public:
+    explicit EventStreamFramer(EventStreamLimits limits = {}) : limits_(limits) {}
+
     // Adds the next piece of the body.
     void append(const QByteArray& piece);
     // The body has ended.
@@ -37,7 +50,8 @@ public:
 
     // The data of the next complete event, or nothing when more input is needed (or, after
     // finish(), when the body is used up). The view stays valid until the next call.
-    // Throws EventStreamError for a line that is not valid UTF-8.
+    // Throws EventStreamError for a line that is not valid UTF-8, EventStreamLimitError for a line
+    // or an event past the limits.
     std::optional<std::string_view> next();
 
 private:
@@ -49,7 +63,10 @@ private:
     // Copies pending event data that still points into the piece or the joined line.
     void keepPendingData();
     std::string_view dispatch();
+    // Throws EventStreamLimitError when a line of `size` bytes is too long.
+    void checkLine(std::size_t size) const;
 
+    EventStreamLimits limits_;
     QByteArray piece_;
     qsizetype pos_ = 0;
     // Each piece is checked for UTF-8 and its line ends found in one pass when it arrives; the
@@ -68,6 +85,7 @@ private:
     bool finished_ = false;
     bool flushed_ = false;
     bool hasData_ = false;
+    std::size_t eventSize_ = 0;  // bytes of the event's data so far
     // The event's data while it is one line (of the current piece or joinedLine_); otherwise
     // data_ holds it.
     std::string_view view_;

@@ -1,5 +1,6 @@
 #include "tessary/core/provider/providers/event_stream_reader.h"
 
+#include "framework/core/json_parse.h"
 #include "tessary/core/logging.h"
 #include "tessary/core/provider/providers/base_provider.h"
 
@@ -20,18 +21,14 @@ std::string_view trimmedData(std::string_view s) {
     return s;
 }
 
-// The parser's own message quotes the text it read; logs get the position only.
-QString parseFailure(const Json::parse_error& error) {
-    return QStringLiteral("invalid JSON at byte %1").arg(qulonglong(error.byte));
-}
-
 QString sizeNote(std::size_t bytes) {
     return QStringLiteral("(%1 bytes)").arg(qulonglong(bytes));
 }
 
 }  // namespace
 
-EventStreamReader::EventStreamReader(EventStreamSettings settings) : settings_(std::move(settings)) {}
+EventStreamReader::EventStreamReader(EventStreamSettings settings, EventStreamLimits limits)
+    : settings_(std::move(settings)), framer_(limits) {}
 
 void EventStreamReader::append(const QByteArray& piece) {
     framer_.append(piece);
@@ -65,17 +62,18 @@ std::optional<Chunk> EventStreamReader::decode(std::string_view data) const {
     if (data.empty()) {
         return std::nullopt;
     }
-    Json value;
-    try {
-        value = Json::parse(data);
-    } catch (const Json::parse_error& error) {
+    // The parse names only positions (the library's messages quote the text) and raises nothing:
+    // a number beyond the double range or a value nested too deep is bad data like any other.
+    framework::JsonParseFailure failure;
+    Json value = framework::parseJson(data, &failure);
+    if (value.is_discarded()) {
         if (settings_.nonObjectData == NonObjectData::Tolerant) {
             qCWarning(lcTessary).noquote()
                 << QStringLiteral("Failed to parse SSE data: ") + sizeNote(data.size());
-            qCWarning(lcTessary).noquote() << QStringLiteral("Error: ") + parseFailure(error);
+            qCWarning(lcTessary).noquote() << QStringLiteral("Error: ") + failure.describe();
         } else {
             qCWarning(lcTessary).noquote()
-                << QStringLiteral("Failed to parse SSE data: ") + parseFailure(error);
+                << QStringLiteral("Failed to parse SSE data: ") + failure.describe();
         }
         return std::nullopt;
     }
@@ -97,22 +95,22 @@ std::optional<Chunk> EventStreamReader::decodeNonObject(Json value) const {
     const std::string& text = value.get_ref<const std::string&>();
     qCWarning(lcTessary).noquote() << QStringLiteral("⚠️  SSE data is String, expected Map: ") +
                                           sizeNote(text.size());
-    try {
-        Json inner = Json::parse(text);
-        if (inner.is_object()) {
-            return inner;
-        }
+    framework::JsonParseFailure failure;
+    Json inner = framework::parseJson(text, &failure);
+    if (inner.is_discarded()) {
+        qCCritical(lcTessary).noquote()
+            << QStringLiteral("❌ Failed to parse SSE String: ") + failure.describe();
+    } else if (inner.is_object()) {
+        return inner;
+    } else {
         qCCritical(lcTessary).noquote()
             << QStringLiteral("❌ SSE String is not JSON Map: ") + sizeNote(text.size());
-    } catch (const Json::parse_error& error) {
-        qCCritical(lcTessary).noquote()
-            << QStringLiteral("❌ Failed to parse SSE String: ") + parseFailure(error);
     }
     return std::nullopt;
 }
 
-ChunkStream readEventStream(ByteStream body, EventStreamSettings settings) {
-    EventStreamReader reader(std::move(settings));
+ChunkStream readEventStream(ByteStream body, EventStreamSettings settings, EventStreamLimits limits) {
+    EventStreamReader reader(std::move(settings), limits);
     for (auto it = co_await body.begin(); it != body.end(); co_await ++it) {
         reader.append(*it);
         while (std::optional<Chunk> chunk = reader.next()) {

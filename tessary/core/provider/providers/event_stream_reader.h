@@ -39,13 +39,14 @@ struct EventStreamSettings {
 // Logs name sizes and parse positions only, never the data itself.
 class EventStreamReader {
 public:
-    explicit EventStreamReader(EventStreamSettings settings);
+    // `limits`: the largest line and event held; past them the reading fails (EventStreamLimitError).
+    explicit EventStreamReader(EventStreamSettings settings, EventStreamLimits limits = {});
 
     void append(const QByteArray& piece);
     void finish();
 
     // The next chunk, or nothing when more input is needed or the reading has ended. Throws
-    // EventStreamError when the body is not valid UTF-8.
+    // EventStreamError when the body is not valid UTF-8, EventStreamLimitError past the limits.
     std::optional<Chunk> next();
     // "[DONE]" has been read; nothing follows.
     bool done() const { return done_; }
@@ -63,6 +64,6 @@ private:
 // the body (time-out, broken connection, malformed UTF-8) ends the stream with that failure;
 // destroying the stream destroys the body stream too. The body ending without "[DONE]" ends the
 // stream without an end chunk.
-ChunkStream readEventStream(ByteStream body, EventStreamSettings settings);
+ChunkStream readEventStream(ByteStream body, EventStreamSettings settings, EventStreamLimits limits = {});
 
 }  // namespace qd::tessary

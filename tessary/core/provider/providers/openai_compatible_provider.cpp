@@ -1,6 +1,7 @@
 #include "tessary/core/provider/providers/openai_compatible_provider.h"
 
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 #include "tessary/core/logging.h"
 #include "tessary/core/provider/models/json_values.h"
 
@@ -116,15 +117,14 @@ QList<ContentPart> readToolCalls(const Json& message, bool warnOnRawArguments) {
             !arguments->get_ref<const std::string&>().empty()) {
             const std::string& text = arguments->get_ref<const std::string&>();
             QString failure;
-            try {
-                Json decoded = Json::parse(text);
-                if (decoded.is_object()) {
-                    call.arguments = std::move(decoded);
-                } else {
-                    failure = QStringLiteral("not a JSON object");
-                }
-            } catch (const Json::parse_error& error) {
-                failure = QStringLiteral("invalid JSON at byte %1").arg(qulonglong(error.byte));
+            framework::JsonParseFailure parseFailure;
+            Json decoded = framework::parseJson(text, &parseFailure);
+            if (decoded.is_object()) {
+                call.arguments = std::move(decoded);
+            } else if (decoded.is_discarded()) {
+                failure = parseFailure.describe();
+            } else {
+                failure = QStringLiteral("not a JSON object");
             }
             if (!failure.isEmpty()) {
                 if (warnOnRawArguments) {
@@ -258,9 +258,24 @@ ChunkStream OpenAICompatibleProvider::streamChat(OptionMap options, QString mode
     if (mapped) {
         throw *mapped;
     }
-    ChunkStream chunks = readEventStream(std::move(bytes), settings_.stream);
-    for (auto it = co_await chunks.begin(); it != chunks.end(); co_await ++it) {
-        co_yield *it;
+    std::optional<ProviderException> overLimit;
+    {
+        ChunkStream chunks = readEventStream(std::move(bytes), settings_.stream, settings_.streamLimits);
+        try {
+            for (auto it = co_await chunks.begin(); it != chunks.end(); co_await ++it) {
+                co_yield *it;
+            }
+        } catch (const EventStreamLimitError& error) {
+            overLimit = ProviderException(settings_.messageName + QStringLiteral(" stream aborted: ") +
+                                          error.message());
+        }
+    }
+    // The chunk stream, and with it the connection, is gone before the consumer hears of it.
+    if (overLimit) {
+        if (settings_.logs) {
+            qCCritical(lcTessary).noquote() << QStringLiteral("❌ ") + overLimit->message();
+        }
+        throw *overLimit;
     }
 }
 
@@ -316,6 +331,7 @@ OpenAICompatibleSettings OpenAICompatibleSettings::streaming(QString messageName
     settings.defaultTimeout = std::chrono::milliseconds(defaultTimeoutMs);
     settings.setupLogShowsModel = setupLogShowsModel;
     settings.stream = std::move(stream);
+    settings.streamLimits = EventStreamLimits::load();
     return settings;
 }
 

@@ -28,10 +28,12 @@ struct OpenAICompatibleSettings {
     bool setupLogShowsModel = false;
     // How a streaming member reads its event stream.
     EventStreamSettings stream;
+    // The largest event-stream line and event a streaming call holds.
+    EventStreamLimits streamLimits;
     // Longest wait for the body of a streaming request's failed answer.
     std::chrono::milliseconds errorBodyWait{5000};
 
-    // The settings of a member that logs and streams.
+    // The settings of a member that logs and streams; the stream's limits are the deployment's.
     static OpenAICompatibleSettings streaming(QString messageName, QString defaultBaseUrl,
                                               int defaultTimeoutMs, bool setupLogShowsModel,
                                               EventStreamSettings stream);
@@ -75,7 +77,9 @@ protected:
     QCoro::Task<ChatCompletionResponse> postChat(OptionMap options, QString model, BodyBuilder buildBody);
 
     // The streaming call: nothing happens before the consumer reads. Failures before the body
-    // arrives go through streamingError; failures while it is read reach the consumer unchanged.
+    // arrives go through streamingError; failures while it is read reach the consumer unchanged,
+    // except a line or event past the stream's limits: the connection is closed and the call fails
+    // with a ProviderException "<name> stream aborted: " and the limit.
     ChunkStream streamChat(OptionMap options, QString model, BodyBuilder buildBody);
 
     // A failure of a streaming request before its body arrived; handleError unless a member reads

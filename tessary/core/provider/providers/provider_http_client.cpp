@@ -2,6 +2,7 @@
 
 #include "framework/core/clock.h"
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 #include "framework/data/network/dio_exception.h"
 #include "framework/data/network/http_transfer.h"
 #include "tessary/core/provider/models/json_values.h"
@@ -230,7 +231,7 @@ Json ProviderHttpClient::decodeBody(const QByteArray& body) {
     if (body.isEmpty()) {
         return Json();
     }
-    Json parsed = Json::parse(body.cbegin(), body.cend(), nullptr, false);
+    Json parsed = framework::parseJson(QByteArrayView(body));
     if (!parsed.is_discarded()) {
         return parsed;
     }

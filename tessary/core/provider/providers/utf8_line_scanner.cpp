@@ -103,7 +103,10 @@ alignas(16) constexpr std::uint8_t kSecondHigh[16] = {
 
 #ifdef QD_LINE_SCANNER_X86
 
-// Bytes at the end of `p[0, n)` that start a sequence going on past it (0 to 3).
+// Bytes at the end of `p[0, n)` from the last lead byte that may start a sequence going on past it
+// (0 to 3). Stopping the blocks there lets them end at a sequence boundary when the bytes are
+// well-formed; when they are not, the blocks end inside a sequence, followed by a lead byte, and
+// the closing zero block reports it.
 std::size_t cutSequence(const unsigned char* p, std::size_t n) {
     if (n >= 1 && p[n - 1] >= 0xC0) {
         return 1;
@@ -117,12 +120,12 @@ std::size_t cutSequence(const unsigned char* p, std::size_t n) {
     return 0;
 }
 
-// The kernels below check bytes that begin at a sequence boundary, up to a sequence the bytes cut
-// at their end (`checked` tells where that starts), and write the offsets of their CR and LF
-// bytes, plus `offset`, to `ends` (returning the new count). The last, shorter block is checked in
-// a zero-filled copy (zeros are ASCII). Nothing in their loops calls out, so tables and state stay
-// in registers; there is no branch for ASCII blocks, which in mixed text would be guessed wrong
-// too often to pay. They are compiled for their instruction set and only called when the
+// The kernels below check bytes that begin and end at a sequence boundary and write the offsets of
+// their CR and LF bytes, plus `offset`, to `ends` (returning the new count). After the full blocks
+// comes a zero-filled block (zeros are ASCII) holding the rest, if any: it also checks that the
+// bytes do not end inside a sequence, whether or not a rest is left. Nothing in their loops calls out, so
+// tables and state stay in registers; there is no branch for ASCII blocks, which in mixed text would be
+// guessed wrong too often to pay. They are compiled for their instruction set and only called when the
 // processor has it.
 
 #if defined(__clang__)
@@ -205,7 +208,7 @@ inline std::size_t writeEnds(std::uint32_t* ends, std::size_t count, std::uint64
 }
 
 std::size_t scanBlocksAvx2(const char* data, std::size_t size, std::uint32_t* ends, std::uint32_t offset,
-                           bool& ok, std::size_t& checked) {
+                           bool& ok) {
     const Avx2Tables t = avx2Tables();
     __m256i error = _mm256_setzero_si256();
     __m256i previous = _mm256_setzero_si256();
@@ -221,13 +224,9 @@ std::size_t scanBlocksAvx2(const char* data, std::size_t size, std::uint32_t* en
     for (; at + 64 <= size; at += 64) {
         check(data + at, at);
     }
-    // Only now, with the end of the bytes close in the cache, look for a sequence they cut.
-    checked = size - cutSequence(reinterpret_cast<const unsigned char*>(data), size);
-    if (at < checked) {
-        alignas(32) char tail[64] = {};
-        std::memcpy(tail, data + at, checked - at);
-        check(tail, at);
-    }
+    alignas(32) char tail[64] = {};
+    std::memcpy(tail, data + at, size - at);
+    check(tail, at);
     ok = _mm256_testz_si256(error, error);
     return count;
 }
@@ -285,7 +284,7 @@ inline __m512i blockErrors(const Avx512Tables& t, __m512i input, __m512i previou
 }
 
 std::size_t scanBlocksAvx512(const char* data, std::size_t size, std::uint32_t* ends, std::uint32_t offset,
-                             bool& ok, std::size_t& checked) {
+                             bool& ok) {
     const Avx512Tables t = avx512Tables();
     __m512i error = _mm512_setzero_si512();
     __m512i previous = _mm512_setzero_si512();
@@ -301,12 +300,9 @@ std::size_t scanBlocksAvx512(const char* data, std::size_t size, std::uint32_t* 
     for (; at + 64 <= size; at += 64) {
         check(data + at, at);
     }
-    checked = size - cutSequence(reinterpret_cast<const unsigned char*>(data), size);
-    if (at < checked) {
-        alignas(64) char tail[64] = {};
-        std::memcpy(tail, data + at, checked - at);
-        check(tail, at);
-    }
+    alignas(64) char tail[64] = {};
+    std::memcpy(tail, data + at, size - at);
+    check(tail, at);
     ok = _mm512_test_epi8_mask(error, error) == 0;
     return count;
 }
@@ -336,32 +332,42 @@ Utf8LineScanner::Simd Utf8LineScanner::bestSimd() {
 }
 
 bool Utf8LineScanner::step(unsigned char c) {
-    if (need_ == 0) {
-        if (c < 0x80) {
+    if (need_ > 0) {
+        if (c >= low_ && c <= high_) {
+            --need_;
+            low_ = 0x80;
+            high_ = 0xBF;
             return true;
         }
-        low_ = 0x80;
-        high_ = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            need_ = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            need_ = 2;
-            low_ = c == 0xE0 ? 0xA0 : 0x80;   // no over-long forms
-            high_ = c == 0xED ? 0x9F : 0xBF;  // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            need_ = 3;
-            low_ = c == 0xF0 ? 0x90 : 0x80;
-            high_ = c == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-        } else {
-            return false;
-        }
+        // The sequence ends unfinished and this byte starts the next one, as the vector pass reads it,
+        // so that both leave the same state after malformed input.
+        need_ = 0;
+        lead(c);
+        return false;
+    }
+    return lead(c);
+}
+
+bool Utf8LineScanner::lead(unsigned char c) {
+    if (c < 0x80) {
         return true;
     }
-    const bool fits = c >= low_ && c <= high_;
-    need_ = fits ? need_ - 1 : 0;
     low_ = 0x80;
     high_ = 0xBF;
-    return fits;
+    if (c >= 0xC2 && c <= 0xDF) {
+        need_ = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        need_ = 2;
+        low_ = c == 0xE0 ? 0xA0 : 0x80;   // no over-long forms
+        high_ = c == 0xED ? 0x9F : 0xBF;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        need_ = 3;
+        low_ = c == 0xF0 ? 0x90 : 0x80;
+        high_ = c == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool Utf8LineScanner::scanBytes(const unsigned char* p, std::size_t from, std::size_t to) {
@@ -391,18 +397,19 @@ bool Utf8LineScanner::scan(const char* data, std::size_t size) {
         ++at;
     }
 #ifdef QD_LINE_SCANNER_X86
-    // Then the rest in blocks, up to a sequence this piece cuts at its end; that sequence is read
-    // byte by byte, and the next piece goes on with it. (Its bytes hold no line end, so none is
-    // noted twice.)
+    // Then the rest in blocks, up to a sequence this piece may cut at its end; that sequence is read
+    // byte by byte, and the next piece goes on with it.
     if (simd_ != Simd::None && size - at >= 4) {
-        bool blocksOk = true;
-        std::size_t checked = 0;
-        count_ += simd_ == Simd::Avx512 ? scanBlocksAvx512(data + at, size - at, ends_.get() + count_,
-                                                           std::uint32_t(at), blocksOk, checked)
-                                        : scanBlocksAvx2(data + at, size - at, ends_.get() + count_,
-                                                         std::uint32_t(at), blocksOk, checked);
-        ok = blocksOk && ok;
-        at += checked;
+        const std::size_t blockEnd = size - cutSequence(p + at, size - at);
+        if (blockEnd > at) {
+            bool blocksOk = true;
+            count_ += simd_ == Simd::Avx512 ? scanBlocksAvx512(data + at, blockEnd - at, ends_.get() + count_,
+                                                               std::uint32_t(at), blocksOk)
+                                            : scanBlocksAvx2(data + at, blockEnd - at, ends_.get() + count_,
+                                                             std::uint32_t(at), blocksOk);
+            ok = blocksOk && ok;
+            at = blockEnd;
+        }
     }
 #endif
     return scanBytes(p, at, size) && ok;

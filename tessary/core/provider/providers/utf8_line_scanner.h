@@ -31,7 +31,9 @@ public:
     bool atBoundary() const { return need_ == 0; }
 
 private:
+    // One byte: the next of the sequence in progress, else the start of a new one.
     bool step(unsigned char byte);
+    bool lead(unsigned char byte);
     bool scanBytes(const unsigned char* p, std::size_t from, std::size_t to);
 
     Simd simd_;

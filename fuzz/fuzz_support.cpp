@@ -1,0 +1,41 @@
+#include "fuzz/fuzz_support.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace qd::fuzz {
+
+namespace {
+
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+}  // namespace
+
+void setUp(int* argc, char*** argv) {
+    qInstallMessageHandler(&dropMessage);
+    static QCoreApplication app(*argc, *argv);
+}
+
+QString scratchFolder() {
+    static QTemporaryDir dir;
+    return dir.path();
+}
+
+void writeFile(const QString& path, std::string_view bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+        fail("cannot write the input file");
+    }
+}
+
+void fail(const char* what) {
+    std::fprintf(stderr, "fuzz finding: %s\n", what);
+    std::abort();
+}
+
+}  // namespace qd::fuzz

@@ -1,0 +1,50 @@
+// Writes the seed corpus of every fuzz target from the decoder fixtures the tests use:
+// <folder>/<target>/seed-<n>.
+
+#include "testing/decoder_fixtures.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fixtures = qd::test::fixtures;
+
+namespace {
+
+bool writeAll(const std::filesystem::path& folder, const std::vector<std::string>& seeds) {
+    std::filesystem::create_directories(folder);
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        std::ofstream out(folder / ("seed-" + std::to_string(i)), std::ios::binary | std::ios::trunc);
+        out.write(seeds[i].data(), std::streamsize(seeds[i].size()));
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", (folder / ("seed-" + std::to_string(i))).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path root(argv[1]);
+    // The event-stream target reads its first byte as the way to cut the body.
+    std::vector<std::string> streams;
+    for (const std::string& body : fixtures::eventStreamBodies()) {
+        streams.push_back(std::string(1, '\x05') + body);
+        streams.push_back(std::string(1, '\x40') + body);
+    }
+    const bool ok = writeAll(root / "socket_frame", fixtures::socketFrames()) &&
+                    writeAll(root / "event_stream", streams) &&
+                    writeAll(root / "records", fixtures::recordTexts()) &&
+                    writeAll(root / "preferences_file", fixtures::preferencesFiles()) &&
+                    writeAll(root / "box_store", fixtures::boxFiles()) &&
+                    writeAll(root / "standin_data", fixtures::standInDataFiles());
+    return ok ? 0 : 1;
+}
