@@ -1,44 +1,144 @@
 #include "testing/closed_port.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
+#include <QByteArray>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <vector>
+
 namespace {
 
-// Process start to first painted window of the real host program, offscreen, in a fresh home
-// folder each time (so no stored preferences or token). `extra` adds environment variables.
-void measureHostStart(benchmark::State& state, const QProcessEnvironment& extra) {
-    for (auto _ : state) {
-        QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-        env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QUILLONDESK_SNAPSHOT", home.filePath("frame.png"));
-        env.insert(extra);
+struct StartSample {
+    double ms = 0;       // process start to the "first-frame" line
+    double peakMiB = 0;  // the process's peak resident memory over its whole run
+};
 
-        QProcess host;
-        host.setProcessEnvironment(env);
-        QElapsedTimer clock;
-        clock.start();
-        host.start(QStringLiteral(QD_RUNNER_PATH), {});
-        bool seen = false;
-        while (!seen && host.waitForReadyRead(10000)) {
-            seen = host.readAllStandardOutput().contains("first-frame");
-        }
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        host.waitForFinished(10000);
-        if (!seen) {
-            state.SkipWithError("the host never reported its first frame");
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Starts `program` with `environment`, times it to its "first-frame" line and waits for its end,
+// which gives its own peak memory (wait4). None when it never reports a first frame.
+std::optional<StartSample> runOnce(const char* program, const QProcessEnvironment& environment) {
+    std::vector<QByteArray> entries;
+    for (const QString& entry : environment.toStringList()) {
+        entries.push_back(entry.toLocal8Bit());
+    }
+    std::vector<char*> envp;
+    for (QByteArray& entry : entries) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    const auto started = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return std::nullopt;
+    }
+
+    QByteArray output;
+    std::optional<double> frameMs;
+    const auto deadline = started + std::chrono::seconds(20);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{out[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, int(left.count())) <= 0) {
+            kill(pid, SIGKILL);
             break;
         }
-        state.SetIterationTime(seconds);
+        char buffer[4096];
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;  // the process has ended
+        }
+        output.append(buffer, got);
+        if (!frameMs && output.contains("first-frame")) {
+            frameMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        }
     }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!frameMs) {
+        return std::nullopt;
+    }
+    return StartSample{*frameMs, double(usage.ru_maxrss) / 1024.0};
+}
+
+// A fresh home folder each time (no stored preferences or token), offscreen.
+QProcessEnvironment freshEnvironment(const QTemporaryDir& home, const QProcessEnvironment& extra) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+    env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QUILLONDESK_SNAPSHOT", home.filePath("frame.png"));
+    env.insert(extra);
+    return env;
+}
+
+// Process start to first painted window of the real host program, against an empty Qt Widgets
+// window of the same size (the baseline) started alternately in the same run. The iteration time
+// is the host's; the counters give both medians, their ratio and both peak memories (medians).
+void measureHostStart(benchmark::State& state, const QProcessEnvironment& extra) {
+    std::vector<double> hostMs, hostPeak, emptyMs, emptyPeak;
+    for (auto _ : state) {
+        QTemporaryDir hostHome;
+        const std::optional<StartSample> host = runOnce(QD_RUNNER_PATH, freshEnvironment(hostHome, extra));
+        QTemporaryDir emptyHome;
+        const std::optional<StartSample> empty =
+            runOnce(QD_EMPTY_WINDOW_PATH, freshEnvironment(emptyHome, extra));
+        if (!host || !empty) {
+            state.SkipWithError("a program never reported its first frame");
+            break;
+        }
+        state.SetIterationTime(host->ms / 1000.0);
+        hostMs.push_back(host->ms);
+        hostPeak.push_back(host->peakMiB);
+        emptyMs.push_back(empty->ms);
+        emptyPeak.push_back(empty->peakMiB);
+    }
+    state.counters["host_median_ms"] = median(hostMs);
+    state.counters["empty_median_ms"] = median(emptyMs);
+    state.counters["ratio"] = median(emptyMs) > 0 ? median(hostMs) / median(emptyMs) : 0;
+    state.counters["host_peak_MiB"] = median(hostPeak);
+    state.counters["empty_peak_MiB"] = median(emptyPeak);
 }
 
 }  // namespace

@@ -153,9 +153,9 @@ const AppLocalizations& lookupAppLocalizations(const LocaleKey& locale) {
     }
     throw UnsupportedLocaleError(
         QStringLiteral(
-            "AppLocalizations.delegate failed to load unsupported locale \"%1\". This is likely an "
-            "issue with the localizations generation tool. Please file an issue on GitHub with a "
-            "reproducible sample app and the gen-l10n configuration that was used.")
+            "AppLocalizations.delegate failed to load unsupported locale \"%1\". No text table was "
+            "generated for it; please report this together with the configuration the tables were "
+            "generated from.")
             .arg(locale.toString()));
 }
 

@@ -2,6 +2,8 @@
 
 #include "testing/http_connection.h"
 
+#include <QTcpSocket>
+
 namespace qd::test {
 
 HttpResponder::HttpResponder(HttpConnection* connection, quint64 exchange)
@@ -39,6 +41,10 @@ void HttpResponder::abort() {
 
 bool HttpResponder::isActive() const {
     return connection_ && connection_->owns(exchange_);
+}
+
+qint64 HttpResponder::bytesToWrite() const {
+    return isActive() ? connection_->socket_->bytesToWrite() : 0;
 }
 
 bool HttpResponder::headSent() const {

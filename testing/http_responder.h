@@ -31,6 +31,9 @@ public:
 
     // Whether the client is still connected and this exchange is not finished.
     bool isActive() const;
+    // Bytes written and not yet taken by the network stack: a peer that writes only while this is
+    // small sends as fast as the client reads, and holds little itself.
+    qint64 bytesToWrite() const;
     bool headSent() const;
     // An object that lives exactly as long as the connection: a context for timers and lambdas.
     QObject* context() const;

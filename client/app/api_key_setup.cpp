@@ -1,11 +1,14 @@
 #include "client/app/api_key_setup.h"
 
+#include "client/app/after_first_frame.h"
+
 #include "client/logging.h"
 #include "framework/config/endpoints.h"
 #include "framework/core/canonical_json.h"
 #include "framework/core/errors.h"
 #include "framework/core/uncaught_error.h"
 #include "plat/services/secure_store.h"
+#include "tessary/core/provider/auth/built_in_keys.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -167,6 +170,14 @@ ApiKeySettings ApiKeySettings::load(const QProcessEnvironment& environment, cons
     if (environment.contains(QStringLiteral("BOCHA_API_KEY"))) {
         settings.bochaEnvironmentKey = environment.value(QStringLiteral("BOCHA_API_KEY")).trimmed();
     }
+    for (const QString& name : tessary::BuiltInKeys::names()) {
+        const QString fileKey = QStringLiteral("apiKeys/") + name;
+        const QString key =
+            file && file->contains(fileKey) ? file->value(fileKey).toString().trimmed() : QString();
+        if (!key.isEmpty()) {
+            settings.keyTable.insert(name, key);
+        }
+    }
     return settings;
 }
 
@@ -243,8 +254,11 @@ QCoro::Task<> applyMerchantApiKeys(ApiKeySetupContext context) {
 
 QCoro::Task<> setupTessaryAPIKeys(ApiKeySetupContext context) {
     co_await applyLocalApiKeys(context);
-    // The window does not wait for the merchant's reply: it is applied whenever it arrives.
-    framework::detachTask(applyMerchantApiKeys(std::move(context)), QStringLiteral("the merchant API keys"));
+    // The window does not wait for the merchant's reply: it is applied whenever it arrives. The
+    // request goes out once the first frame is painted, which need not wait for the network stack.
+    AfterFirstFrame::whenPainted(nullptr, [context = std::move(context)] {
+        framework::detachTask(applyMerchantApiKeys(context), QStringLiteral("the merchant API keys"));
+    });
 }
 
 }  // namespace qd::client

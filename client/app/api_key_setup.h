@@ -3,6 +3,7 @@
 #include "framework/core/json.h"
 #include "framework/data/api/base_api.h"
 
+#include <QHash>
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
@@ -23,7 +24,9 @@ namespace qd::client {
 // Values come from the environment, then from the deployment settings file, then stay empty (an
 // empty built-in key leaves its provider without one).
 //
-// Settings file: [apiKeys] aliyun, volcengine, pllm, bocha.
+// Settings file: [apiKeys] aliyun, volcengine, pllm, bocha; and the provider layer's key table
+// under its own names ([apiKeys] DASHSCOPE_API_KEY, OPENAI_API_KEY, ...: the file only, since a
+// variable of that name in the environment is the user's own key, not the installation's).
 // Environment: QD_ALIYUN_API_KEY, QD_VOLCENGINE_API_KEY, QD_PLLM_API_KEY, QD_BOCHA_API_KEY.
 // BOCHA_API_KEY (environment only) stands in for the web-search key: when it is set, its trimmed
 // value is used even when that is empty. No key is ever logged.
@@ -35,6 +38,8 @@ struct ApiKeySettings {
     // "aliyun", "volcengine", "pllm", "bocha", in this order.
     QList<Entry> builtInKeys;
     std::optional<QString> bochaEnvironmentKey;
+    // The provider layer's key table (tessary::BuiltInKeys), by table name; empty entries left out.
+    QHash<QString, QString> keyTable;
 
     static ApiKeySettings load(
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),

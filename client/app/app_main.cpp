@@ -1,5 +1,6 @@
 #include "client/app/app_main.h"
 
+#include "client/app/after_first_frame.h"
 #include "client/app/coach_app.h"
 #include "client/app/dialog_presenter.h"
 #include "client/app/first_frame_probe.h"
@@ -72,6 +73,8 @@ void installAudioPlayQueue(const plat::PluginRegistry& platform) {
 
 QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> window, AppStartOptions options) {
     framework::Clock& clock = options.clock != nullptr ? *options.clock : framework::Clock::system();
+    // Work that only has to follow the first frame waits for this window's.
+    AfterFirstFrame::watch(window);
     const framework::DeploymentSettings deployment = framework::DeploymentSettings::load();
     Config::applyDeployment(deployment);
 
@@ -118,7 +121,9 @@ QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> windo
         AppShell::install(window, clock)->start();
     }
 
-    installAudioPlayQueue(*platform);
+    // Opening the sound output can take longer than the whole first frame (the media back end and
+    // the sound server are probed), and nothing plays before the user acts.
+    AfterFirstFrame::whenPainted(window, [platform] { installAudioPlayQueue(*platform); });
     auto* root = new CoachApp(windowManager, clock, window);
     root->initState();
 

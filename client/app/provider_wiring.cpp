@@ -1,6 +1,7 @@
 #include "client/app/provider_wiring.h"
 
 #include "client/logging.h"
+#include "framework/config/deployment_settings.h"
 #include "framework/core/locator.h"
 #include "framework/core/uncaught_error.h"
 #include "plat/plugin_registry.h"
@@ -59,6 +60,10 @@ QCoro::Task<> registerProviderLayer(plat::PluginRegistry* platform) {
     tessary::ProviderManagerServices services;
     services.secureStore = platform->find<plat::SecureStore>();
     services.preferences = platform->find<plat::Preferences>();
+    services.builtInKeys =
+        tessary::BuiltInKeys(ApiKeySettings::load(QProcessEnvironment::systemEnvironment(),
+                                                  framework::DeploymentSettings::defaultFilePath())
+                                 .keyTable);
     const auto manager = std::make_shared<tessary::ProviderManager>(store, std::move(services));
     locator.registerSingleton(manager);
     co_await manager->initialize();

@@ -209,11 +209,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
         authRepository, clock, AuthStoreSettings::from(DeploymentSettings::load(), authSettings),
         authStoreHooks(languageStore, network));
     add(authStore);
-    const auto tokenRefresher = std::make_shared<AuthTokenRefresher>(
-        authRepository, accountPreferences, [store = std::weak_ptr(authStore)] {
-            const auto auth = store.lock();
-            return auth ? auth->userId().get() : qint64(-1);
-        });
+    const auto tokenRefresher = std::make_shared<AuthTokenRefresher>(authStore);
     add(tokenRefresher);
     http->setTokenRefresher(tokenRefresher);
 

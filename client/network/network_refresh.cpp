@@ -35,7 +35,7 @@ QCoro::Task<> storeNetworkFlags(std::shared_ptr<framework::SharedPreferenceHelpe
 
 void applyIdentity(const QString& assistantName) {
     Config::versionCode = 51;
-    Config::appCode = QStringLiteral("corvath_research_desktop");
+    Config::appCode = Config::kResearchDesktopAppCode;
     Config::appName = QStringLiteral("Quillondesk");
     Config::assistantName = assistantName;
 }

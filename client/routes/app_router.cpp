@@ -35,7 +35,6 @@ std::unique_ptr<framework::Router> createAppRouter(AppRouterSetup setup) {
     if (QPointer<UserModePersistence> userMode = setup.userMode) {
         router->setGuard(LockedModeGuard::make([userMode] { return userMode && userMode->locked().get(); }));
     }
-    router->listenToBusEvents();
     return router;
 }
 

@@ -25,8 +25,9 @@ struct AppRouterSetup {
 };
 
 // The application's one router over the route tree: the navigation-bar flag goes to the
-// application store, the locked subject mode guards it, and it follows "routerGo"/"routerPush".
-// Nothing is shown until the first navigation (the application starts at "/").
+// application store and the locked subject mode guards it. It does not listen to "routerGo" /
+// "routerPush" itself: those have one owner, Global, which navigates through the router's
+// RouterNavigator. Nothing is shown until the first navigation (the application starts at "/").
 std::unique_ptr<framework::Router> createAppRouter(AppRouterSetup setup);
 
 }  // namespace qd::client

@@ -4,6 +4,7 @@
 #include "framework/core/errors.h"
 #include "framework/data/network/dio_client.h"
 #include "framework/data/network/http_client.h"
+#include "tessary/core/provider/auth/built_in_keys.h"
 #include "testing/closed_port.h"
 #include "testing/config_snapshot.h"
 #include "testing/event_wait.h"
@@ -208,6 +209,31 @@ TEST(ApiKeySettings, EnvironmentOverTheSettingsFileAndBochaOverride) {
     EXPECT_EQ(settings.builtInKeys[1].key, "");
     EXPECT_EQ(settings.builtInKeys[2].key, "pk-env");
     EXPECT_EQ(settings.bochaEnvironmentKey, QString());
+}
+
+// The provider layer's key table is the installation's: a vendor key in the user's shell never
+// fills it.
+TEST(ApiKeySettings, TheKeyTableComesFromTheSettingsFileNeverFromTheShell) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("deployment.ini"));
+    {
+        QSettings ini(file, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("apiKeys/DASHSCOPE_API_KEY"), QStringLiteral(" sk-dash "));
+        ini.setValue(QStringLiteral("apiKeys/SOMETHING_API_KEY"), QStringLiteral("not in the table"));
+        ini.setValue(QStringLiteral("apiKeys/DEEPSEEK_API_KEY"), QString());
+    }
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("OPENAI_API_KEY"), QStringLiteral("sk-users-own"));
+    environment.insert(QStringLiteral("ANTHROPIC_API_KEY"), QStringLiteral("sk-users-own"));
+
+    const ApiKeySettings settings = ApiKeySettings::load(environment, file);
+    EXPECT_EQ(settings.keyTable,
+              (QHash<QString, QString>{{QStringLiteral("DASHSCOPE_API_KEY"), QStringLiteral("sk-dash")}}));
+    const tessary::BuiltInKeys table(settings.keyTable);
+    EXPECT_EQ(table.value(QStringLiteral("DASHSCOPE_API_KEY")),
+              std::optional<QString>(QStringLiteral("sk-dash")));
+    EXPECT_EQ(table.value(QStringLiteral("OPENAI_API_KEY")), std::nullopt);
+    EXPECT_EQ(ApiKeySettings::load(environment, {}).keyTable, (QHash<QString, QString>{}));
 }
 
 // The merchant configuration request against the stand-in gateway: the key step returns at once

@@ -10,6 +10,7 @@
 #include "client/tests/user_mode_services.h"
 #include "client/user_mode/user_mode_persistence.h"
 #include "framework/config/config.h"
+#include "framework/core/application.h"
 #include "framework/core/locator.h"
 #include "framework/router/router.h"
 #include "framework/stores/app_store.h"
@@ -76,6 +77,32 @@ TEST_F(AppShellTest, TheRunningApplicationShowsTheRouteTreeInItsWindow) {
     router.go("/login/register");
     EXPECT_FALSE(appStore->showNavBar().get());
     EXPECT_TRUE(framework::Locator::instance().isRegistered<UserModePersistence>());
+}
+
+// "routerGo"/"routerPush" have one owner, Global: the router the shell installs does not listen
+// itself, so the start-up's order (shell first, then Global's events) leaves no listener that never
+// runs, and bus navigation reaches the router through Global.
+TEST_F(AppShellTest, BusNavigationGoesThroughGlobalAlone) {
+    test::RunningApp app;
+    ASSERT_TRUE(app.started);
+    const Global::Environment environment = Global::environment();
+    Global::reset();
+    Global::setEnvironment(environment);
+    AppShell* shell = AppShell::install(app.window, framework::Clock::system());
+    EXPECT_EQ(framework::Application::eventBus().listenerCount("routerGo"), 0);
+    EXPECT_EQ(framework::Application::eventBus().listenerCount("routerPush"), 0);
+
+    Global::initEvent();
+    EXPECT_EQ(framework::Application::eventBus().listenerCount("routerGo"), 1);
+    shell->start();
+    framework::Application::emitEvent(QStringLiteral("routerGo"), QStringLiteral("/dashboard"));
+    EXPECT_EQ(shell->router().location(), "/dashboard");
+    framework::Application::emitEvent(
+        QStringLiteral("routerPush"),
+        QVariant::fromValue(framework::RouteRequest{QStringLiteral("/subject/detail"),
+                                                    QVariantMap{{QStringLiteral("isSubjectMode"), true}}}));
+    EXPECT_EQ(shell->router().location(), "/subject/detail");
+    ASSERT_NE(shell->router().currentPage(), nullptr);
 }
 
 TEST_F(AppShellTest, ASavedSubjectModeLocksTheRunningApplication) {

@@ -33,7 +33,10 @@ public:
     static inline QString merchant = DeploymentSettings().defaultMerchant;
     // Sent as "institute" with quiz reports; after the deployment is applied nothing changes it.
     static inline QString institute = DeploymentSettings().defaultMerchant;
-    static inline QString appCode = QStringLiteral("corvath_research_desktop");
+    // The application code of the research desktop edition: what the start-up sets appCode to, and
+    // what screens compare it with.
+    static inline const QString kResearchDesktopAppCode = QStringLiteral("corvath_research_desktop");
+    static inline QString appCode = kResearchDesktopAppCode;
     static inline QString appName = QStringLiteral("Quillondesk");
     // Display name of the assistant persona ("Pemmo" in the external network).
     static inline QString assistantName = QStringLiteral("Pemmo");

@@ -55,6 +55,11 @@ bool isMobile(const QString& text) {
     return matchesWhole(expression, text);
 }
 
+bool isMobileNumber(const QString& text) {
+    static const QRegularExpression expression(QStringLiteral("\\A1[0-9]{10}\\z"));
+    return matchesWhole(expression, text);
+}
+
 bool isPassword(const QString& text) {
     static const QRegularExpression expression(
         QStringLiteral("\\A(?=.*[A-Za-z])(?=.*[0-9])[A-Za-z0-9]{8,}\\z"));

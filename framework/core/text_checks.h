@@ -14,6 +14,9 @@ bool isEnglish(const QString& text);
 bool isEnAndNum(const QString& text);
 // An 11-digit mainland mobile number: "1", one of 3-9, nine digits.
 bool isMobile(const QString& text);
+// Eleven digits starting with "1": the phone number the account forms, the login and the backend
+// accept (looser than isMobile).
+bool isMobileNumber(const QString& text);
 // At least 8 ASCII letters and digits, with at least one of each.
 bool isPassword(const QString& text);
 // An optionally signed run of decimal digits.

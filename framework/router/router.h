@@ -67,7 +67,8 @@ public:
     // Replaces the built-in RouterErrorPage.
     void setErrorPageBuilder(ErrorPageBuilder builder) { errorPageBuilder_ = std::move(builder); }
     // Subscribes to "routerGo" and "routerPush" (argument: the location, or a RouteRequest);
-    // unsubscribed when the router is destroyed.
+    // unsubscribed when the router is destroyed. For a router that is the only one to follow the
+    // bus: the application's router leaves these events to its shell's switchboard.
     void listenToBusEvents();
 
     // The root navigator's view. Put it into the window; while it has no parent the router

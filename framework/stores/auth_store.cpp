@@ -15,7 +15,6 @@
 #include "framework/stores/store_description.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 #include <array>
 
@@ -23,18 +22,12 @@ namespace qd::framework {
 
 namespace {
 
-const QString kResearchDesktopAppCode = QStringLiteral("corvath_research_desktop");
 const QString kDefaultAvatarPath = QStringLiteral("/icons/emoji/emoji-84.svg");
 constexpr int kPermissionIndexGroup = 3;
 
 // Tiles every account sees, whatever its permitted pages.
 constexpr std::array<QStringView, 7> kAlwaysShownTiles{
     u"dashboard", u"project", u"solution", u"subject", u"data", u"creative-bench", u"device"};
-
-bool isElevenDigitPhone(const QString& value) {
-    static const QRegularExpression pattern(QStringLiteral("^1[0-9]{10}$"));
-    return pattern.match(value).hasMatch();
-}
 
 // A login-success write the store refused stops the steps there.
 void require(bool stored, const char* what) {
@@ -381,7 +374,7 @@ void AuthStore::validatePhone(const QString& value) {
         return;
     }
     // Internal accounts are names, so any non-empty value passes there.
-    if (!Config::isInternal && !isElevenDigitPhone(value)) {
+    if (!Config::isInternal && !isMobileNumber(value)) {
         errorStore_.setPhone(QStringLiteral("请输入正确的手机号码"));
         return;
     }
@@ -444,7 +437,7 @@ void AuthStore::onAuth(int status) {
     if (status == 1 || status == 7) {
         Application::emitEvent(QStringLiteral("loginSuccess"));
         const bool editionChosen = !hooks_.editionChosen || hooks_.editionChosen();
-        if (Config::appCode == kResearchDesktopAppCode && !editionChosen) {
+        if (Config::appCode == Config::kResearchDesktopAppCode && !editionChosen) {
             Application::emitEvent(QStringLiteral("routerGo"), QStringLiteral("/appSelection"));
             return;
         }

@@ -140,12 +140,27 @@ TEST(AppStore, ShowNavBarSetDuringAFrameChangesAfterItInCallOrder) {
     EXPECT_EQ(seen, (QList<bool>{false, true, false}));
 }
 
+// The change is queued until the frame ends; by then its store is gone. It must not land anywhere:
+// not in the store made next (which the allocator commonly places where the old one was), and not
+// in freed memory. A live store's change queued beside it still applies.
 TEST(AppStore, ADeferredChangeOfADestroyedStoreIsDropped) {
     FakeClock clock;
-    FrameScope frame;
-    auto store = std::make_unique<AppStore>(clock);
-    store->setIsSmallScreen(false);
-    store.reset();
+    AppStore survivor(clock);
+    std::unique_ptr<AppStore> successor;
+    int successorNotifications = 0;
+    Subscription subscription;
+    {
+        FrameScope frame;
+        auto doomed = std::make_unique<AppStore>(clock);
+        doomed->setIsSmallScreen(false);
+        survivor.setIsSmallScreen(false);
+        doomed.reset();
+        successor = std::make_unique<AppStore>(clock);
+        subscription = observe(successor->isSmallScreen(), nullptr, [&] { ++successorNotifications; });
+    }
+    EXPECT_FALSE(survivor.isSmallScreen().get()) << "the frame applied the live store's change";
+    EXPECT_TRUE(successor->isSmallScreen().get()) << "the dropped change reached another store";
+    EXPECT_EQ(successorNotifications, 0);
 }
 
 TEST(AppStore, IsDesktopFollowsTheScreenSizeFlag) {

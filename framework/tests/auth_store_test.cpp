@@ -3,6 +3,7 @@
 #include "framework/config/endpoints.h"
 #include "framework/data/api/auth_api.h"
 #include "framework/data/api/auth_repository.h"
+#include "framework/data/api/auth_token_refresher.h"
 #include "framework/data/network/app_log_sink.h"
 #include "framework/data/network/dio_client.h"
 #include "framework/data/network/http_client.h"
@@ -93,7 +94,7 @@ protected:
     std::shared_ptr<HelperAccountPreferences> account = std::make_shared<HelperAccountPreferences>(helper);
     std::shared_ptr<HttpClient> http = NetworkModule::provideDio(account, std::make_shared<SilentLog>());
     std::shared_ptr<AuthRepository> repository;
-    std::unique_ptr<AuthStore> store;
+    std::shared_ptr<AuthStore> store;
     EventRecorder events{{QStringLiteral("loginSuccess"), QStringLiteral("routerGo"), QStringLiteral("toast"),
                           QStringLiteral("onAuthFail")}};
     bool editionChosen = true;
@@ -334,6 +335,32 @@ TEST_F(AuthStoreTest, RefreshStoresAndReturnsAnEmptyToken) {
     EXPECT_EQ(storedToken(), QString());
     EXPECT_EQ(lastBody(QStringLiteral("/auth/refreshToken")).value("userId", 0), 42);
     EXPECT_EQ(store->userId().get(), 42);
+}
+
+// An expired session met by any call is repaired by the store's own refresh: the new token is
+// stored, the call repeated with it, and the store takes the stored user id it refreshed for.
+TEST_F(AuthStoreTest, TheRestClientsRefreshIsTheStoresOwn) {
+    runTask(helper.saveUserId(42));
+    runTask(helper.saveAuthToken(QStringLiteral("expired")));
+    http->setTokenRefresher(std::make_shared<AuthTokenRefresher>(store));
+    gateway.on(QStringLiteral("/auth/refreshToken"), RestReply::envelope(200, Json("fresh-token")));
+    gateway.on(QStringLiteral("/auth/queryUserStatus"),
+               RestReply::handler([](const test::HttpRequest& request) {
+                   return request.header("token") == "fresh-token" ? RestReply::envelope(200, Json(1))
+                                                                   : RestReply::envelope(401);
+               }));
+    ASSERT_EQ(store->userId().get(), -1);
+
+    const auto api = std::make_shared<AuthApi>(std::make_shared<DioClient>(http), AuthApiSettings());
+    EXPECT_EQ(runTask(api->queryStatus(42)), 1);
+    EXPECT_EQ(storedToken(), QStringLiteral("fresh-token"));
+    EXPECT_EQ(lastBody(QStringLiteral("/auth/refreshToken")).value("userId", 0), 42);
+    EXPECT_EQ(gateway.requestCount(QStringLiteral("/auth/queryUserStatus")), 2);
+    EXPECT_EQ(store->userId().get(), 42);
+
+    store.reset();
+    http->setTokenRefresher(std::make_shared<AuthTokenRefresher>(std::weak_ptr<AuthStore>()));
+    EXPECT_THROW(runTask(http->tokenRefresher().lock()->refreshToken()), Error);
 }
 
 TEST_F(AuthStoreTest, GetUserIdFallsBackToTheStoredOne) {

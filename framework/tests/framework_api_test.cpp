@@ -8,7 +8,6 @@
 #include "framework/data/api/appearance_preferences.h"
 #include "framework/data/api/auth_api.h"
 #include "framework/data/api/auth_repository.h"
-#include "framework/data/api/auth_token_refresher.h"
 #include "framework/data/api/embedding_api.h"
 #include "framework/data/api/embedding_repository.h"
 #include "framework/data/network/app_log_sink.h"
@@ -474,22 +473,6 @@ TEST_F(ApiTest, FailedStartCallGoesToTheCallersRoute) {
     ASSERT_EQ(events.events.size(), 1);
     EXPECT_EQ(events.events[0].second.toString(), QStringLiteral("/login"));
     EXPECT_EQ(lastRequest(QStringLiteral("/index/init")).method, "GET");
-}
-
-TEST_F(ApiTest, RefresherRepairsAnExpiredSessionThroughTheRepository) {
-    preferences->storedUserId = 42;
-    auto refresher = std::make_shared<AuthTokenRefresher>(repository, preferences, [] { return qint64(0); });
-    http->setTokenRefresher(refresher);
-    gateway.on(QStringLiteral("/auth/refreshToken"), RestReply::envelope(200, Json("fresh-token")));
-    gateway.on(QStringLiteral("/auth/queryUserStatus"), RestReply::handler([](const HttpRequest& request) {
-                   return request.header("token") == "fresh-token" ? RestReply::envelope(200, Json(1))
-                                                                   : RestReply::envelope(401);
-               }));
-
-    EXPECT_EQ(runTask(authApi->queryStatus(42)), 1);
-    EXPECT_EQ(preferences->token, QStringLiteral("fresh-token"));
-    EXPECT_EQ(lastRequest(QStringLiteral("/auth/refreshToken")).json().at("userId"), 42);
-    EXPECT_EQ(gateway.requestCount(QStringLiteral("/auth/queryUserStatus")), 2);
 }
 
 TEST_F(ApiTest, ExpertLoginIsStoredOnlyForExpertTypes) {

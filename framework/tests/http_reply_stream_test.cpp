@@ -22,6 +22,8 @@ using test::RestGateway;
 using test::RestReply;
 using test::runTask;
 
+constexpr qint64 kBodyLimit = 1024 * 1024;
+
 class HttpReplyStreamTest : public ::testing::Test {
 protected:
     RestGateway gateway;
@@ -117,8 +119,10 @@ TEST_F(HttpReplyStreamTest, AHeadThatNeverComesIsAReceiveTimeOut) {
 TEST_F(HttpReplyStreamTest, UnfinishedExchangesAreCountedAndCancelledOnRequest) {
     gateway.on(QStringLiteral("/slow"), RestReply().stalled());
     gateway.on(QStringLiteral("/quick"), RestReply::json(200, Json::object()));
-    EXPECT_EQ(runTask(HttpTransfer::run(&manager, &Clock::system(), post(QStringLiteral("/quick")), {})).statusCode,
-              200);
+    EXPECT_EQ(
+        runTask(HttpTransfer::run(&manager, &Clock::system(), post(QStringLiteral("/quick")), {}, kBodyLimit))
+            .statusCode,
+        200);
     const int before = HttpTransfer::unfinished();
 
     std::optional<DioException> failure;
@@ -126,7 +130,7 @@ TEST_F(HttpReplyStreamTest, UnfinishedExchangesAreCountedAndCancelledOnRequest) 
     auto waiter = [](QNetworkAccessManager* manager, RequestOptions request, std::optional<DioException>* failure,
                      bool* ended) -> QCoro::Task<> {
         try {
-            co_await HttpTransfer::run(manager, &Clock::system(), std::move(request), {});
+            co_await HttpTransfer::run(manager, &Clock::system(), std::move(request), {}, kBodyLimit);
         } catch (const DioException& error) {
             *failure = error;
         }

@@ -284,9 +284,9 @@ TEST(TextTable, ALanguageWithoutATableFails) {
         FAIL() << "expected an error";
     } catch (const Error& e) {
         EXPECT_EQ(e.message(),
-                  "AppLocalizations.delegate failed to load unsupported locale \"ko_KR\". This is likely an issue "
-                  "with the localizations generation tool. Please file an issue on GitHub with a reproducible "
-                  "sample app and the gen-l10n configuration that was used.");
+                  "AppLocalizations.delegate failed to load unsupported locale \"ko_KR\". No text table was "
+                  "generated for it; please report this together with the configuration the tables were "
+                  "generated from.");
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "plat/logging.h"
 
+#include <QFileInfo>
+
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
@@ -30,9 +32,27 @@ QCoro::Task<QKeychain::Error> runJob(JobT* job) {
     co_return job->error();
 }
 
+// The keyring services answer on the D-Bus session bus. Without one, asking them only costs the
+// time it takes to find out (the keyring libraries are loaded and a connection is tried).
+bool sessionBusReachable() {
+#ifdef Q_OS_LINUX
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        return true;
+    }
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
-KeychainSecureStore::KeychainSecureStore(QString serviceName) : serviceName_(std::move(serviceName)) {}
+KeychainSecureStore::KeychainSecureStore(QString serviceName) : serviceName_(std::move(serviceName)) {
+    if (!sessionBusReachable()) {
+        fallBackToMemory(QStringLiteral("no D-Bus session bus"));
+    }
+}
 
 void KeychainSecureStore::fallBackToMemory(const QString& reason) {
     if (!memoryOnly_) {

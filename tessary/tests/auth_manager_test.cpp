@@ -111,12 +111,9 @@ TEST(AuthManager, StoreFailuresReachTheCaller) {
     EXPECT_THROW(runTask(auth.getAllAPIKeys()), plat::PlatformError);
 }
 
-TEST(BuiltInKeys, ComeFromTheEnvironmentUnderTheTableNamesOnly) {
-    QProcessEnvironment environment;
-    environment.insert("DASHSCOPE_API_KEY", " sk-dash \n");
-    environment.insert("OPENAI_API_KEY", "");
-    environment.insert("HOME_API_KEY", "not in the table");
-    const BuiltInKeys keys = BuiltInKeys::fromEnvironment(environment);
+TEST(BuiltInKeys, HoldOnlyTheTableNamesWithAValue) {
+    const BuiltInKeys keys(
+        {{"DASHSCOPE_API_KEY", " sk-dash \n"}, {"OPENAI_API_KEY", ""}, {"HOME_API_KEY", "not in the table"}});
     EXPECT_EQ(keys.value("DASHSCOPE_API_KEY"), std::optional<QString>("sk-dash"));
     EXPECT_EQ(keys.value("OPENAI_API_KEY"), std::nullopt);
     EXPECT_EQ(keys.value("HOME_API_KEY"), std::nullopt);
@@ -124,9 +121,7 @@ TEST(BuiltInKeys, ComeFromTheEnvironmentUnderTheTableNamesOnly) {
 }
 
 TEST(BuiltInKeys, ProviderKeyFallsBackThroughEnvNamesToTheConfiguredKey) {
-    QProcessEnvironment environment;
-    environment.insert("DS_AGENTIC", "sk-agentic");
-    const BuiltInKeys defined = BuiltInKeys::fromEnvironment(environment);
+    const BuiltInKeys defined({{"DS_AGENTIC", "sk-agentic"}});
     const BuiltInKeys shipped;
 
     struct Case {

@@ -87,9 +87,7 @@ private:
 };
 
 BuiltInKeys builtInKey(const char* name, const char* value) {
-    QProcessEnvironment environment;
-    environment.insert(name, value);
-    return BuiltInKeys::fromEnvironment(environment);
+    return BuiltInKeys({{QString::fromLatin1(name), QString::fromLatin1(value)}});
 }
 
 // A manager over fakes, the catalogue above and recording provider instances for every id but
@@ -490,10 +488,22 @@ TEST(ProviderManager, ReloadSwapsTheNewStateInWhole) {
         << "qwen-max is gone with the merchant configuration; the default applies";
 }
 
-TEST(ProviderManager, ReloadKeepsTheCurrentModelWhenItStillExists) {
+// A reload starts over: the model chosen before gives way to the default, even when it still
+// exists; initialisation keeps a model chosen before it.
+TEST(ProviderManager, ReloadChoosesTheDefaultModelAfresh) {
     Fixture f;
+    f.store->setCurrentModel(Model{.id = QStringLiteral("qwen-max"), .providerID = QStringLiteral("aliyun")});
     f.initialized();
-    f.store->setCurrentModel(f.manager->getModel("aliyun", "qwen-max"));
+    EXPECT_EQ(f.store->currentModel().get()->uniqueKey(), QStringLiteral("aliyun/qwen-max"));
+
+    LogCapture log("quillondesk.tessary");
+    runTask(f.manager->reloadProviders());
+    ASSERT_TRUE(f.store->currentModel().get());
+    EXPECT_EQ(f.store->currentModel().get()->uniqueKey(), QStringLiteral("anthropic/claude-sonnet-4-5"));
+    EXPECT_TRUE(log.text().contains("✅ Auto-selected model: anthropic/claude-sonnet-4-5"));
+
+    f.configure(R"({"model":"aliyun/qwen-max"})");
+    f.store->setCurrentModel(f.manager->getModel("openai", "gpt-4o"));
     runTask(f.manager->reloadProviders());
     EXPECT_EQ(f.store->currentModel().get()->uniqueKey(), QStringLiteral("aliyun/qwen-max"));
 }

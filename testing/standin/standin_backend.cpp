@@ -3,6 +3,7 @@
 #include "framework/config/endpoints.h"
 #include "framework/core/clock.h"
 #include "framework/core/errors.h"
+#include "framework/core/text_checks.h"
 #include "framework/data/api/auth_api.h"
 #include "framework/models/account/auth_check.h"
 #include "framework/models/account/user_permissions.h"
@@ -23,7 +24,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -64,11 +64,6 @@ constexpr qint64 kFirstUserId = 1001;
 constexpr int kNickNameMaxLength = 20;
 constexpr int kWorkUnitMaxLength = 30;
 constexpr int kEmbeddingSize = 16;
-
-bool isPhoneNumber(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^1[0-9]{10}$"));
-    return pattern.match(text).hasMatch();
-}
 
 QString maskedPhone(const QString& phone) {
     return phone.size() == 11 ? phone.left(3) + QStringLiteral("****") + phone.right(4) : phone;
@@ -440,7 +435,7 @@ StandInAccount& StandInBackend::createAccount(StandInData& data, const Json& bod
 Json StandInBackend::sendSms(const HttpRequest& request) {
     const Json body = bodyOf(request);
     const QString phone = textField(body, "phone");
-    if (!isPhoneNumber(phone)) {
+    if (!framework::isMobileNumber(phone)) {
         refuse(400, QStringLiteral("请输入正确的手机号码"));
     }
     // Where registration is offered, a code opens only registered accounts; elsewhere the first
@@ -517,7 +512,7 @@ Json StandInBackend::registerByPwd(const HttpRequest& request) {
     const QString phone = textField(body, "phone");
     const QString password = textField(body, "pwd");
     const QString name = textField(body, "nickName").trimmed();
-    if (!isPhoneNumber(phone)) {
+    if (!framework::isMobileNumber(phone)) {
         refuse(400, QStringLiteral("请输入正确的手机号码"));
     }
     checkNewPassword(password);

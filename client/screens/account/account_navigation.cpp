@@ -20,7 +20,7 @@ QString entryRoute(const framework::AuthStore& auth) {
     auto& locator = Locator::instance();
     const bool chosen = locator.isRegistered<framework::LanguageStore>() &&
                         locator.get<framework::LanguageStore>()->initSelectedLanguage;
-    if (framework::Config::appCode == QStringLiteral("corvath_research_desktop") && !chosen) {
+    if (framework::Config::appCode == framework::Config::kResearchDesktopAppCode && !chosen) {
         return QStringLiteral("/appSelection");
     }
     return auth.homePage();

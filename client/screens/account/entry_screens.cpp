@@ -1,5 +1,6 @@
 #include "client/screens/account/entry_screens.h"
 
+#include "client/app/after_first_frame.h"
 #include "client/screens/account/account_look.h"
 #include "client/screens/account/account_navigation.h"
 #include "framework/config/config.h"
@@ -118,7 +119,10 @@ LoadingScreen::LoadingScreen(QWidget* parent) : LightScreen(parent) {
     const auto auth = located<AuthStore>();
     if (!auth->initStarted) {
         auth->initStarted = true;
-        framework::detachTask(decideStart(auth), QStringLiteral("start decision"));
+        // Its first request starts the network stack, which the first frame need not wait for.
+        AfterFirstFrame::whenPainted(auth.get(), [auth] {
+            framework::detachTask(decideStart(auth), QStringLiteral("start decision"));
+        });
     }
 }
 

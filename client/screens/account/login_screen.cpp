@@ -5,6 +5,7 @@
 #include "framework/config/config.h"
 #include "framework/core/application.h"
 #include "framework/core/locator.h"
+#include "framework/core/text_checks.h"
 #include "framework/core/uncaught_error.h"
 #include "framework/stores/app_locale.h"
 #include "framework/stores/auth_store.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -37,16 +37,11 @@ using framework::Locator;
 
 namespace {
 
-const QRegularExpression& mobilePattern() {
-    static const QRegularExpression pattern(QStringLiteral("^1[0-9]{10}$"));
-    return pattern;
-}
-
 const l10n::AppLocalizations& texts() { return framework::appLocalizations(*Locator::instance().get<framework::LanguageStore>()); }
 
 }  // namespace
 
-bool LoginScreen::isMobileNumber(const QString& text) { return mobilePattern().match(text).hasMatch(); }
+bool LoginScreen::isMobileNumber(const QString& text) { return framework::isMobileNumber(text); }
 
 LoginScreen::LoginScreen(Options options, QWidget* parent)
     : LightScreen(parent),

@@ -119,7 +119,7 @@ ProfileScreen::ProfileScreen(QWidget* parent) : QWidget(parent), auth_(located<f
     connect(upgrade, &QPushButton::clicked, this,
             [this] { framework::detachTask(checkUpgrade(), QStringLiteral("update check")); });
     bar->addWidget(upgrade);
-    if (Config::appCode == QStringLiteral("corvath_research_desktop")) {
+    if (Config::appCode == Config::kResearchDesktopAppCode) {
         auto* editions = actionButton(QStringLiteral("⇄ 切换应用"), QStringLiteral("appSelectionButton"), glow);
         editions->setMinimumWidth(120);
         connect(editions, &QPushButton::clicked, this, [] { routerGo(QStringLiteral("/appSelection")); });

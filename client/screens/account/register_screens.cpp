@@ -2,10 +2,14 @@
 
 #include "client/screens/account/account_look.h"
 #include "client/screens/account/account_navigation.h"
+#include "framework/config/body_limits.h"
 #include "framework/config/config.h"
+#include "framework/core/clock.h"
 #include "framework/core/locator.h"
 #include "framework/core/logging.h"
 #include "framework/core/uncaught_error.h"
+#include "framework/data/network/dio_exception.h"
+#include "framework/data/network/http_transfer.h"
 #include "framework/stores/auth_store.h"
 #include "framework/ui/form/form_state.h"
 #include "framework/ui/form/text_input_formatter.h"
@@ -15,8 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -24,7 +26,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <qcoro/qcoronetworkreply.h>
+#include <chrono>
+#include <memory>
+#include <optional>
 
 namespace qd::client {
 
@@ -34,7 +38,11 @@ using framework::Locator;
 
 namespace {
 
-const int kMaxAgreementBytes = 2 * 1024 * 1024;
+constexpr std::chrono::milliseconds kAgreementTimeout{30'000};
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
 
 }  // namespace
 
@@ -176,23 +184,36 @@ ProtocolScreen::ProtocolScreen(int type, QWidget* parent)
 
 QCoro::Task<> ProtocolScreen::load(QString address) {
     QPointer<ProtocolScreen> self(this);
-    // A manager of its own: the REST client's would add the session token.
-    auto* network = new QNetworkAccessManager(this);
-    QNetworkRequest request{QUrl(address)};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(30000);
-    QNetworkReply* reply = network->get(request);
-    co_await qCoro(reply).waitForFinished();
+    // A manager of its own: the REST client's would add the session token. It lives as long as the
+    // load, which may end inside one of its replies' signals, so it goes from the event loop.
+    const std::unique_ptr<QNetworkAccessManager, DeleteLater> network(new QNetworkAccessManager);
+    framework::RequestOptions request;
+    request.method = "GET";
+    request.path = address;
+    request.uri = QUrl(address);
+    QByteArray body;
+    std::optional<QString> failure;
+    try {
+        const std::unique_ptr<framework::HttpReplyStream> reply =
+            co_await framework::HttpTransfer::open(network.get(), &framework::Clock::system(), request,
+                                                   {kAgreementTimeout, std::nullopt, kAgreementTimeout});
+        if (reply->isSuccess()) {
+            // Read as it arrives: a page past the limit ends the transfer instead of filling memory.
+            body = co_await reply->readAll(framework::BodyLimits::current().agreementPage);
+        } else {
+            failure = QStringLiteral("status %1").arg(reply->statusCode());
+        }
+    } catch (const framework::DioException& error) {
+        failure = error.message();
+    }
     if (!self) {
         co_return;
     }
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        qCWarning(lcFramework) << "Agreement page failed:" << reply->errorString();
+    if (failure) {
+        qCWarning(lcFramework).noquote() << "Agreement page failed:" << *failure;
         toast(QStringLiteral("加载协议失败，请返回重试!"));
         co_return;
     }
-    const QByteArray body = reply->read(kMaxAgreementBytes);
     const QString html = QString::fromUtf8(body);
     if (html.isEmpty()) {
         qCWarning(lcFramework) << "加载协议发生错误 " << "empty page";

@@ -1,33 +1,26 @@
 #include "framework/data/api/auth_token_refresher.h"
 
-#include "framework/data/api/account_preferences.h"
-#include "framework/data/api/auth_repository.h"
+#include "framework/core/errors.h"
+#include "framework/stores/auth_store.h"
 
 namespace qd::framework {
 
 namespace {
 
-QCoro::Task<QString> refresh(std::shared_ptr<AuthRepository> repository,
-                             std::shared_ptr<AccountPreferences> preferences, qint64 userId) {
-    if (userId < 1) {
-        userId = co_await preferences->userId();
-    }
-    QString token = co_await repository->refreshToken(userId);
-    co_await repository->saveAuthToken(token);
-    co_return token;
+QCoro::Task<QString> withoutStore() {
+    throw Error(QStringLiteral("The account store is gone; the session cannot be refreshed"));
+    co_return QString();
 }
 
 }  // namespace
 
-AuthTokenRefresher::AuthTokenRefresher(std::shared_ptr<AuthRepository> repository,
-                                       std::shared_ptr<AccountPreferences> preferences,
-                                       std::function<qint64()> currentUserId)
-    : repository_(std::move(repository)),
-      preferences_(std::move(preferences)),
-      currentUserId_(std::move(currentUserId)) {}
+AuthTokenRefresher::AuthTokenRefresher(std::weak_ptr<AuthStore> store) : store_(std::move(store)) {}
 
 QCoro::Task<QString> AuthTokenRefresher::refreshToken() {
-    return refresh(repository_, preferences_, currentUserId_ ? currentUserId_() : -1);
+    if (const std::shared_ptr<AuthStore> store = store_.lock()) {
+        return store->refreshToken();
+    }
+    return withoutStore();
 }
 
 }  // namespace qd::framework

@@ -2,32 +2,24 @@
 
 #include "framework/data/network/token_refresher.h"
 
-#include <QtGlobal>
-
-#include <functional>
 #include <memory>
 
 namespace qd::framework {
 
-class AccountPreferences;
-class AuthRepository;
+class AuthStore;
 
-// The token refresh of the account store, over the account repository: takes the signed-in user's
-// id (the stored one when the account store has none above 0), asks for a new token, stores it and
-// returns it. Fails as the refresh request fails.
+// The REST client's token refresh is the account store's own refresh action
+// (AuthStore::refreshToken): one routine, so a refresh after an expired session also settles the
+// store's user id (the stored one when the store has none above 0). Fails as that action fails,
+// or when the store is gone.
 class AuthTokenRefresher : public TokenRefresher {
 public:
-    // `currentUserId` gives the account store's user id; without it the stored id is used.
-    AuthTokenRefresher(std::shared_ptr<AuthRepository> repository,
-                       std::shared_ptr<AccountPreferences> preferences,
-                       std::function<qint64()> currentUserId = {});
+    explicit AuthTokenRefresher(std::weak_ptr<AuthStore> store);
 
     QCoro::Task<QString> refreshToken() override;
 
 private:
-    std::shared_ptr<AuthRepository> repository_;
-    std::shared_ptr<AccountPreferences> preferences_;
-    std::function<qint64()> currentUserId_;
+    std::weak_ptr<AuthStore> store_;
 };
 
 }  // namespace qd::framework

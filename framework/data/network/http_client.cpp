@@ -15,6 +15,7 @@ HttpClientSettings HttpClientSettings::defaults() {
     settings.baseUrl = Endpoints::baseUrl;
     settings.connectTimeout = Endpoints::connectionTimeout;
     settings.receiveTimeout = Endpoints::receiveTimeout;
+    settings.maxBodyBytes = BodyLimits::current().restBody;
     return settings;
 }
 
@@ -76,7 +77,8 @@ QCoro::Task<HttpResponse> HttpClient::fetch(RequestOptions request) {
     HttpResponse response;
     std::optional<DioException> failure;
     try {
-        response = co_await HttpTransfer::run(manager_.get(), settings_.clock, request, timeouts);
+        response = co_await HttpTransfer::run(manager_.get(), settings_.clock, request, timeouts,
+                                              settings_.maxBodyBytes);
     } catch (const DioException& error) {
         failure = error;
     }

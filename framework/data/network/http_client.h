@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/config/body_limits.h"
 #include "framework/data/network/error_interceptor.h"
 #include "framework/data/network/header_interceptor.h"
 #include "framework/data/network/http_response.h"
@@ -33,9 +34,11 @@ struct HttpClientSettings {
     std::optional<std::chrono::milliseconds> sendTimeout;
     // Source of the time-out timers; null: the system clock.
     Clock* clock = nullptr;
+    // Longest reply body held; a longer one fails the call (HttpTransfer::bodyTooLarge).
+    qint64 maxBodyBytes = BodyLimits().restBody;
 
     // The REST client's own: the current REST base address, 10 s to connect, 30 s to receive,
-    // no send limit.
+    // no send limit, the deployment's body limit.
     static HttpClientSettings defaults();
 };
 

@@ -23,6 +23,7 @@
 #include <array>
 #include <coroutine>
 #include <memory>
+#include <utility>
 
 namespace qd::framework {
 
@@ -49,10 +50,19 @@ struct TransferState {
     std::optional<IoError> writeError;
     ProgressCallback onSendProgress;
     ProgressCallback onReceiveProgress;
+    // The body of a reply held in memory, read as it arrives, and its limit (below 0: the body is
+    // not collected here). Past the limit the exchange is aborted and nothing is kept.
+    QByteArray body;
+    qint64 bodyLimit = -1;
+    bool bodyTooLarge = false;
 };
 
 bool isSuccess(int status) {
     return status >= 200 && status < 300;
+}
+
+bool isRedirect(int status) {
+    return status >= 300 && status < 400;
 }
 
 // Arms the one timer of the exchange; it aborts the reply when it fires. The abort is queued so
@@ -99,6 +109,48 @@ void writeToSink(const std::shared_ptr<TransferState>& state) {
     }
 }
 
+bool collectsBody(const TransferState& state) {
+    return !state.sink && state.bodyLimit >= 0 && !state.bodyTooLarge && state.reply;
+}
+
+// Drops what came of the body and ends the exchange from the event loop, never inside the
+// reply's own signal.
+void refuseBody(const std::shared_ptr<TransferState>& state) {
+    state->bodyTooLarge = true;
+    state->body = QByteArray();
+    state->timer.cancel();
+    QMetaObject::invokeMethod(state->reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+void collectBody(const std::shared_ptr<TransferState>& state) {
+    QNetworkReply* reply = state->reply;
+    if (!collectsBody(*state) || !reply->isOpen()) {
+        return;
+    }
+    const qint64 available = reply->bytesAvailable();
+    if (available <= 0) {
+        return;
+    }
+    if (state->body.size() + available > state->bodyLimit) {
+        refuseBody(state);
+        return;
+    }
+    state->body += reply->read(available);
+}
+
+// A body announced longer than the limit is refused before any of it is read.
+void checkAnnouncedLength(const std::shared_ptr<TransferState>& state) {
+    QNetworkReply* reply = state->reply;
+    if (!collectsBody(*state) || isRedirect(statusOf(*reply))) {
+        return;
+    }
+    bool known = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && length > state->bodyLimit) {
+        refuseBody(state);
+    }
+}
+
 void watch(const std::shared_ptr<TransferState>& state) {
     QNetworkReply* reply = state->reply;
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [state](qint64 sent, qint64 total) {
@@ -120,10 +172,15 @@ void watch(const std::shared_ptr<TransferState>& state) {
         if (state->phase != TransferState::Phase::Receiving) {
             enterReceiving(state);
         }
+        checkAnnouncedLength(state);
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [state] {
+        if (state->bodyTooLarge) {
+            return;
+        }
         enterReceiving(state);
         writeToSink(state);
+        collectBody(state);
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [state](qint64 received, qint64 total) {
         if (state->onReceiveProgress) {
@@ -337,10 +394,6 @@ private:
     bool resumed_ = false;
 };
 
-bool isRedirect(int status) {
-    return status >= 300 && status < 400;
-}
-
 // Bytes a streamed reply holds for a reader that does not read; beyond that the sender waits.
 constexpr qint64 kStreamReadBuffer = 256 * 1024;
 
@@ -370,8 +423,19 @@ void HttpTransfer::abortUnfinished() {
     }
 }
 
+DioException HttpTransfer::bodyTooLarge(const RequestSummary& request, qint64 limit,
+                                        std::optional<int> statusCode) {
+    const QString message = bodyTooLargeMessage(limit);
+    return DioException(DioExceptionType::Unknown, request, message, statusCode, message);
+}
+
+QString HttpTransfer::bodyTooLargeMessage(qint64 limit) {
+    return QStringLiteral("The reply body is larger than the limit of %1 bytes").arg(limit);
+}
+
 QCoro::Task<HttpResponse> HttpTransfer::run(QNetworkAccessManager* manager, Clock* clock,
-                                            RequestOptions request, TransferTimeouts timeouts) {
+                                            RequestOptions request, TransferTimeouts timeouts,
+                                            qint64 maxBodyBytes) {
     std::unique_ptr<QSaveFile> sink;
     if (request.responseType == ResponseType::Stream) {
         sink = std::make_unique<QSaveFile>(request.savePath);
@@ -383,12 +447,15 @@ QCoro::Task<HttpResponse> HttpTransfer::run(QNetworkAccessManager* manager, Cloc
 
     const QNetworkRequest networkRequest = networkRequestFor(request);
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(send(manager, networkRequest, request));
+    // The body is taken as it arrives; the sender waits while it is not.
+    reply->setReadBufferSize(kStreamReadBuffer);
 
     auto state = std::make_shared<TransferState>();
     state->reply = reply.get();
     state->clock = clock;
     state->timeouts = timeouts;
     state->sink = sink.get();
+    state->bodyLimit = std::max<qint64>(0, maxBodyBytes);
     state->onSendProgress = request.onSendProgress;
     state->onReceiveProgress = request.onReceiveProgress;
     watch(state);
@@ -397,12 +464,17 @@ QCoro::Task<HttpResponse> HttpTransfer::run(QNetworkAccessManager* manager, Cloc
     co_await reply.get();
 
     writeToSink(state);
+    collectBody(state);
     state->timer.cancel();
     state->sink = nullptr;
 
     const RequestSummary summary = request.summary();
     if (state->writeError) {
         throw *state->writeError;
+    }
+    if (state->bodyTooLarge) {
+        const int status = statusOf(*reply);
+        throw bodyTooLarge(summary, state->bodyLimit, status > 0 ? std::optional<int>(status) : std::nullopt);
     }
     if (state->timedOut) {
         throw DioException(*state->timedOut, summary, timeoutMessage(*state->timedOut, state->timedOutAfter));
@@ -425,8 +497,7 @@ QCoro::Task<HttpResponse> HttpTransfer::run(QNetworkAccessManager* manager, Cloc
                               request.savePath);
             }
         } else {
-            response.data =
-                decode(reply->isOpen() ? reply->readAll() : QByteArray(), request.responseType, summary);
+            response.data = decode(std::exchange(state->body, QByteArray()), request.responseType, summary);
         }
         co_return response;
     }
@@ -510,6 +581,22 @@ void HttpReplyStream::abort() {
 
 HttpReplyStream::NextPiece HttpReplyStream::next() {
     return NextPiece(d_.get());
+}
+
+QCoro::Task<QByteArray> HttpReplyStream::readAll(qint64 limit) {
+    if (d_->announcedLength && *d_->announcedLength > limit) {
+        abort();
+        throw HttpTransfer::bodyTooLarge(d_->summary, limit, d_->status);
+    }
+    QByteArray body;
+    while (std::optional<QByteArray> piece = co_await next()) {
+        if (body.size() + piece->size() > limit) {
+            abort();
+            throw HttpTransfer::bodyTooLarge(d_->summary, limit, d_->status);
+        }
+        body += *piece;
+    }
+    co_return body;
 }
 
 HttpReplyStream::NextPiece::NextPiece(Private* d) : d_(d) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/data/network/dio_exception.h"
 #include "framework/data/network/http_response.h"
 #include "framework/data/network/request_options.h"
 
@@ -38,9 +39,11 @@ class HttpTransfer {
 public:
     HttpTransfer() = delete;
 
-    // `manager` and `clock` must outlive the call; `request.uri` must be set.
+    // `manager` and `clock` must outlive the call; `request.uri` must be set. The body is read as
+    // it arrives and held up to `maxBodyBytes` (whatever the status; a download to a file is not
+    // held): a longer one, announced or found, aborts the exchange with bodyTooLarge().
     static QCoro::Task<HttpResponse> run(QNetworkAccessManager* manager, Clock* clock, RequestOptions request,
-                                         TransferTimeouts timeouts);
+                                         TransferTimeouts timeouts, qint64 maxBodyBytes);
 
     // Sends the request and returns as soon as the reply's head is in, whatever its status; the
     // body is then read piece by piece as it arrives. Transport failures and time-outs before the
@@ -54,6 +57,12 @@ public:
     // Aborts the running exchanges of the calling thread; each waiter resumes with its cancellation
     // before this returns. For a clean end of an application whose services are about to go.
     static void abortUnfinished();
+
+    // The failure of a reply whose body passed the reader's limit (DioExceptionType::Unknown,
+    // the limit named in its message).
+    static DioException bodyTooLarge(const RequestSummary& request, qint64 limit,
+                                     std::optional<int> statusCode = std::nullopt);
+    static QString bodyTooLargeMessage(qint64 limit);
 };
 
 // A reply whose body is read as it arrives (HttpTransfer::open). The receive time-out limits the
@@ -95,6 +104,11 @@ public:
         bool resumed_ = false;
     };
     NextPiece next();
+
+    // Reads the rest of the body into one array of at most `limit` bytes. A body announced or
+    // found to be longer aborts the exchange and fails with HttpTransfer::bodyTooLarge; the
+    // failures of next() pass through.
+    QCoro::Task<QByteArray> readAll(qint64 limit);
 
     // Ends the exchange from the event loop; a read then fails with DioExceptionType::Cancel.
     void abort();

@@ -79,7 +79,7 @@ QCoro::Task<> ProviderManager::initialize() {
     createComponents();
     co_await auth_->initialize();
     co_await configLoader_->initialize();
-    co_await loadProviders();
+    co_await loadProviders(CurrentModel::Keep);
     initialized_ = true;
 }
 
@@ -87,7 +87,7 @@ QCoro::Task<> ProviderManager::reloadProviders() {
     auto self = shared_from_this();
     auto guard = co_await stateLock_.acquire(kStateKey);
     createComponents();
-    if (co_await loadProviders()) {
+    if (co_await loadProviders(CurrentModel::ChooseAfresh)) {
         qCInfo(lcTessary).noquote() << "✅ ProviderManager: providers reloaded";
     }
 }
@@ -105,7 +105,7 @@ QCoro::Task<> ProviderManager::saveAPIKey(QString providerId, QString apiKey) {
     store_->replaceState(std::move(state));
 }
 
-QCoro::Task<bool> ProviderManager::loadProviders() {
+QCoro::Task<bool> ProviderManager::loadProviders(CurrentModel current) {
     const TessaryConfig config = co_await configLoader_->loadConfig();
     const std::optional<ProviderMap> definitions = co_await services_.loadCatalogue();
     if (!definitions) {
@@ -121,8 +121,10 @@ QCoro::Task<bool> ProviderManager::loadProviders() {
         state = ProviderStore::withProviderConfig(state, *merchant);
     }
     attachKeys(state, stored);
-    if (const std::optional<Model>& current = store_->currentModel().get()) {
-        state.currentModel = state.models.value(current->uniqueKey());
+    if (current == CurrentModel::Keep) {
+        if (const std::optional<Model>& chosen = store_->currentModel().get()) {
+            state.currentModel = state.models.value(chosen->uniqueKey());
+        }
     }
     const bool autoSelected = !state.currentModel;
     if (autoSelected) {

@@ -40,7 +40,9 @@ struct ProviderManagerServices {
     ProviderFactory providerFactory = createProvider;
     // The provider catalogue; none when it cannot be read.
     std::function<QCoro::Task<std::optional<ProviderMap>>()> loadCatalogue;
-    BuiltInKeys builtInKeys = BuiltInKeys::fromEnvironment();
+    // The installation's key table; empty as shipped (the start-up fills it from the deployment
+    // settings).
+    BuiltInKeys builtInKeys;
     ProviderAddresses addresses = ProviderAddresses::load();
 };
 
@@ -92,9 +94,9 @@ public:
 
     // Stores the key and loads all keys into the store again.
     QCoro::Task<> saveAPIKey(QString providerId, QString apiKey) override;
-    // Reads catalogue, configuration and keys again and applies the merchant configuration on
-    // top; the current model stays when the new state has it. When the catalogue cannot be read the
-    // store keeps what it has.
+    // Reads catalogue, configuration and keys again, applies the merchant configuration on top and
+    // makes the default model the current one. Calls meanwhile see the old state, which the new
+    // one replaces in one step. When the catalogue cannot be read the store keeps what it has.
     QCoro::Task<> reloadProviders();
 
     // A copy of the options whose "headers" carry "X-Trace-Id": the "traceId" option, else the
@@ -115,9 +117,13 @@ private:
     QCoro::Task<PreparedCall> prepareCall(QList<Message> messages, QString modelId, OptionMap options,
                                           QString providerId);
 
+    // Whether loading keeps the model chosen before (when the new state has it) or starts over
+    // with the default model.
+    enum class CurrentModel { Keep, ChooseAfresh };
+
     void createComponents();
     // False when the catalogue could not be read (nothing changed then).
-    QCoro::Task<bool> loadProviders();
+    QCoro::Task<bool> loadProviders(CurrentModel current);
     ProviderState catalogueState(const ProviderMap& definitions, const TessaryConfig& config) const;
     void attachKeys(ProviderState& state, const QHash<QString, QString>& stored) const;
     std::optional<Model> defaultModelIn(const ProviderState& state, const TessaryConfig& config) const;

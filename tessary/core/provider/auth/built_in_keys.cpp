@@ -14,15 +14,13 @@ const QStringList& BuiltInKeys::names() {
     return names;
 }
 
-BuiltInKeys BuiltInKeys::fromEnvironment(const QProcessEnvironment& environment) {
-    BuiltInKeys keys;
+BuiltInKeys::BuiltInKeys(const QHash<QString, QString>& values) {
     for (const QString& name : names()) {
-        const QString value = environment.value(name).trimmed();
+        const QString value = values.value(name).trimmed();
         if (!value.isEmpty()) {
-            keys.values_.insert(name, value);
+            values_.insert(name, value);
         }
     }
-    return keys;
 }
 
 std::optional<QString> BuiltInKeys::value(const QString& name) const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -12,17 +11,18 @@ namespace qd::tessary {
 struct Provider;
 
 // The installation's own API keys, by the names a provider's catalogue entry lists in "env"
-// ("DASHSCOPE_API_KEY", ...). They are deployment secrets: they come from the environment of the
-// process under exactly these names and are never built into the program or written to a file.
-// A name outside the table has no value; an unset or empty variable gives none.
+// ("DASHSCOPE_API_KEY", ...). The shipped table is empty; an installation fills it through its
+// deployment settings. It is never read from the process environment: keys a user keeps in their
+// shell are theirs, not the installation's, and must not go to a vendor unasked. Keys are never
+// written to a file or a log. A name outside the table has no value; an empty value gives none.
 class BuiltInKeys {
 public:
     // The names a provider's "env" list may use.
     static const QStringList& names();
 
     BuiltInKeys() = default;
-    static BuiltInKeys fromEnvironment(
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    // Values under names outside the table, and empty values, are left out; values are trimmed.
+    explicit BuiltInKeys(const QHash<QString, QString>& values);
 
     // The value of one name, none when it is not in the table or empty.
     std::optional<QString> value(const QString& name) const;

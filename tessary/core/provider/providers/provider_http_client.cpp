@@ -104,25 +104,20 @@ QCoro::Task<> openExchange(Exchange& exchange) {
     }
 }
 
-// Reads the rest of the body. A failure of the connection is raised as ProviderHttpError.
+// Reads the rest of the body, at most the settings' limit. A failure of the connection, or a body
+// past the limit, is raised as ProviderHttpError.
 QCoro::Task<QByteArray> readAll(Exchange& exchange) {
     QByteArray body;
-    for (;;) {
-        std::optional<QByteArray> piece;
-        std::optional<ProviderHttpError> failure;
-        try {
-            piece = co_await exchange.reply->next();
-        } catch (const DioException& error) {
-            failure = exchange.failure(error);
-        }
-        if (failure) {
-            throw *failure;
-        }
-        if (!piece) {
-            co_return body;
-        }
-        body += *piece;
+    std::optional<ProviderHttpError> failure;
+    try {
+        body = co_await exchange.reply->readAll(exchange.settings.maxBodyBytes);
+    } catch (const DioException& error) {
+        failure = exchange.failure(error);
     }
+    if (failure) {
+        throw *failure;
+    }
+    co_return body;
 }
 
 // Collects the body of a failed streaming answer, for at most the settings' wait.
@@ -147,6 +142,15 @@ QCoro::Task<StreamedErrorBody> collectErrorBody(Exchange& exchange) {
         }
         if (!piece) {
             collected.end = StreamedErrorBody::End::Complete;
+            co_return collected;
+        }
+        if (collected.bytes.size() + piece->size() > exchange.settings.maxBodyBytes) {
+            reply->abort();
+            collected.end = StreamedErrorBody::End::Failed;
+            collected.bytes = QByteArray();
+            collected.failure =
+                describe(DioExceptionType::Unknown,
+                         framework::HttpTransfer::bodyTooLargeMessage(exchange.settings.maxBodyBytes));
             co_return collected;
         }
         collected.bytes += *piece;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/config/body_limits.h"
 #include "framework/core/json.h"
 #include "framework/data/network/http_headers.h"
 #include "tessary/core/provider/chat_stream.h"
@@ -35,6 +36,9 @@ struct ProviderHttpSettings {
     std::optional<std::chrono::milliseconds> receiveTimeout;
     // Longest wait for the whole body of a streaming request's failed answer.
     std::chrono::milliseconds errorBodyWait{5000};
+    // Longest answer body held (a whole answer, or the body of a failed one); a longer one ends
+    // the call with a failure that names the limit. Event streams are read piece by piece instead.
+    qint64 maxBodyBytes = framework::BodyLimits::current().providerBody;
     // Source of the time-out timers; null: the system clock.
     framework::Clock* clock = nullptr;
 
