@@ -100,17 +100,17 @@ void BM_GrepTool(benchmark::State& state) {
         benchmark::DoNotOptimize(result.output.size());
     }
 }
-BENCHMARK(BM_GrepTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GrepTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_GnuGrep(benchmark::State& state) {
     runProgram(state, "grep", {"-r", "-n", "NEEDLE_MARKER", fixture().tree});
 }
-BENCHMARK(BM_GnuGrep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GnuGrep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_RipgrepSingleThread(benchmark::State& state) {
     runProgram(state, "rg", {"-j1", "-uuu", "-n", "NEEDLE_MARKER", fixture().tree});
 }
-BENCHMARK(BM_RipgrepSingleThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RipgrepSingleThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_GlobTool(benchmark::State& state) {
     Fixture& f = fixture();
@@ -121,12 +121,12 @@ void BM_GlobTool(benchmark::State& state) {
         benchmark::DoNotOptimize(result.output.size());
     }
 }
-BENCHMARK(BM_GlobTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GlobTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_GnuFind(benchmark::State& state) {
     runProgram(state, "find", {fixture().tree, "-name", "*.md", "-type", "f"});
 }
-BENCHMARK(BM_GnuFind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GnuFind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_ReadToolWindow(benchmark::State& state) {
     Fixture& f = fixture();

@@ -67,7 +67,16 @@ std::optional<QByteArray> readBytes(const QString& path, qint64 maxBytes, QStrin
         *error = QStringLiteral("File too large (%1 bytes; the limit is %2)").arg(file.size()).arg(maxBytes);
         return std::nullopt;
     }
-    QByteArray data = file.read(maxBytes + 1);
+    // Sized by the file, not by the cap: a buffer of the cap's size for every small file costs far
+    // more than the read itself. A file that grows meanwhile is read on, up to the cap.
+    QByteArray data = file.read(qMin(file.size(), maxBytes) + 1);
+    while (data.size() <= maxBytes && !file.atEnd()) {
+        const QByteArray more = file.read(qMin<qint64>(1 << 16, maxBytes + 1 - data.size()));
+        if (more.isEmpty()) {
+            break;
+        }
+        data += more;
+    }
     if (data.size() > maxBytes) {
         *error = QStringLiteral("File too large (the limit is %1 bytes)").arg(maxBytes);
         return std::nullopt;
