@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tessary/core/tool/host_scope.h"
+#include "tessary/core/tool/tool_definition.h"
+
+namespace qd::tessary {
+
+// "write_file": creates or replaces a file (atomically), making missing folders.
+class WriteTool : public ToolDefinition {
+public:
+    explicit WriteTool(HostScope scope);
+
+    QString id() const override { return QStringLiteral("write_file"); }
+    QString description() const override;
+    framework::Json inputSchema() const override;
+    QCoro::Task<ToolExecutionResult> execute(framework::Json params, ToolContext context) override;
+    bool validateParameters(const framework::Json& params) const override;
+    QStringList touchedPaths(const framework::Json& params, const ToolContext& context) const override;
+
+private:
+    HostScope scope_;
+};
+
+}  // namespace qd::tessary
