@@ -22,8 +22,9 @@ Json sampleItem(int i, const char* idKey, bool required) {
     item[idKey] = "com.quillondesk.package-" + std::to_string(i);
     item["version"] = std::to_string(i % 7) + "." + std::to_string(i % 13) + "." + std::to_string(i % 5);
     // Half the server's entries still use the older key names.
-    item[i % 2 == 0 ? "packageUrl" : "artifactUrl"] =
-        "https://cdn.example.com/harness/packages/" + std::to_string(i) + "/package.zip?token=abcdef0123456789";
+    item[i % 2 == 0 ? "packageUrl" : "artifactUrl"] = "https://cdn.example.com/harness/packages/" +
+                                                      std::to_string(i) +
+                                                      "/package.zip?token=abcdef0123456789";
     item[i % 2 == 0 ? "sha256" : "artifactSha256"] =
         "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
     item["requiredCapabilities"] = Json::array({"local_fs", "shell"});
@@ -55,13 +56,26 @@ Json sampleScenario(int i) {
 }
 
 Json samplePolicy(int i) {
-    return Json{{"policyKey", "policy-" + std::to_string(i)}, {"product", 1}, {"layer", "tessary"},
-                {"clientPlatform", "desktop"}, {"executionProfile", "full"}, {"scene", "research"},
-                {"languageType", 1}, {"agentId", "agent-" + std::to_string(i)}, {"agentName", "研究助理"},
-                {"icon", "assistant"}, {"tools", Json::array({"read_file", "write_file", "web_search"})},
-                {"skills", Json::array({"pdf-reader"})}, {"deniedTools", Json::array({"shell"})},
-                {"requiredCapabilities", Json::array({"local_fs"})}, {"model", "pllm/qwen-max"},
-                {"mode", "agent"}, {"priority", 10}, {"status", 1}, {"version", 3}, {"id", i}};
+    return Json{{"policyKey", "policy-" + std::to_string(i)},
+                {"product", 1},
+                {"layer", "tessary"},
+                {"clientPlatform", "desktop"},
+                {"executionProfile", "full"},
+                {"scene", "research"},
+                {"languageType", 1},
+                {"agentId", "agent-" + std::to_string(i)},
+                {"agentName", "研究助理"},
+                {"icon", "assistant"},
+                {"tools", Json::array({"read_file", "write_file", "web_search"})},
+                {"skills", Json::array({"pdf-reader"})},
+                {"deniedTools", Json::array({"shell"})},
+                {"requiredCapabilities", Json::array({"local_fs"})},
+                {"model", "pllm/qwen-max"},
+                {"mode", "agent"},
+                {"priority", 10},
+                {"status", 1},
+                {"version", 3},
+                {"id", i}};
 }
 
 // About 5 MB of runtime manifest.
@@ -77,19 +91,24 @@ const std::string& sampleManifest() {
         manifest["languageType"] = 1;
         manifest["ttlSeconds"] = 3600;
         manifest["sign"] = "MEUCIQDx7kG4aW1lY2Fm";
-        Json plugins = Json::array(), skills = Json::array(), scenarios = Json::array(), policies = Json::array(),
-             kbs = Json::array(), skipped = Json::array();
+        Json plugins = Json::array(), skills = Json::array(), scenarios = Json::array(),
+             policies = Json::array(), kbs = Json::array(), skipped = Json::array();
         for (int i = 0; i < 2200; ++i) {
             plugins.push_back(sampleItem(i, "pluginId", true));
             skills.push_back(sampleItem(i, "skillId", false));
             scenarios.push_back(sampleScenario(i));
             policies.push_back(samplePolicy(i));
-            kbs.push_back(Json{{"kbId", "kb-" + std::to_string(i)}, {"version", "1.0.0"},
-                               {"artifactUrl", "https://cdn.example.com/kb/" + std::to_string(i) + ".zip"},
-                               {"artifactSha256", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-                               {"provides", Json::array({"guide.sleep"})}, {"enabled", true}});
-            skipped.push_back(Json{{"itemType", "plugin"}, {"itemId", "p" + std::to_string(i)},
-                                   {"reason", "platform_mismatch"}, {"message", "not for desktop"}});
+            kbs.push_back(
+                Json{{"kbId", "kb-" + std::to_string(i)},
+                     {"version", "1.0.0"},
+                     {"artifactUrl", "https://cdn.example.com/kb/" + std::to_string(i) + ".zip"},
+                     {"artifactSha256", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+                     {"provides", Json::array({"guide.sleep"})},
+                     {"enabled", true}});
+            skipped.push_back(Json{{"itemType", "plugin"},
+                                   {"itemId", "p" + std::to_string(i)},
+                                   {"reason", "platform_mismatch"},
+                                   {"message", "not for desktop"}});
         }
         manifest["plugins"] = std::move(plugins);
         manifest["skills"] = std::move(skills);
@@ -140,7 +159,11 @@ void BM_UrnsSortedByVersion(benchmark::State& state) {
     std::vector<ResourceUrn> urns;
     int i = 0;
     for (const auto& [major, minor, patch] : sampleVersions()) {
-        const QString text = QStringLiteral("urn:crv:skill:system:skill-%1@%2.%3.%4").arg(i++).arg(major).arg(minor).arg(patch);
+        const QString text = QStringLiteral("urn:crv:skill:system:skill-%1@%2.%3.%4")
+                                 .arg(i++)
+                                 .arg(major)
+                                 .arg(minor)
+                                 .arg(patch);
         urns.push_back(ResourceUrn::parse(text));
     }
     for (auto _ : state) {

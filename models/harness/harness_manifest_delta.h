@@ -31,7 +31,8 @@ struct HarnessManifestPreviewPackageItem : harness::HarnessRecord<HarnessManifes
     bool operator==(const HarnessManifestPreviewPackageItem&) const = default;
 };
 
-// One package against the baseline; `action` is "new_install", "upgrade", "no_change", "skipped" or "disabled".
+// One package against the baseline; `action` is "new_install", "upgrade", "no_change", "skipped" or
+// "disabled".
 struct HarnessManifestDeltaPackageItem : harness::HarnessRecord<HarnessManifestDeltaPackageItem> {
     QString type;
     QString id;

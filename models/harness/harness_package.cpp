@@ -257,11 +257,8 @@ Json DeleteHarnessPluginPackageRequest::toJson() const {
 const RecordSchema<QueryHarnessScenarioPackagesRequest>& QueryHarnessScenarioPackagesRequest::schema() {
     using R = QueryHarnessScenarioPackagesRequest;
     static const RecordSchema<R> s{
-        field("scenarioId", &R::scenarioId),
-        field("groupId", &R::groupId),
-        field("status", &R::status),
-        field("pageNo", &R::pageNo),
-        field("pageSize", &R::pageSize),
+        field("scenarioId", &R::scenarioId), field("groupId", &R::groupId),   field("status", &R::status),
+        field("pageNo", &R::pageNo),         field("pageSize", &R::pageSize),
     };
     return s;
 }
@@ -273,11 +270,8 @@ Json QueryHarnessScenarioPackagesRequest::toJson() const {
 const RecordSchema<QueryHarnessSkillPackagesRequest>& QueryHarnessSkillPackagesRequest::schema() {
     using R = QueryHarnessSkillPackagesRequest;
     static const RecordSchema<R> s{
-        field("skillId", &R::skillId),
-        field("groupId", &R::groupId),
-        field("status", &R::status),
-        field("pageNo", &R::pageNo),
-        field("pageSize", &R::pageSize),
+        field("skillId", &R::skillId), field("groupId", &R::groupId),   field("status", &R::status),
+        field("pageNo", &R::pageNo),   field("pageSize", &R::pageSize),
     };
     return s;
 }
@@ -289,11 +283,8 @@ Json QueryHarnessSkillPackagesRequest::toJson() const {
 const RecordSchema<QueryHarnessPluginPackagesRequest>& QueryHarnessPluginPackagesRequest::schema() {
     using R = QueryHarnessPluginPackagesRequest;
     static const RecordSchema<R> s{
-        field("pluginId", &R::pluginId),
-        field("groupId", &R::groupId),
-        field("status", &R::status),
-        field("pageNo", &R::pageNo),
-        field("pageSize", &R::pageSize),
+        field("pluginId", &R::pluginId), field("groupId", &R::groupId),   field("status", &R::status),
+        field("pageNo", &R::pageNo),     field("pageSize", &R::pageSize),
     };
     return s;
 }

@@ -19,9 +19,7 @@ struct HarnessPagedResponse {
 
     static HarnessPagedResponse fromJson(const framework::Json& object,
                                          const std::function<T(const framework::Json&)>& itemFromJson);
-    static HarnessPagedResponse fromJson(const framework::Json& object)
-        requires harness::TolerantRecord<T>
-    {
+    static HarnessPagedResponse fromJson(const framework::Json& object) requires harness::TolerantRecord<T> {
         return fromJson(object, [](const framework::Json& item) { return T::fromJson(item); });
     }
 };

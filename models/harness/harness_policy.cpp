@@ -203,12 +203,8 @@ Json SaveHarnessRoutingRuleRequest::toJson() const {
 const RecordSchema<QueryHarnessRoutingRulesRequest>& QueryHarnessRoutingRulesRequest::schema() {
     using R = QueryHarnessRoutingRulesRequest;
     static const RecordSchema<R> s{
-        field("product", &R::product),
-        field("layer", &R::layer),
-        field("routeKey", &R::routeKey),
-        field("status", &R::status),
-        field("pageNo", &R::pageNo),
-        field("pageSize", &R::pageSize),
+        field("product", &R::product), field("layer", &R::layer),   field("routeKey", &R::routeKey),
+        field("status", &R::status),   field("pageNo", &R::pageNo), field("pageSize", &R::pageSize),
     };
     return s;
 }
@@ -252,11 +248,8 @@ Json SaveHarnessNamespaceRequest::toJson() const {
 const RecordSchema<QueryHarnessNamespacesRequest>& QueryHarnessNamespacesRequest::schema() {
     using R = QueryHarnessNamespacesRequest;
     static const RecordSchema<R> s{
-        field("product", &R::product),
-        field("layer", &R::layer),
-        field("status", &R::status),
-        field("pageNo", &R::pageNo),
-        field("pageSize", &R::pageSize),
+        field("product", &R::product), field("layer", &R::layer),       field("status", &R::status),
+        field("pageNo", &R::pageNo),   field("pageSize", &R::pageSize),
     };
     return s;
 }

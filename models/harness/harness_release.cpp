@@ -126,12 +126,8 @@ const RecordSchema<HarnessAuditLog>& HarnessAuditLog::fields() {
 const RecordSchema<QueryHarnessAuditLogsRequest>& QueryHarnessAuditLogsRequest::schema() {
     using R = QueryHarnessAuditLogsRequest;
     static const RecordSchema<R> s{
-        field("module", &R::module),
-        field("action", &R::action),
-        field("operatorId", &R::operatorId),
-        field("startTime", &R::startTime),
-        field("endTime", &R::endTime),
-        field("pageNo", &R::pageNo),
+        field("module", &R::module),       field("action", &R::action),   field("operatorId", &R::operatorId),
+        field("startTime", &R::startTime), field("endTime", &R::endTime), field("pageNo", &R::pageNo),
         field("pageSize", &R::pageSize),
     };
     return s;
@@ -161,15 +157,9 @@ const RecordSchema<HarnessOperationLog>& HarnessOperationLog::fields() {
 const RecordSchema<QueryHarnessOperationsRequest>& QueryHarnessOperationsRequest::schema() {
     using R = QueryHarnessOperationsRequest;
     static const RecordSchema<R> s{
-        field("product", &R::product),
-        field("layer", &R::layer),
-        field("deviceId", &R::deviceId),
-        field("operationId", &R::operationId),
-        field("result", &R::result),
-        field("startTime", &R::startTime),
-        field("endTime", &R::endTime),
-        field("pageNo", &R::pageNo),
-        field("pageSize", &R::pageSize),
+        field("product", &R::product),         field("layer", &R::layer),   field("deviceId", &R::deviceId),
+        field("operationId", &R::operationId), field("result", &R::result), field("startTime", &R::startTime),
+        field("endTime", &R::endTime),         field("pageNo", &R::pageNo), field("pageSize", &R::pageSize),
     };
     return s;
 }
@@ -181,12 +171,9 @@ Json QueryHarnessOperationsRequest::toJson() const {
 const RecordSchema<QueryHarnessMetricsRequest>& QueryHarnessMetricsRequest::schema() {
     using R = QueryHarnessMetricsRequest;
     static const RecordSchema<R> s{
-        field("product", &R::product),
-        field("layer", &R::layer),
-        field("channel", &R::channel),
-        field("startTime", &R::startTime),
-        field("endTime", &R::endTime),
-        field("granularity", &R::granularity),
+        field("product", &R::product), field("layer", &R::layer),
+        field("channel", &R::channel), field("startTime", &R::startTime),
+        field("endTime", &R::endTime), field("granularity", &R::granularity),
     };
     return s;
 }

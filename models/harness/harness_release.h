@@ -16,7 +16,13 @@ namespace qd::models {
 using framework::Json;
 
 // `HarnessManifestRelease::status` values.
-enum class HarnessReleaseStatus : qint64 { disabled = 0, draft = 1, published = 2, rolledBack = 3, scheduled = 4 };
+enum class HarnessReleaseStatus : qint64 {
+    disabled = 0,
+    draft = 1,
+    published = 2,
+    rolledBack = 3,
+    scheduled = 4
+};
 
 // Error codes of refused release operations.
 namespace harness_release_errors {
@@ -26,7 +32,8 @@ inline const QString kPreflightFailed = QStringLiteral("HARNESS_RELEASE_PREFLIGH
 inline const QString kNotPublished = QStringLiteral("HARNESS_RELEASE_NOT_PUBLISHED");
 }  // namespace harness_release_errors
 
-// A versioned runtime manifest of one scope; `status` is a HarnessReleaseStatus. Its maps may arrive as JSON texts.
+// A versioned runtime manifest of one scope; `status` is a HarnessReleaseStatus. Its maps may arrive as JSON
+// texts.
 struct HarnessManifestRelease : harness::HarnessRecord<HarnessManifestRelease> {
     std::optional<qint64> id;
     std::optional<QString> manifestVersion;
@@ -48,7 +55,8 @@ struct HarnessManifestRelease : harness::HarnessRecord<HarnessManifestRelease> {
     bool operator==(const HarnessManifestRelease&) const = default;
 };
 
-// Creates a draft (no id) or stores a compiled manifest into a release. The channel goes out under both keys; no caller sets a rollout rule or operator; always a draft.
+// Creates a draft (no id) or stores a compiled manifest into a release. The channel goes out under both keys;
+// no caller sets a rollout rule or operator; always a draft.
 struct SaveHarnessReleaseRequest {
     std::optional<qint64> id;
     std::optional<QString> manifestVersion;

@@ -62,7 +62,9 @@ auto entryListField(std::string_view key, QList<Entry> HarnessSuiteManifest::*me
                 framework::JsonCodec<Entry>::read(item, out.emplace_back(), itemPath);
             }
         },
-        [member](const HarnessSuiteManifest& r) { return framework::JsonCodec<QList<Entry>>::write(r.*member); });
+        [member](const HarnessSuiteManifest& r) {
+            return framework::JsonCodec<QList<Entry>>::write(r.*member);
+        });
 }
 
 }  // namespace

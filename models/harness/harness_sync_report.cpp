@@ -41,7 +41,8 @@ const RecordSchema<HarnessSyncCounts>& HarnessSyncCounts::schema() {
 QString HarnessSyncOutcome::skipSummary(const QStringList& skipReasons) {
     QList<QPair<QString, int>> counts;
     for (const QString& reason : skipReasons) {
-        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == reason; });
+        auto it =
+            std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == reason; });
         if (it == counts.end()) {
             counts.append({reason, 1});
         } else {
@@ -52,10 +53,12 @@ QString HarnessSyncOutcome::skipSummary(const QStringList& skipReasons) {
     for (const auto& [reason, count] : counts) {
         parts.append(reason + u'=' + QString::number(count));
     }
-    return QString::number(skipReasons.size()) + QStringLiteral(" items skipped: ") + parts.join(QStringLiteral(", "));
+    return QString::number(skipReasons.size()) + QStringLiteral(" items skipped: ") +
+           parts.join(QStringLiteral(", "));
 }
 
-HarnessSyncOutcome HarnessSyncOutcome::forAttempt(qint64 installed, qint64 failed, const QStringList& skipReasons) {
+HarnessSyncOutcome HarnessSyncOutcome::forAttempt(qint64 installed, qint64 failed,
+                                                  const QStringList& skipReasons) {
     if (failed > 0) {
         const QString message = QStringLiteral("Some packages failed to install");
         if (installed == 0 && skipReasons.isEmpty()) {

@@ -8,12 +8,12 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace qd::models {
 

@@ -9,8 +9,8 @@
 
 namespace qd::models {
 
-Resource::Resource(ResourceUrn urn, ResourceOrigin origin, ResourceManifest manifest, ResourceMetadata metadata,
-                   bool enabled)
+Resource::Resource(ResourceUrn urn, ResourceOrigin origin, ResourceManifest manifest,
+                   ResourceMetadata metadata, bool enabled)
     : urn_(std::move(urn)),
       origin_(std::move(origin)),
       manifest_(std::move(manifest)),

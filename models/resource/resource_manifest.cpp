@@ -93,7 +93,9 @@ const framework::RecordSchema<ResourceRollout>& ResourceRollout::schema() {
                     framework::JsonCodec<QString>::read(v, r.hashSalt, path);
                 }
             },
-            [](const ResourceRollout& r) { return r.hashSalt.isEmpty() ? Json() : Json(framework::toStdString(r.hashSalt)); },
+            [](const ResourceRollout& r) {
+                return r.hashSalt.isEmpty() ? Json() : Json(framework::toStdString(r.hashSalt));
+            },
             OmitIfNull),
     };
     return s;
@@ -148,7 +150,8 @@ const framework::RecordSchema<ResourceManifest>& ResourceManifest::schema() {
                 }
             },
             [](const ResourceManifest& r) {
-                return r.triggers.isEmpty() ? Json() : framework::JsonCodec<QList<ResourceTrigger>>::write(r.triggers);
+                return r.triggers.isEmpty() ? Json()
+                                            : framework::JsonCodec<QList<ResourceTrigger>>::write(r.triggers);
             },
             OmitIfNull),
         framework::field("rollout", &ResourceManifest::rollout, OmitIfNull),

@@ -32,15 +32,15 @@ ResourceUrn::ResourceUrn(ResourceType type, QString namespaceName, QString name,
 ResourceUrn ResourceUrn::parse(QStringView text) {
     const QStringView trimmed = text.trimmed();
     if (!trimmed.startsWith(kPrefix)) {
-        throw ResourceFormatError(QStringLiteral("URN must start with ") + quoted(kPrefix) + QStringLiteral(": ") +
-                                  trimmed.toString());
+        throw ResourceFormatError(QStringLiteral("URN must start with ") + quoted(kPrefix) +
+                                  QStringLiteral(": ") + trimmed.toString());
     }
     const QStringView rest = trimmed.mid(kPrefix.size());
     const qsizetype firstColon = rest.indexOf(u':');
     const qsizetype secondColon = firstColon < 0 ? -1 : rest.indexOf(u':', firstColon + 1);
     if (secondColon < 0) {
-        throw ResourceFormatError(QStringLiteral("URN must have at least 3 segments after ") + quoted(kPrefix) +
-                                  QStringLiteral(": ") + trimmed.toString());
+        throw ResourceFormatError(QStringLiteral("URN must have at least 3 segments after ") +
+                                  quoted(kPrefix) + QStringLiteral(": ") + trimmed.toString());
     }
     const QStringView kind = rest.first(firstColon);
     const auto type = resourceTypeFromString(kind);

@@ -37,7 +37,9 @@ public:
     bool operator==(const ResourceUrn& other) const noexcept {
         return d_ == other.d_ || toString() == other.toString();
     }
-    friend size_t qHash(const ResourceUrn& urn, size_t seed = 0) noexcept { return qHash(urn.toString(), seed); }
+    friend size_t qHash(const ResourceUrn& urn, size_t seed = 0) noexcept {
+        return qHash(urn.toString(), seed);
+    }
 
 private:
     struct Data;

@@ -77,63 +77,91 @@ TEST(HarnessRequests, WriteExactlyTheirKeys) {
         Json json;
         Keys keys;
     } cases[] = {
-        {"policies", policies.toJson(),
+        {"policies",
+         policies.toJson(),
          {"policyKey", "product", "layer", "policyType", "languageType", "status", "pageNo", "pageSize"}},
-        {"save policy", SaveHarnessPolicyRequest().toJson(),
+        {"save policy",
+         SaveHarnessPolicyRequest().toJson(),
          {"id", "policyKey", "product", "merchant", "layer", "scene", "policyType", "languageType",
           "clientPlatform", "executionProfile", "contentJson", "priority", "status"}},
         {"delete policy", DeleteHarnessPolicyRequest{5}.toJson(), {"id"}},
-        {"agent policy", agentPolicy.toJson(),
+        {"agent policy",
+         agentPolicy.toJson(),
          {"policyKey", "product", "merchant", "layer", "clientPlatform", "executionProfile", "scene",
           "languageType", "agentId", "agentName", "icon", "tools", "skills", "deniedTools",
           "requiredCapabilities", "model", "mode", "priority", "status"}},
-        {"agent policies", QueryHarnessAgentPoliciesRequest().toJson(),
-         {"product", "layer", "clientPlatform", "executionProfile", "languageType", "scene", "agentId", "status",
-          "pageNo", "pageSize"}},
-        {"routing rule", SaveHarnessRoutingRuleRequest().toJson(),
+        {"agent policies",
+         QueryHarnessAgentPoliciesRequest().toJson(),
+         {"product", "layer", "clientPlatform", "executionProfile", "languageType", "scene", "agentId",
+          "status", "pageNo", "pageSize"}},
+        {"routing rule",
+         SaveHarnessRoutingRuleRequest().toJson(),
          {"id", "product", "layer", "routeKey", "conditionExpr", "targetPolicyKey", "priority", "status"}},
-        {"routing rules", QueryHarnessRoutingRulesRequest().toJson(),
+        {"routing rules",
+         QueryHarnessRoutingRulesRequest().toJson(),
          {"product", "layer", "routeKey", "status", "pageNo", "pageSize"}},
-        {"namespace", SaveHarnessNamespaceRequest().toJson(),
+        {"namespace",
+         SaveHarnessNamespaceRequest().toJson(),
          {"id", "product", "layer", "namespaceKey", "description", "status"}},
-        {"namespaces", QueryHarnessNamespacesRequest().toJson(), {"product", "layer", "status", "pageNo", "pageSize"}},
-        {"new skill", newSkill.toJson(),
+        {"namespaces",
+         QueryHarnessNamespacesRequest().toJson(),
+         {"product", "layer", "status", "pageNo", "pageSize"}},
+        {"new skill",
+         newSkill.toJson(),
          {"skillId", "version", "groupId", "artifactUrl", "artifactSha256", "signature",
           "requiredCapabilitiesJson", "allowedPlatformsJson", "sizeBytes", "status"}},
-        {"known skill", knownSkill.toJson(),
+        {"known skill",
+         knownSkill.toJson(),
          {"id", "skillId", "version", "groupId", "artifactUrl", "artifactSha256", "signature",
           "requiredCapabilitiesJson", "allowedPlatformsJson", "sizeBytes", "status"}},
-        {"new plugin", SaveHarnessPluginPackageRequest().toJson(),
+        {"new plugin",
+         SaveHarnessPluginPackageRequest().toJson(),
          {"pluginId", "version", "groupId", "artifactUrl", "artifactSha256", "signature",
           "requiredCapabilitiesJson", "allowedPlatformsJson", "sizeBytes", "status"}},
-        {"new scenario", scenario.toJson(),
+        {"new scenario",
+         scenario.toJson(),
          {"scenarioId", "version", "groupId", "artifactUrl", "artifactSha256", "signature",
           "requiredCapabilitiesJson", "allowedPlatformsJson", "sizeBytes", "status"}},
         {"delete scenario", DeleteHarnessScenarioPackageRequest{1}.toJson(), {"id"}},
-        {"scenario packages", QueryHarnessScenarioPackagesRequest().toJson(),
+        {"scenario packages",
+         QueryHarnessScenarioPackagesRequest().toJson(),
          {"scenarioId", "groupId", "status", "pageNo", "pageSize"}},
         {"kb packages", kbs.toJson(), {"suiteId", "merchant", "pageNo", "pageSize"}},
-        {"agent resources", QueryHarnessAgentResourcesRequest().toJson(), {"suiteId", "merchant", "pageNo", "pageSize"}},
-        {"draft", draft.toJson(),
+        {"agent resources",
+         QueryHarnessAgentResourcesRequest().toJson(),
+         {"suiteId", "merchant", "pageNo", "pageSize"}},
+        {"draft",
+         draft.toJson(),
          {"manifestVersion", "product", "layer", "clientPlatform", "executionProfile", "languageType",
           "releaseChannel", "channel", "rolloutRule", "manifest", "operatorId", "status"}},
-        {"publish", PublishHarnessReleaseRequest().toJson(),
+        {"publish",
+         PublishHarnessReleaseRequest().toJson(),
          {"id", "publishMode", "grayPercent", "grayDeviceTagExpr", "effectiveAt"}},
         {"rollback", rollback.toJson(), {"releaseId", "reason"}},
-        {"releases", QueryHarnessReleasesRequest().toJson(),
-         {"product", "merchant", "layer", "clientPlatform", "executionProfile", "languageType", "status", "pageNo",
-          "pageSize"}},
-        {"audit logs", QueryHarnessAuditLogsRequest().toJson(),
+        {"releases",
+         QueryHarnessReleasesRequest().toJson(),
+         {"product", "merchant", "layer", "clientPlatform", "executionProfile", "languageType", "status",
+          "pageNo", "pageSize"}},
+        {"audit logs",
+         QueryHarnessAuditLogsRequest().toJson(),
          {"module", "action", "operatorId", "startTime", "endTime", "pageNo", "pageSize"}},
-        {"operations", QueryHarnessOperationsRequest().toJson(),
-         {"product", "layer", "deviceId", "operationId", "result", "startTime", "endTime", "pageNo", "pageSize"}},
-        {"metrics", QueryHarnessMetricsRequest().toJson(),
+        {"operations",
+         QueryHarnessOperationsRequest().toJson(),
+         {"product", "layer", "deviceId", "operationId", "result", "startTime", "endTime", "pageNo",
+          "pageSize"}},
+        {"metrics",
+         QueryHarnessMetricsRequest().toJson(),
          {"product", "layer", "channel", "startTime", "endTime", "granularity"}},
-        {"import", ImportHarnessManifestRequest().toJson(),
-         {"manifest", "dryRun", "importPlugins", "importSkills", "importScenarios", "importAgents", "importKbs"}},
+        {"import",
+         ImportHarnessManifestRequest().toJson(),
+         {"manifest", "dryRun", "importPlugins", "importSkills", "importScenarios", "importAgents",
+          "importKbs"}},
         {"preview", preview.toJson(), {"product", "layer", "languageType", "platforms", "channel"}},
-        {"delta", delta.toJson(), {"product", "layer", "languageType", "platforms", "baselineManifestVersion", "channel"}},
-        {"sync report", SaveHarnessSyncReportRequest().toJson(),
+        {"delta",
+         delta.toJson(),
+         {"product", "layer", "languageType", "platforms", "baselineManifestVersion", "channel"}},
+        {"sync report",
+         SaveHarnessSyncReportRequest().toJson(),
          {"operationId", "deviceId", "product", "layer", "clientPlatform", "executionProfile", "capabilities",
           "manifestVersion", "result", "errorCode", "errorMessage", "detail"}},
     };
@@ -173,7 +201,8 @@ TEST(HarnessPackageRecords, WriteInTheirOwnKeyOrder) {
 
     const auto kb = HarnessKbPackage::fromJson(Json::parse(R"({"provides": "text"})"));
     EXPECT_TRUE(kb.provides.isEmpty());
-    const auto agent = HarnessAgentResource::fromJson(Json::parse(R"({"triggers": [1, {"type": "k"}], "exposes": ["a", null]})"));
+    const auto agent = HarnessAgentResource::fromJson(
+        Json::parse(R"({"triggers": [1, {"type": "k"}], "exposes": ["a", null]})"));
     ASSERT_EQ(agent.triggers.size(), 2);
     EXPECT_EQ(agent.triggers[0], Json::object());
     EXPECT_EQ(agent.triggers[1], Json::parse(R"({"type": "k"})"));
@@ -196,7 +225,8 @@ TEST(HarnessReleaseRecords, ReadMapsFromObjectsOrTheirText) {
         {"7", std::nullopt},
     };
     for (const auto& c : cases) {
-        const Json reply = Json{{"manifest", Json::parse(c.manifest)}, {"rolloutRule", Json::parse(c.manifest)}};
+        const Json reply =
+            Json{{"manifest", Json::parse(c.manifest)}, {"rolloutRule", Json::parse(c.manifest)}};
         const auto release = HarnessManifestRelease::fromJson(reply);
         EXPECT_EQ(release.manifest, c.read) << c.manifest;
         EXPECT_EQ(release.rolloutRule, c.read) << c.manifest;
@@ -206,9 +236,10 @@ TEST(HarnessReleaseRecords, ReadMapsFromObjectsOrTheirText) {
     const auto audit = HarnessAuditLog::fromJson(Json::parse(R"({"before": {}, "after": {"x": 1}})"));
     EXPECT_FALSE(audit.before) << "an empty object reads as none here";
     EXPECT_EQ(audit.after, Json::parse(R"({"x": 1})"));
-    EXPECT_EQ(test::keysOf(audit.toJson()),
-              (Keys{"id", "module", "action", "operatorId", "operatorName", "createdAt", "before", "after", "remark"}));
-    const auto operation = HarnessOperationLog::fromJson(Json::parse(R"({"detail": {}, "result": "INSTALL_FAILED"})"));
+    EXPECT_EQ(test::keysOf(audit.toJson()), (Keys{"id", "module", "action", "operatorId", "operatorName",
+                                                  "createdAt", "before", "after", "remark"}));
+    const auto operation =
+        HarnessOperationLog::fromJson(Json::parse(R"({"detail": {}, "result": "INSTALL_FAILED"})"));
     EXPECT_FALSE(operation.detail);
     EXPECT_EQ(test::keysOf(operation.toJson()).size(), 10u);
 }
@@ -226,7 +257,8 @@ TEST(HarnessSyncLog, CapabilitiesMayArriveAsText) {
         {R"({"a": 1})", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HarnessClientSyncLog::fromJson(Json{{"capabilities", Json::parse(c.value)}}).capabilities, c.read)
+        EXPECT_EQ(HarnessClientSyncLog::fromJson(Json{{"capabilities", Json::parse(c.value)}}).capabilities,
+                  c.read)
             << c.value;
     }
     const auto log = HarnessClientSyncLog::fromJson(Json::object());
@@ -243,9 +275,13 @@ TEST(HarnessSyncOutcome, FollowsTheCountsOfTheAttempt) {
     } cases[] = {
         {3, 0, {}, {"SUCCESS", std::nullopt, std::nullopt}},
         {0, 0, {"missing_url"}, {"PARTIAL_SUCCESS", "PACKAGES_SKIPPED", "1 items skipped: missing_url=1"}},
-        {1, 0, {"platform_mismatch", "platform_mismatch"},
+        {1,
+         0,
+         {"platform_mismatch", "platform_mismatch"},
          {"PARTIAL_SUCCESS", "CAPABILITY_MISMATCH", "2 items skipped: platform_mismatch=2"}},
-        {1, 0, {"capability_mismatch", "disabled", "capability_mismatch"},
+        {1,
+         0,
+         {"capability_mismatch", "disabled", "capability_mismatch"},
          {"PARTIAL_SUCCESS", "PACKAGES_SKIPPED", "3 items skipped: capability_mismatch=2, disabled=1"}},
         {0, 2, {}, {"FAILED", "INSTALL_FAILED", "Some packages failed to install"}},
         {1, 1, {}, {"PARTIAL_SUCCESS", "INSTALL_FAILED", "Some packages failed to install"}},
@@ -320,7 +356,8 @@ TEST(HarnessPreviewAndDelta, PlatformsKeepTheReplyOrder) {
     EXPECT_EQ(desktop->packages[2].action, u"");
     EXPECT_EQ(preview.platforms.value("web"), nullptr);
 
-    EXPECT_EQ(HarnessManifestDeltaResponse::fromJson(Json::parse(R"({"platforms": [1]})")).platforms.size(), 0);
+    EXPECT_EQ(HarnessManifestDeltaResponse::fromJson(Json::parse(R"({"platforms": [1]})")).platforms.size(),
+              0);
     const auto delta = HarnessManifestDeltaResponse::fromJson(Json::parse(R"({"platforms": {"desktop": {
         "packages": [{"type": "skill", "id": "s", "action": "upgrade", "version": "", "baselineVersion": "1.0"}]}}})"));
     const auto& line = delta.platforms.value("desktop")->packages[0];

@@ -39,8 +39,9 @@ TEST(HarnessReaders, ScalarRules) {
     for (const auto& c : cases) {
         const Json v = Json::parse(c.json);
         EXPECT_EQ(harness::asString(v), QString::fromUtf8(c.asString)) << c.json;
-        EXPECT_EQ(harness::asStringOrNull(v),
-                  c.asStringOrNull ? std::optional<QString>(QString::fromUtf8(*c.asStringOrNull)) : std::nullopt)
+        EXPECT_EQ(
+            harness::asStringOrNull(v),
+            c.asStringOrNull ? std::optional<QString>(QString::fromUtf8(*c.asStringOrNull)) : std::nullopt)
             << c.json;
         EXPECT_EQ(harness::asIntOrNull(v), c.asIntOrNull) << c.json;
         EXPECT_EQ(harness::asBool(v, false), c.asBoolFalse) << c.json;
@@ -105,8 +106,8 @@ TEST(HarnessManifest, FlagsFallBackToTheirDefaults) {
         const char* value;
         bool notModified;
         bool enabled;
-    } cases[] = {{"\"1\"", true, true},   {"\"TRUE\"", true, true}, {"1", true, true},
-                 {"\"yes\"", false, true}, {"0", false, false},    {"\"0\"", false, false},
+    } cases[] = {{"\"1\"", true, true},    {"\"TRUE\"", true, true}, {"1", true, true},
+                 {"\"yes\"", false, true}, {"0", false, false},      {"\"0\"", false, false},
                  {"null", false, true}};
     for (const auto& c : cases) {
         const Json v = Json::parse(c.value);
@@ -116,17 +117,21 @@ TEST(HarnessManifest, FlagsFallBackToTheirDefaults) {
 }
 
 TEST(HarnessManifest, ItemsWriteExactlyTheirKeys) {
-    EXPECT_EQ(test::keysOf(HarnessSkillItem::fromJson(Json::parse(R"({"artifactUrl": "u", "artifactSha256": "s"})"))
-                               .toJson()),
-              (Keys{"skillId", "version", "packageUrl", "sha256", "requiredCapabilities", "allowedPlatforms",
-                    "enabled"}));
-    EXPECT_EQ(test::keysOf(HarnessPluginItem::fromJson(Json::parse(R"({"urn": "urn:crv:plugin:a:b@1", "extension": {}})"))
+    EXPECT_EQ(
+        test::keysOf(HarnessSkillItem::fromJson(Json::parse(R"({"artifactUrl": "u", "artifactSha256": "s"})"))
+                         .toJson()),
+        (Keys{"skillId", "version", "packageUrl", "sha256", "requiredCapabilities", "allowedPlatforms",
+              "enabled"}));
+    EXPECT_EQ(test::keysOf(HarnessPluginItem::fromJson(
+                               Json::parse(R"({"urn": "urn:crv:plugin:a:b@1", "extension": {}})"))
                                .toJson()),
               (Keys{"pluginId", "version", "packageUrl", "sha256", "requiredCapabilities", "allowedPlatforms",
                     "required", "enabled", "urn", "extension"}));
-    const Keys scenarioKeys{"scenarioId", "version", "groupId", "scenarioName", "description", "scenario",
-                            "packageUrl", "sha256", "requiredCapabilities", "allowedPlatforms", "enabled",
-                            "status", "sizeBytes", "createdAt", "updatedAt"};
+    const Keys scenarioKeys{"scenarioId",       "version",     "groupId",
+                            "scenarioName",     "description", "scenario",
+                            "packageUrl",       "sha256",      "requiredCapabilities",
+                            "allowedPlatforms", "enabled",     "status",
+                            "sizeBytes",        "createdAt",   "updatedAt"};
     EXPECT_EQ(test::keysOf(HarnessScenarioItem::fromJson(Json::object()).toJson()), scenarioKeys);
     const HarnessScenarioItem scenario =
         HarnessScenarioItem::fromJson(Json::parse(R"({"skillScope": {}, "ui": [], "workflow": {"a": 1}})"));

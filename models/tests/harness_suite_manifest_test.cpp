@@ -87,7 +87,7 @@ TEST(HarnessSuiteManifest, ScenarioFlagKnowsYesAndNo) {
     const struct {
         const char* value;
         bool enabled;
-    } cases[] = {{"null", true},  {"\"YES\"", true},  {"1", true},  {"\"on\"", true},  {"\"maybe\"", true},
+    } cases[] = {{"null", true},   {"\"YES\"", true}, {"1", true},  {"\"on\"", true}, {"\"maybe\"", true},
                  {"false", false}, {"\"No\"", false}, {"0", false}, {"\"0\"", false}, {"\"off\"", true}};
     for (const auto& c : cases) {
         const Json doc = Json{{"scenarios", Json::array({Json{{"enabled", Json::parse(c.value)}}})}};

@@ -45,11 +45,14 @@ protected:
         writeFile(outside_.path() + "/secret.md", "secret");
         // A file link and a folder link pointing outside, and a loop.
         ASSERT_EQ(::symlink(QFile::encodeName(outside_.path() + "/secret.md").constData(),
-                            QFile::encodeName(root_ + "/leak.md").constData()), 0);
+                            QFile::encodeName(root_ + "/leak.md").constData()),
+                  0);
         ASSERT_EQ(::symlink(QFile::encodeName(outside_.path()).constData(),
-                            QFile::encodeName(root_ + "/outside").constData()), 0);
+                            QFile::encodeName(root_ + "/outside").constData()),
+                  0);
         ASSERT_EQ(::symlink(QFile::encodeName(root_ + "/sub").constData(),
-                            QFile::encodeName(root_ + "/sub/loop").constData()), 0);
+                            QFile::encodeName(root_ + "/sub/loop").constData()),
+                  0);
     }
 
     QTemporaryDir dir_;

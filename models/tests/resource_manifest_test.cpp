@@ -1,5 +1,5 @@
-#include "models/resource/resource.h"
 #include "models/resource/resource_manifest.h"
+#include "models/resource/resource.h"
 
 #include "framework/core/errors.h"
 
@@ -59,8 +59,9 @@ TEST(ResourceManifest, RolloutIsKeptAndWrittenBack) {
     const ResourceManifest manifest = ResourceManifest::fromJson(full);
     EXPECT_EQ(manifest.rollout->percentage, 25.0);
     EXPECT_EQ(manifest.rollout->merchantAllowlist, QStringList({"m1"}));
-    EXPECT_EQ(manifest.toJson(),
-              Json::parse(R"({"rollout": {"percentage": 25.0, "merchantAllowlist": ["m1"], "hashSalt": "s"}})"));
+    EXPECT_EQ(
+        manifest.toJson(),
+        Json::parse(R"({"rollout": {"percentage": 25.0, "merchantAllowlist": ["m1"], "hashSalt": "s"}})"));
     EXPECT_EQ(ResourceManifest::fromJson(manifest.toJson()), manifest);
 }
 
@@ -112,7 +113,7 @@ TEST(KbContentType, SuiteTextsMapToKinds) {
     const struct {
         const char16_t* text;
         KbContentType type;
-    } cases[] = {{u"memory", KbContentType::memory},   {u"guide", KbContentType::guide},
+    } cases[] = {{u"memory", KbContentType::memory},     {u"guide", KbContentType::guide},
                  {u"index", KbContentType::searchIndex}, {u"searchIndex", KbContentType::searchIndex},
                  {u"document", KbContentType::document}, {u"Guide", KbContentType::document},
                  {u"", KbContentType::document}};

@@ -1,5 +1,5 @@
-#include "models/resource/resource_format_error.h"
 #include "models/resource/resource_urn.h"
+#include "models/resource/resource_format_error.h"
 
 #include <QSet>
 
@@ -42,7 +42,8 @@ TEST(ResourceUrn, RoundTripsThroughItsText) {
         {u"urn:crv:hook:n@s:x@1", ResourceType::hook, u"n@s", u"x", u"urn:crv:hook:n@s:x@1.0.0"},
         {u"urn:crv:tool:t:x@", ResourceType::tool, u"t", u"x", u"urn:crv:tool:t:x@0.0.0"},
         {u"urn:crv:tool:t:x@latest", ResourceType::tool, u"t", u"x", u"urn:crv:tool:t:x@0.0.0"},
-        {u"urn:crv:scenario:s:x@1.2.3-rc.1", ResourceType::scenario, u"s", u"x", u"urn:crv:scenario:s:x@1.2.3-rc.1"},
+        {u"urn:crv:scenario:s:x@1.2.3-rc.1", ResourceType::scenario, u"s", u"x",
+         u"urn:crv:scenario:s:x@1.2.3-rc.1"},
         {u"urn:crv:skill:s:x@v1.2.3+build.5", ResourceType::skill, u"s", u"x", u"urn:crv:skill:s:x@1.2.3"},
     };
     for (const Case& c : cases) {
@@ -61,11 +62,14 @@ TEST(ResourceUrn, RefusalsNameTheTrimmedText) {
         QString text;
         QString message;
     } cases[] = {
-        {QStringLiteral(" URN:CRV:skill:a:b@1 "), QStringLiteral("URN must start with \"urn:crv:\": URN:CRV:skill:a:b@1")},
+        {QStringLiteral(" URN:CRV:skill:a:b@1 "),
+         QStringLiteral("URN must start with \"urn:crv:\": URN:CRV:skill:a:b@1")},
         {QStringLiteral("urn:crv:skill:system"),
          QStringLiteral("URN must have at least 3 segments after \"urn:crv:\": urn:crv:skill:system")},
-        {QStringLiteral("urn:crv:Skill:a:b@1"), QStringLiteral("Unknown resource type \"Skill\" in URN: urn:crv:Skill:a:b@1")},
-        {QStringLiteral("urn:crv:skill:ns@1:x"), QStringLiteral("URN missing @version: urn:crv:skill:ns@1:x")},
+        {QStringLiteral("urn:crv:Skill:a:b@1"),
+         QStringLiteral("Unknown resource type \"Skill\" in URN: urn:crv:Skill:a:b@1")},
+        {QStringLiteral("urn:crv:skill:ns@1:x"),
+         QStringLiteral("URN missing @version: urn:crv:skill:ns@1:x")},
         {QStringLiteral("urn:crv:skill:a:b@99999999999999999999.0.0"),
          QStringLiteral("Version number out of range: 99999999999999999999.0.0")},
     };
@@ -84,12 +88,13 @@ TEST(ResourceUrn, EqualityAndHashFollowTheNormalisedText) {
     EXPECT_EQ(qHash(shortForm), qHash(longForm));
     EXPECT_EQ(QSet<ResourceUrn>({shortForm, longForm}).size(), 1);
     EXPECT_FALSE(shortForm == ResourceUrn::parse(u"urn:crv:plugin:a:b@1.2.0"));
-    EXPECT_EQ(ResourceUrn(ResourceType::memory, "m", "n", SemVer(1, 0, 0)).toString(), u"urn:crv:memory:m:n@1.0.0");
+    EXPECT_EQ(ResourceUrn(ResourceType::memory, "m", "n", SemVer(1, 0, 0)).toString(),
+              u"urn:crv:memory:m:n@1.0.0");
 }
 
 TEST(ResourceType, NamesAreExactAndOrdered) {
-    const char16_t* names[] = {u"skill", u"plugin", u"agent", u"scenario", u"kb",
-                               u"workflow", u"memory", u"prompt", u"tool", u"hook"};
+    const char16_t* names[] = {u"skill",    u"plugin", u"agent",  u"scenario", u"kb",
+                               u"workflow", u"memory", u"prompt", u"tool",     u"hook"};
     for (int i = 0; i < kResourceTypeCount; ++i) {
         EXPECT_EQ(resourceTypeFromString(QString::fromUtf16(names[i])), ResourceType(i));
         EXPECT_EQ(resourceTypeName(ResourceType(i)), QString::fromUtf16(names[i]));

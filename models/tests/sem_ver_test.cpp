@@ -1,5 +1,5 @@
-#include "models/resource/resource_format_error.h"
 #include "models/resource/sem_ver.h"
+#include "models/resource/resource_format_error.h"
 
 #include "testing/log_capture.h"
 
@@ -63,25 +63,27 @@ TEST(SemVer, TryParseAndOverflow) {
 // Each row is strictly below the next.
 TEST(SemVer, OrdersBySemanticVersionPrecedence) {
     const char16_t* ascending[] = {
-        u"0.0.0-0",       u"1.0.0-0",       u"1.0.0-1",      u"1.0.0-2",      u"1.0.0-10",
-        u"1.0.0-alpha",   u"1.0.0-alpha.1", u"1.0.0-alpha.beta", u"1.0.0-beta", u"1.0.0-beta.2",
-        u"1.0.0-beta.10", u"1.0.0-beta.11", u"1.0.0-rc.1",   u"1.0.0-rc.9",   u"1.0.0-rc.10",
-        u"1.0.0",         u"1.0.1",         u"1.9.0",        u"1.10.0",       u"2.0.0",
+        u"0.0.0-0",    u"1.0.0-0",      u"1.0.0-1",       u"1.0.0-2",
+        u"1.0.0-10",   u"1.0.0-alpha",  u"1.0.0-alpha.1", u"1.0.0-alpha.beta",
+        u"1.0.0-beta", u"1.0.0-beta.2", u"1.0.0-beta.10", u"1.0.0-beta.11",
+        u"1.0.0-rc.1", u"1.0.0-rc.9",   u"1.0.0-rc.10",   u"1.0.0",
+        u"1.0.1",      u"1.9.0",        u"1.10.0",        u"2.0.0",
         u"10.0.0",
     };
     const int n = int(std::size(ascending));
     for (int i = 0; i + 1 < n; ++i) {
         const SemVer lower = SemVer::parse(ascending[i]);
         const SemVer higher = SemVer::parse(ascending[i + 1]);
-        EXPECT_LT(lower.compareTo(higher), 0) << lower.toString().toStdString() << " < " << higher.toString().toStdString();
+        EXPECT_LT(lower.compareTo(higher), 0)
+            << lower.toString().toStdString() << " < " << higher.toString().toStdString();
         EXPECT_GT(higher.compareTo(lower), 0);
         EXPECT_TRUE(higher > lower);
         EXPECT_TRUE(lower <= higher);
         EXPECT_FALSE(lower >= higher);
     }
-    QList<SemVer> shuffled;
+    QList<SemVer> shuffled;  // 5 is coprime with the row count, so every row comes once
     for (int i = n - 1; i >= 0; --i) {
-        shuffled.append(SemVer::parse(ascending[(i * 7) % n]));
+        shuffled.append(SemVer::parse(ascending[(i * 5) % n]));
     }
     std::sort(shuffled.begin(), shuffled.end());
     for (int i = 0; i < n; ++i) {
@@ -95,12 +97,8 @@ TEST(SemVer, EqualVersionsHashAlike) {
         const char16_t* b;
         bool equal;
     } cases[] = {
-        {u"1.0", u"1.0.0", true},
-        {u"v1.2.3", u"1.2.3", true},
-        {u"1.2.3+build.5", u"1.2.3", true},
-        {u"1.2.3+a", u"1.2.3+b", true},
-        {u"latest", u"0.0.0", true},
-        {u"1.0.0-rc.01", u"1.0.0-rc.1", false},
+        {u"1.0", u"1.0.0", true},         {u"v1.2.3", u"1.2.3", true}, {u"1.2.3+build.5", u"1.2.3", true},
+        {u"1.2.3+a", u"1.2.3+b", true},   {u"latest", u"0.0.0", true}, {u"1.0.0-rc.01", u"1.0.0-rc.1", false},
         {u"1.0.0-rc.1", u"1.0.0", false},
     };
     for (const auto& c : cases) {
