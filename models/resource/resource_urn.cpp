@@ -8,7 +8,6 @@ struct ResourceUrn::Data {
     ResourceType type;
     QString namespaceName;
     QString name;
-    SemVer version;
     QString text;
 };
 
@@ -22,11 +21,11 @@ QString quoted(QStringView text) {
 
 }  // namespace
 
-ResourceUrn::ResourceUrn(ResourceType type, QString namespaceName, QString name, SemVer version) {
+ResourceUrn::ResourceUrn(ResourceType type, QString namespaceName, QString name, SemVer version)
+    : version_(std::move(version)) {
     QString text = kPrefix.toString() + resourceTypeName(type) + u':' + namespaceName + u':' + name + u'@' +
-                   version.toString();
-    d_ = std::make_shared<const Data>(
-        Data{type, std::move(namespaceName), std::move(name), std::move(version), std::move(text)});
+                   version_.toString();
+    d_ = std::make_shared<const Data>(Data{type, std::move(namespaceName), std::move(name), std::move(text)});
 }
 
 ResourceUrn ResourceUrn::parse(QStringView text) {
@@ -79,10 +78,6 @@ const QString& ResourceUrn::namespaceName() const noexcept {
 
 const QString& ResourceUrn::name() const noexcept {
     return d_->name;
-}
-
-const SemVer& ResourceUrn::version() const noexcept {
-    return d_->version;
 }
 
 const QString& ResourceUrn::toString() const noexcept {

@@ -14,7 +14,8 @@ namespace qd::models {
 
 // The name of a registrable resource: "urn:crv:" + kind + ":" + namespace + ":" + name + "@" +
 // version. The name may itself hold ":" and "@"; the last "@" separates the version. An immutable
-// value, cheap to copy and to sort (one shared pointer).
+// value, cheap to copy; the version sits beside the shared parts so sorting by it touches no
+// pointer.
 class ResourceUrn {
 public:
     ResourceUrn(ResourceType type, QString namespaceName, QString name, SemVer version);
@@ -27,7 +28,7 @@ public:
     ResourceType type() const noexcept;
     const QString& namespaceName() const noexcept;
     const QString& name() const noexcept;
-    const SemVer& version() const noexcept;
+    const SemVer& version() const noexcept { return version_; }
 
     // The normalised text form (the version printed as major.minor.patch[-pre]).
     const QString& toString() const noexcept;
@@ -44,6 +45,7 @@ public:
 private:
     struct Data;
     std::shared_ptr<const Data> d_;
+    SemVer version_;
 };
 
 }  // namespace qd::models

@@ -237,22 +237,13 @@ std::optional<QString> SemVer::preRelease() const {
     return preRelease_;
 }
 
-int SemVer::compareTo(const SemVer& other) const {
-    if (major_ != other.major_) {
-        return major_ < other.major_ ? -1 : 1;
-    }
-    if (minor_ != other.minor_) {
-        return minor_ < other.minor_ ? -1 : 1;
-    }
-    if (patch_ != other.patch_) {
-        return patch_ < other.patch_ ? -1 : 1;
-    }
+int SemVer::comparePreRelease(const SemVer& other) const {
     const bool pre = !preRelease_.isEmpty();
     const bool otherPre = !other.preRelease_.isEmpty();
     if (pre != otherPre) {
-        return pre ? -1 : 1;
+        return pre ? -1 : 1;  // a release ranks above its pre-releases
     }
-    return pre ? comparePreReleases(preRelease_, other.preRelease_) : 0;
+    return comparePreReleases(preRelease_, other.preRelease_);
 }
 
 QString SemVer::toString() const {

@@ -35,7 +35,22 @@ public:
     bool isUnparsed() const noexcept { return unparsed_; }
 
     // Negative, zero or positive. Zero exactly when the numbers and pre-release texts are equal.
-    int compareTo(const SemVer& other) const;
+    // Inline: registries and negotiators sort by it.
+    int compareTo(const SemVer& other) const {
+        if (major_ != other.major_) {
+            return major_ < other.major_ ? -1 : 1;
+        }
+        if (minor_ != other.minor_) {
+            return minor_ < other.minor_ ? -1 : 1;
+        }
+        if (patch_ != other.patch_) {
+            return patch_ < other.patch_ ? -1 : 1;
+        }
+        if (preRelease_.isEmpty() && other.preRelease_.isEmpty()) {
+            return 0;
+        }
+        return comparePreRelease(other);
+    }
 
     bool operator==(const SemVer& other) const { return compareTo(other) == 0; }
     bool operator<(const SemVer& other) const { return compareTo(other) < 0; }
@@ -51,6 +66,8 @@ public:
     }
 
 private:
+    int comparePreRelease(const SemVer& other) const;
+
     qint64 major_ = 0;
     qint64 minor_ = 0;
     qint64 patch_ = 0;
