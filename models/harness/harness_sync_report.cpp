@@ -3,6 +3,8 @@
 #include <QList>
 #include <QPair>
 
+#include <algorithm>
+
 namespace qd::models {
 
 using framework::field;
