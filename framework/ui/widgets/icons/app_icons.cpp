@@ -144,13 +144,10 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
-        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, ratio));
+        painter->drawPixmap(rect, scaled(rect.size(), ratio, mode, state));
     }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
-        const QSize pixels = (QSizeF(size) * scale).toSize();
+    // `size` in device pixels, as QIcon asks for it.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
         QColor color = color_;
         if (mode == QIcon::Disabled) {
             color.setAlphaF(color.alphaF() * 0.38F);
@@ -158,14 +155,19 @@ public:
         const QString cacheKey = QStringLiteral("qd-icon|%1|%2|%3x%4")
                                      .arg(key_)
                                      .arg(color.rgba(), 8, 16)
-                                     .arg(pixels.width())
-                                     .arg(pixels.height());
+                                     .arg(size.width())
+                                     .arg(size.height());
         QPixmap pm;
         if (!QPixmapCache::find(cacheKey, &pm)) {
-            pm = renderTinted(svg_, pixels, &color);
+            pm = renderTinted(svg_, size, &color);
             QPixmapCache::insert(cacheKey, pm);
         }
-        pm.setDevicePixelRatio(scale);
+        return pm;
+    }
+    // `size` in logical pixels at `ratio` device pixels each.
+    QPixmap scaled(const QSize& size, qreal ratio, QIcon::Mode mode, QIcon::State state) {
+        QPixmap pm = pixmap((QSizeF(size) * ratio).toSize(), mode, state);
+        pm.setDevicePixelRatio(ratio);
         return pm;
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
@@ -197,7 +199,8 @@ QIcon appIcon(AppIcon icon, const QColor& color) {
 
 QPixmap appIconPixmap(AppIcon icon, qreal size, const QColor& color, qreal devicePixelRatio) {
     const int px = int(std::ceil(size));
-    return appIcon(icon, color).pixmap(QSize(px, px), devicePixelRatio);
+    return TintedSvgEngine(QStringLiteral("app:%1").arg(int(icon)), appIconSvg(icon), color)
+        .scaled(QSize(px, px), devicePixelRatio, QIcon::Normal, QIcon::Off);
 }
 
 QString materialIconPath(const QString& name) {
@@ -213,8 +216,12 @@ QIcon svgIcon(const QString& path, const QColor& color) {
 }
 
 QPixmap tintedIcon(const QString& path, QSize size, const QColor& color, qreal devicePixelRatio) {
-    const QIcon icon = svgIcon(path, color);
-    return icon.isNull() ? QPixmap() : icon.pixmap(size, devicePixelRatio);
+    QByteArray svg = readSvgFile(path);
+    if (svg.isEmpty() || !QSvgRenderer(svg).isValid()) {
+        return {};
+    }
+    return TintedSvgEngine(QStringLiteral("file:") + path, std::move(svg), color)
+        .scaled(size, devicePixelRatio, QIcon::Normal, QIcon::Off);
 }
 
 QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
