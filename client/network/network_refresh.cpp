@@ -10,6 +10,7 @@
 #include "framework/data/network/network_module.h"
 #include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/stores/language_store.h"
+#include "framework/ui/widgets/icons/app_icons.h"
 
 #include <memory>
 
@@ -119,14 +120,14 @@ QList<framework::Language> editions() {
             QString::fromUtf16(code),
             QStringLiteral("zh"),
             QString::fromUtf16(name),
-            QStringLiteral(":/icons/editions/") + QString::fromUtf16(icon) + QStringLiteral(".svg"),
+            framework::materialIconPath(QString::fromUtf16(icon)),
             QString::fromUtf16(description),
             kEditionColor};
     };
     return {
-        edition(u"RES", u"中文-科研版", u"适用于科研人员进行专业数据采集与分析", u"science"),
+        edition(u"RES", u"中文-科研版", u"适用于科研人员进行专业数据采集与分析", u"science_outlined"),
         edition(u"SCA", u"中文-筛查版", u"适用于筛查人员进行健康状态监测", u"search"),
-        edition(u"QIZ", u"中文-测验版", u"适用于测验人员进行专业知识测验", u"assignment"),
+        edition(u"QIZ", u"中文-测验版", u"适用于测验人员进行专业知识测验", u"assignment_outlined"),
     };
 }
 

@@ -3,12 +3,12 @@
 #include "client/shell/shell_account.h"
 #include "client/shell/sidebar_tile_view.h"
 #include "client/shell/tab_controller.h"
-#include "client/shell/tinted_icon.h"
 #include "framework/core/application.h"
 #include "framework/stores/app_store.h"
 #include "framework/ui/theme/app_colors.h"
 #include "framework/ui/theme/color_ops.h"
 #include "framework/ui/theme/theme_style_sheet.h"
+#include "framework/ui/widgets/icons/app_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +27,7 @@ const QString kRefreshLanguage = QStringLiteral("refreshLanguage");
 
 QLabel* svgLabel(const QString& path, QSize size, QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setPixmap(renderSvg(path, size, label->devicePixelRatioF()));
+    label->setPixmap(framework::renderSvg(path, size, label->devicePixelRatioF()));
     label->setFixedSize(size);
     return label;
 }
@@ -50,9 +50,10 @@ QPixmap circularAvatar(const QPixmap& source, int size, qreal ratio) {
         painter.fillRect(QRectF(0, 0, size, size),
                          framework::withAlpha(framework::AppColors::mainColor(), 0.15));
         const int glyph = size * 6 / 10;
-        painter.drawPixmap((size - glyph) / 2, (size - glyph) / 2,
-                           tintedIcon(materialIconPath(QStringLiteral("people_outline")), QSize(glyph, glyph),
-                                      framework::AppColors::mainColor(), ratio));
+        painter.drawPixmap(
+            (size - glyph) / 2, (size - glyph) / 2,
+            framework::tintedIcon(framework::materialIconPath(QStringLiteral("people_outline")),
+                                  QSize(glyph, glyph), framework::AppColors::mainColor(), ratio));
     }
     return out;
 }
@@ -114,8 +115,9 @@ FooterWidget::FooterWidget(ShellAccount& account, QWidget* parent) : QWidget(par
     row->addLayout(column, 1);
 
     settings_ = new QLabel(this);
-    settings_->setPixmap(tintedIcon(materialIconPath(QStringLiteral("settings_outlined")), QSize(22, 22),
-                                    Qt::gray, devicePixelRatioF()));
+    settings_->setPixmap(
+        framework::tintedIcon(framework::materialIconPath(QStringLiteral("settings_outlined")), QSize(22, 22),
+                              Qt::gray, devicePixelRatioF()));
     row->addWidget(settings_);
 
     profile_ = framework::observe(account_.profileChanged(), this, [this] { refresh(); });

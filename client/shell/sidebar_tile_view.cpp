@@ -1,9 +1,9 @@
 #include "client/shell/sidebar_tile_view.h"
 
-#include "client/shell/tinted_icon.h"
 #include "framework/ui/theme/app_colors.h"
 #include "framework/ui/theme/color_ops.h"
 #include "framework/ui/theme/theme_style_sheet.h"
+#include "framework/ui/widgets/icons/app_icons.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,8 +54,8 @@ void SidebarTileView::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(rect(), kRadius, kRadius);
     }
     const QRect iconRect(kPadding, (height() - kIconSize) / 2, kIconSize, kIconSize);
-    const QPixmap icon = tintedIcon(materialIconPath(tile_.icon), iconRect.size(),
-                                    framework::AppColors::mainColor(), devicePixelRatioF());
+    const QPixmap icon = framework::tintedIcon(framework::materialIconPath(tile_.icon), iconRect.size(),
+                                               framework::AppColors::mainColor(), devicePixelRatioF());
     painter.drawPixmap(iconRect.topLeft(), icon);
     painter.setPen(colors.onSurface);
     const QRect textRect = rect().adjusted(iconRect.right() + 1 + kIconGap, 0, -kPadding, 0);

@@ -23,8 +23,10 @@
 #include "testing/event_recorder.h"
 #include "testing/fake_clock.h"
 #include "testing/fakes/fake_preferences.h"
+#include "testing/font_coverage.h"
 #include "testing/rest_gateway.h"
 #include "testing/run_task.h"
+#include "testing/screenshots.h"
 #include "testing/standin/standin_backend.h"
 
 #include <QAbstractButton>
@@ -884,30 +886,66 @@ TEST_F(AccountScreens, ProfileShowsTheInviteCodeAndCopiesIt) {
     EXPECT_TRUE(events.arguments(QStringLiteral("toast")).contains(QStringLiteral("已复制到剪切板")));
 }
 
-// Saves the login, code, registration and profile screens in both themes for a person to look at.
+// Saves every account screen (and the dialogs they open) in both themes for a person to look at,
+// and fails when a label or button shows a character the packaged fonts cannot draw.
 TEST_F(AccountScreens, ScreenshotsInBothThemes) {
-    const QString folder = QDir(qEnvironmentVariable("QD_BUILD_DIR", QDir::tempPath())).filePath("screens");
-    ASSERT_TRUE(QDir().mkpath(folder));
     Config::inReview = false;
+    Config::userAgreementUrl = gateway.origin() + QStringLiteral("/user.html");
+    // Two saved accounts, so the profile offers the account switch.
+    codeLogin(QStringLiteral("13800000002"));
+    auth()->logout();
+    codeLogin(kResearcher);
+    auth()->initStarted = true;  // the loading screen only shows its card
     for (const auto& [name, brightness] : {std::pair{"light", framework::Brightness::Light},
                                            std::pair{"dark", framework::Brightness::Dark}}) {
         framework::applyTheme(framework::theme(brightness));
-        const auto save = [&](const char* screenName) {
+        const auto check = [&](const char* screenName) {
             settle();
-            const QImage image = window.grab().toImage();
-            const QString path = QDir(folder).filePath(QStringLiteral("account_%1_%2.png").arg(screenName, name));
-            EXPECT_TRUE(image.save(path)) << path.toStdString();
+            SCOPED_TRACE(screenName);
+            test::saveScreenshot(window, QStringLiteral("account_%1_%2").arg(screenName, name));
+            EXPECT_EQ(test::textsWithoutGlyphs(&window), QStringList());
         };
-        openLogin(false);
-        save("login");
+        show<LoadingScreen>();
+        check("loading");
+        show<ReviewScreen>(5);
+        check("review");
+        show<ErrorScreen>();
+        check("error");
+        show<WelcomeScreen>();
+        check("welcome");
+        Config::isInternal = false;
+        show<LoginScreen>(LoginScreen::Options{[this] { ++quits; }});
+        settle();
+        check("login_agreement");
+        acceptAgreement();
+        check("login");
         auth()->setPhone(kResearcher);
         show<CodeScreen>();
-        save("code");
+        check("code");
         show<RegisterAccount>();
-        save("register");
+        check("register");
+        auto* protocol = show<ProtocolScreen>(1);
+        ASSERT_TRUE(test::waitUntil([&] { return !protocol->browser()->toPlainText().isEmpty(); }, 5000));
+        check("protocol");
+        show<AppSelectionScreen>();
+        check("app_selection");
         show<ProfileScreen>();
-        save("profile");
+        check("profile");
+        click(child("switchAccountButton"));
+        check("profile_switch_account");
     }
+}
+
+// The check of the screenshots above finds what would show as an empty box.
+TEST_F(AccountScreens, GlyphCheckFindsCharactersNoPackagedFontHas) {
+    auto* shown = show<QWidget>();
+    auto* label = new QLabel(QStringLiteral("服务协议 ok"), shown);
+    auto* button = new QPushButton(QStringLiteral("\U0001F6E1 服务协议"), shown);
+    button->setObjectName(QStringLiteral("shieldButton"));
+    EXPECT_EQ(test::textsWithoutGlyphs(shown),
+              QStringList{QStringLiteral("shieldButton \"\U0001F6E1 服务协议\": U+1F6E1")});
+    label->setText(QStringLiteral("<b>心</b> \u2697"));  // rich text is checked as shown; only DejaVu has it
+    EXPECT_EQ(test::textsWithoutGlyphs(label).size(), 1);
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 #include "framework/ui/theme/research_theme.h"
 #include "framework/ui/theme/theme_style_sheet.h"
 #include "testing/event_wait.h"
+#include "testing/font_coverage.h"
+#include "testing/screenshots.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -173,9 +174,6 @@ TEST_F(ShellWidgets, ASavedSubjectModeIsRestoredAfterTheFirstFrame) {
 
 // Saves the shell with its sidebar in both themes for a person to look at.
 TEST_F(ShellWidgets, ScreenshotsInBothThemes) {
-    const QString buildDir = qEnvironmentVariable("QD_BUILD_DIR", QDir::tempPath());
-    const QString folder = QDir(buildDir).filePath("screens");
-    ASSERT_TRUE(QDir().mkpath(folder));
     account.pages = {"permission", "nearby", "harness", "schedule", "scholar", "resource"};
     store.setTabIndex(3);
     for (const auto& [name, theme] : {std::pair{"light", framework::ResearchTheme::lightTheme()},
@@ -190,8 +188,8 @@ TEST_F(ShellWidgets, ScreenshotsInBothThemes) {
         QCoreApplication::processEvents();
         const QImage image = screen->grab().toImage();
         EXPECT_EQ(image.size(), QSize(1280, 800));
-        const QString path = QDir(folder).filePath(QStringLiteral("shell_sidebar_%1.png").arg(name));
-        ASSERT_TRUE(image.save(path)) << path.toStdString();
+        test::saveScreenshot(*screen, QStringLiteral("shell_sidebar_%1").arg(name));
+        EXPECT_EQ(test::textsWithoutGlyphs(screen), QStringList());
     }
 }
 

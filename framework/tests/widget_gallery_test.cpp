@@ -2,21 +2,19 @@
 #include "framework/ui/widgets/images/common_image_view.h"
 #include "framework/ui/widgets/images/image_loader.h"
 
+#include "testing/font_coverage.h"
+#include "testing/screenshots.h"
 #include "widget_test_support.h"
 
-#include <QDir>
 #include <QFontInfo>
 #include <QScrollArea>
 
 namespace qd::framework {
 namespace {
 
-// Renders the gallery in both themes and leaves the pictures in the build folder
-// ($QD_BUILD_DIR/gallery/) for a person to look at.
+// Renders the gallery in both themes and leaves the pictures with the other screenshots
+// (build/screens/) for a person to look at.
 TEST(WidgetGallery, RendersInLightAndDark) {
-    const QString buildDir = qEnvironmentVariable("QD_BUILD_DIR", QDir::tempPath());
-    const QString folder = buildDir + QStringLiteral("/gallery");
-    ASSERT_TRUE(QDir().mkpath(folder));
     ImageLoader offline;  // nothing in the gallery reaches the network
     CommonImageView::setLoader(&offline);
     for (const Brightness b : {Brightness::Light, Brightness::Dark}) {
@@ -27,9 +25,9 @@ TEST(WidgetGallery, RendersInLightAndDark) {
         page->show();
         QApplication::processEvents();
         const QImage image = page->grab().toImage();
-        const QString path = folder + (b == Brightness::Light ? QStringLiteral("/gallery_light.png")
-                                                              : QStringLiteral("/gallery_dark.png"));
-        ASSERT_TRUE(image.save(path)) << path.toStdString();
+        test::saveScreenshot(
+            *page, b == Brightness::Light ? QStringLiteral("gallery_light") : QStringLiteral("gallery_dark"));
+        EXPECT_EQ(test::textsWithoutGlyphs(page.get()), QStringList());
         // The page is drawn in the theme's own background.
         EXPECT_TRUE(testing::near(testing::pixel(image, {4, 4}), currentTheme().scaffoldBackground))
             << testing::pixel(image, {4, 4}).name().toStdString();

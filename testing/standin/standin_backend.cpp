@@ -345,7 +345,7 @@ const StandInAccount* StandInBackend::sessionAccount(const QString& token) const
     const QString digest = tokenDigest(token);
     const qint64 time = now();
     for (const StandInSession& session : data_.sessions) {
-        if (session.tokenSha256 == digest && session.expiresAtMs > time) {
+        if (session.tokenSha256 == digest && !session.revoked && session.expiresAtMs > time) {
             return data_.findById(session.userId);
         }
     }
@@ -377,12 +377,16 @@ void StandInBackend::requireAccess(const StandInAccount& caller, qint64 userId) 
 Json StandInBackend::signIn(StandInData& data, qint64 userId) {
     const QString token = newToken();
     const qint64 time = now();
-    data.sessions.removeIf([time](const StandInSession& session) { return session.expiresAtMs <= time; });
-    qsizetype held =
-        std::count_if(data.sessions.cbegin(), data.sessions.cend(),
-                      [userId](const StandInSession& session) { return session.userId == userId; });
+    // Records live on through the renewal window, then nothing can be done with them.
+    data.sessions.removeIf([this, time](const StandInSession& session) {
+        return session.expiresAtMs + settings_.renewalWindowMs <= time;
+    });
+    const auto heldBy = [userId](const StandInSession& session) {
+        return session.userId == userId && !session.revoked;
+    };
+    qsizetype held = std::count_if(data.sessions.cbegin(), data.sessions.cend(), heldBy);
     for (qsizetype i = 0; i < data.sessions.size() && held >= settings_.sessionsPerAccount;) {
-        if (data.sessions[i].userId == userId) {
+        if (heldBy(data.sessions[i])) {
             data.sessions.removeAt(i);
             --held;
         } else {
@@ -549,6 +553,15 @@ Json StandInBackend::registerByPwd(const HttpRequest& request) {
     });
 }
 
+void StandInBackend::refuseRenewal(qint64 userId, const char* reason, const QString& message) const {
+    // Who and why only: the token and the signature stay out of every log.
+    qCInfo(lcStandIn).noquote() << "token refresh refused for user" << userId << "-" << reason;
+    refuse(401, message);
+}
+
+// The signature only shows that the caller knows the salt every client holds; the session is
+// renewed only for a token this stand-in issued to that same account, live or expired within the
+// renewal window, and not renewed before. The presented token is revoked by the renewal.
 Json StandInBackend::refreshToken(const HttpRequest& request) {
     const Json body = bodyOf(request);
     const QString appCode = textField(body, "appCode");
@@ -558,15 +571,43 @@ Json StandInBackend::refreshToken(const HttpRequest& request) {
         framework::AuthApi::refreshSignature(appCode, userId, timestamp, settings_.refreshSignSalt);
     const QByteArray sign = textField(body, "sign").toLatin1();
     if (!constantTimeEquals(sign, expected.toLatin1())) {
-        refuse(401, QStringLiteral("签名无效"));
+        refuseRenewal(userId, "bad signature", QStringLiteral("签名无效"));
     }
     if (std::abs(now() - timestamp) > settings_.refreshSkewMs) {
-        refuse(401, QStringLiteral("签名已过期"));
+        refuseRenewal(userId, "stale signature", QStringLiteral("签名已过期"));
     }
     if (data_.findById(userId) == nullptr) {
-        refuse(401, QStringLiteral("账号不存在"));
+        refuseRenewal(userId, "unknown account", QStringLiteral("账号不存在"));
     }
-    return mutate([&](StandInData& data) { return signIn(data, userId).at("token"); });
+    const QString token = QString::fromUtf8(request.header("token"));
+    if (token.isEmpty()) {
+        // Nothing to renew (a client whose token lived in memory only, say): an empty token, which
+        // the client takes as "no session" and answers with its login page.
+        qCInfo(lcStandIn).noquote() << "token refresh refused for user" << userId << "- no token";
+        return Json("");
+    }
+    const QString expiredMessage = QStringLiteral("登录已过期，请重新登录");
+    const QString digest = tokenDigest(token);
+    const auto found =
+        std::find_if(data_.sessions.cbegin(), data_.sessions.cend(),
+                     [&digest](const StandInSession& session) { return session.tokenSha256 == digest; });
+    if (found == data_.sessions.cend()) {
+        refuseRenewal(userId, "token not issued here", expiredMessage);
+    }
+    if (found->userId != userId) {
+        refuseRenewal(userId, "token of another account", expiredMessage);
+    }
+    if (found->revoked) {
+        refuseRenewal(userId, "revoked token", expiredMessage);
+    }
+    if (found->expiresAtMs + settings_.renewalWindowMs <= now()) {
+        refuseRenewal(userId, "token past the renewal window", expiredMessage);
+    }
+    const qsizetype index = found - data_.sessions.cbegin();
+    return mutate([&](StandInData& data) {
+        data.sessions[index].revoked = true;
+        return signIn(data, userId).at("token");
+    });
 }
 
 Json StandInBackend::appInit(const HttpRequest& request) {

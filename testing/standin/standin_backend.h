@@ -33,6 +33,11 @@ class RestReply;
 // the next account id, written atomically after every change. Requested SMS codes live in memory;
 // the code is the one of the settings, valid for a limited time and a limited number of tries.
 //
+// The signed token refresh renews a session only for a token issued to the same account: a live
+// one, or an expired one within the settings' renewal window; each token renews once. Any other
+// token is refused with 401; a request without a token gets an empty token (no session). Refused
+// renewals are logged with the account id and the reason, never with the token or signature.
+//
 // Errors answer with codes the client shows or acts on: 400 for a refused request (message in
 // errorMsg), 401 for a missing or expired session token and a refused token refresh, 403 for an
 // operation on someone else's account, 404 for an unknown account, 500 when the data could not be
@@ -99,6 +104,7 @@ private:
                                   const QString& refusal);
     StandInAccount& createAccount(StandInData& data, const framework::Json& body, const QString& phone);
     void requireAccess(const StandInAccount& caller, qint64 userId) const;
+    [[noreturn]] void refuseRenewal(qint64 userId, const char* reason, const QString& message) const;
 
     framework::Json sendSms(const HttpRequest& request);
     framework::Json verifySms(const HttpRequest& request);

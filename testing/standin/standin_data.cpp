@@ -26,6 +26,7 @@ const framework::RecordSchema<StandInSession>& StandInSession::schema() {
         field("tokenSha256", &StandInSession::tokenSha256, Required),
         field("userId", &StandInSession::userId, Required),
         field("expiresAtMs", &StandInSession::expiresAtMs, Required),
+        field("revoked", &StandInSession::revoked),
     };
     return s;
 }

@@ -24,11 +24,14 @@ struct StandInAccount {
 };
 
 // An issued session token, kept as its SHA-256 so that the data file holds nothing a client could
-// present.
+// present. An expired token still renews the session within the renewal window; a renewed token is
+// revoked (each token renews once). Records stay until the renewal window has passed, so that a
+// refused renewal can say why.
 struct StandInSession {
     QString tokenSha256;
     qint64 userId = 0;
     qint64 expiresAtMs = 0;
+    bool revoked = false;
 
     static const framework::RecordSchema<StandInSession>& schema();
 };

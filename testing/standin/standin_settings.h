@@ -30,7 +30,9 @@ struct StandInSettings {
     // New accounts start admitted (status 1) even when the request asks for review.
     bool autoApprove = false;
     qint64 tokenLifetimeMs = 7LL * 24 * 60 * 60 * 1000;
-    // Tokens kept per account; the oldest go first.
+    // How long after its expiry a token still renews its session (once).
+    qint64 renewalWindowMs = 30LL * 24 * 60 * 60 * 1000;
+    // Tokens kept per account (revoked ones not counted); the oldest go first.
     int sessionsPerAccount = 20;
     QString refreshSignSalt = framework::AuthApiSettings().refreshSignSalt;
     // How far the refresh request's timestamp may be from the stand-in's clock.

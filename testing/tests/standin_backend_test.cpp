@@ -14,6 +14,7 @@
 #include "framework/storage/atomic_file.h"
 #include "testing/event_wait.h"
 #include "testing/fake_clock.h"
+#include "testing/log_capture.h"
 #include "testing/rest_gateway.h"
 #include "testing/run_task.h"
 #include "testing/standin/standin_gate.h"
@@ -324,8 +325,11 @@ TEST_F(StandInTest, AFailedSaveChangesNothing) {
 }
 
 TEST_F(StandInTest, RefreshNeedsTheSharedSaltAndAFreshTimestamp) {
+    signInAs(
+        runTask(auth->loginByPwd(QStringLiteral("13800000002"), settings.samplePassword, 100, true, {}, {})));
     const QString token = runTask(auth->refreshToken(1002));
     EXPECT_EQ(backend->accountForToken(token)->userId, 1002);
+    tokens->token = token;
 
     framework::AuthApiSettings otherSalt;
     otherSalt.refreshSignSalt = QStringLiteral("0000000000000000");
@@ -339,6 +343,111 @@ TEST_F(StandInTest, RefreshNeedsTheSharedSaltAndAFreshTimestamp) {
     staleSettings.clock = &stale;
     AuthApi replayed(dio, staleSettings);
     EXPECT_EQ(refusal(replayed.refreshToken(1002)), QStringLiteral("签名已过期"));
+}
+
+struct RenewalCase {
+    const char* name;
+    // What the client holds when it asks to renew user 1001's session.
+    enum Held { ownToken, noToken, otherUsersToken, strangeToken, renewedToken } held;
+    qint64 waitMs;          // after the sign-in
+    const char* refusedAs;  // the reason logged; null: renewed
+};
+
+void PrintTo(const RenewalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StandInRenewal : public StandInTest, public ::testing::WithParamInterface<RenewalCase> {};
+
+// Through the application's own client: the refresh request carries the stored token, and only a
+// token issued to that same account, renewed at most once and not too long expired, renews it.
+TEST_P(StandInRenewal, NeedsATokenOfTheSameAccount) {
+    const RenewalCase& c = GetParam();
+    const QString own =
+        runTask(auth->loginByPwd(kResearcherPhone, settings.samplePassword, 100, true, {}, {})).token;
+    const QString other =
+        runTask(auth->loginByPwd(QStringLiteral("13800000002"), settings.samplePassword, 100, true, {}, {}))
+            .token;
+    switch (c.held) {
+        case RenewalCase::ownToken:
+            tokens->token = own;
+            break;
+        case RenewalCase::noToken:
+            tokens->token.reset();
+            break;
+        case RenewalCase::otherUsersToken:
+            tokens->token = other;
+            break;
+        case RenewalCase::strangeToken:
+            tokens->token = QStringLiteral("made-up-token-of-the-right-length-0123456789");
+            break;
+        case RenewalCase::renewedToken:
+            tokens->token = own;
+            runTask(auth->refreshToken(1001));
+            break;
+    }
+    clock.setNowMs(clock.nowMs() + c.waitMs);
+
+    LogCapture log("quillondesk.standin");
+    if (c.refusedAs == nullptr) {
+        const QString renewed = runTask(auth->refreshToken(1001));
+        ASSERT_EQ(backend->accountForToken(renewed)->userId, 1001);
+        tokens->token = renewed;
+        EXPECT_EQ(runTask(auth->queryStatus(1001)), 1);
+        // Each token renews once.
+        tokens->token = own;
+        EXPECT_EQ(refusal(auth->refreshToken(1001)), QStringLiteral("登录已过期，请重新登录"));
+        return;
+    }
+    const std::optional<QString> presented = tokens->token;
+    if (c.held == RenewalCase::noToken) {
+        // No session to renew: an empty token, which the client treats as none.
+        EXPECT_EQ(runTask(auth->refreshToken(1001)), QString());
+    } else {
+        EXPECT_EQ(refusal(auth->refreshToken(1001)), QStringLiteral("登录已过期，请重新登录"));
+    }
+    EXPECT_TRUE(log.text().contains(QStringLiteral("user 1001 - ") + QLatin1String(c.refusedAs)))
+        << log.text().toStdString();
+    if (presented) {
+        EXPECT_FALSE(log.text().contains(*presented));
+    }
+    // A refused renewal leaves the other account's session as it was.
+    tokens->token = other;
+    if (c.waitMs < settings.tokenLifetimeMs) {
+        EXPECT_EQ(runTask(auth->queryStatus(1002)), 7);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StandInRenewal,
+    ::testing::Values(
+        RenewalCase{"LiveToken", RenewalCase::ownToken, 0, nullptr},
+        RenewalCase{"ExpiredWithinTheWindow", RenewalCase::ownToken, (7 + 29) * 24LL * 60 * 60 * 1000,
+                    nullptr},
+        RenewalCase{"PastTheWindow", RenewalCase::ownToken, (7 + 30) * 24LL * 60 * 60 * 1000,
+                    "token past the renewal window"},
+        RenewalCase{"NoToken", RenewalCase::noToken, 0, "no token"},
+        RenewalCase{"AnotherUsersToken", RenewalCase::otherUsersToken, 0, "token of another account"},
+        RenewalCase{"TokenNotIssuedHere", RenewalCase::strangeToken, 0, "token not issued here"},
+        RenewalCase{"RenewedTokenIsRevoked", RenewalCase::renewedToken, 0, "revoked token"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StandInTest, RenewalStateSurvivesARestartAndOldRecordsAreDropped) {
+    const QString first =
+        runTask(auth->loginByPwd(kResearcherPhone, settings.samplePassword, 100, true, {}, {})).token;
+    tokens->token = first;
+    const QString second = runTask(auth->refreshToken(1001));
+    restart();
+    EXPECT_EQ(refusal(auth->refreshToken(1001)), QStringLiteral("登录已过期，请重新登录"))
+        << "revoked before the restart";
+    tokens->token = second;
+    clock.setNowMs(clock.nowMs() + settings.tokenLifetimeMs + settings.renewalWindowMs);
+    // A sign-in clears what is past its renewal window; the file keeps digests only.
+    runTask(auth->loginByPwd(kResearcherPhone, settings.samplePassword, 100, true, {}, {}));
+    EXPECT_EQ(backend->data().sessions.size(), 1);
+    const QByteArray file = framework::readFile(dataFile);
+    EXPECT_FALSE(file.contains(first.toUtf8()));
+    EXPECT_FALSE(file.contains(second.toUtf8()));
 }
 
 TEST_F(StandInTest, TokensExpire) {

@@ -2,6 +2,7 @@
 
 #include "framework/core/application.h"
 #include "framework/ui/theme/app_colors.h"
+#include "framework/ui/widgets/icons/app_icons.h"
 
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>
@@ -223,14 +224,24 @@ QPushButton* linkButton(const QString& text, QWidget* parent) {
     return button;
 }
 
-QHBoxLayout* backToLoginBar(const QString& title, int titleSize, QWidget* owner) {
-    auto* bar = new QHBoxLayout;
-    auto* back = new QPushButton(QStringLiteral("‹"), owner);
+QPushButton* backToLoginButton(const QString& text, QWidget* owner) {
+    auto* back = new QPushButton(text, owner);
     back->setObjectName(QStringLiteral("backButton"));
     back->setFlat(true);
+    back->setCursor(Qt::PointingHandCursor);
     back->setToolTip(QStringLiteral("返回"));
+    back->setIcon(framework::appIcon(framework::AppIcon::chevronLeft, account_palette::heading));
+    back->setIconSize(QSize(22, 22));
+    back->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
+                                       "font-size: 16px; padding: 6px; }")
+                            .arg(account_palette::heading.name()));
     QObject::connect(back, &QPushButton::clicked, owner, [] { routerGo(QStringLiteral("/login")); });
-    bar->addWidget(back);
+    return back;
+}
+
+QHBoxLayout* backToLoginBar(const QString& title, int titleSize, QWidget* owner) {
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(backToLoginButton({}, owner));
     auto* heading = headingLabel(title, titleSize, owner);
     heading->setObjectName(QStringLiteral("barTitle"));
     bar->addWidget(heading, 1);

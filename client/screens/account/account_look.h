@@ -84,6 +84,9 @@ QPushButton* refuseButton(const QString& text, QWidget* parent = nullptr);
 // A borderless link-like button in the accent colour.
 QPushButton* linkButton(const QString& text, QWidget* parent = nullptr);
 
+// A flat back control named "backButton" that returns to "/login": the back icon, then `text`
+// (none for an icon alone; the tooltip says "返回").
+QPushButton* backToLoginButton(const QString& text, QWidget* owner);
 // The top bar of the screens pushed over the login: a back control named "backButton" that returns
 // to "/login", then `title` as a heading named "barTitle".
 QHBoxLayout* backToLoginBar(const QString& title, int titleSize, QWidget* owner);

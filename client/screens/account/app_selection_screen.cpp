@@ -7,6 +7,8 @@
 #include "framework/stores/language.h"
 #include "framework/stores/language_store.h"
 #include "framework/ui/theme/app_colors.h"
+#include "framework/ui/widgets/icons/app_icons.h"
+#include "framework/ui/widgets/icons/icon_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,12 +33,17 @@ public:
         setStyleSheet(QStringLiteral("#edition_%1 { background: white; border-radius: 15px; }").arg(language.code));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 12);
-        auto* top = new QLabel(this);
+        auto* top = new QFrame(this);
+        top->setObjectName(QStringLiteral("editionTop"));
         top->setFixedHeight(200);
-        top->setAlignment(Qt::AlignCenter);
-        top->setStyleSheet(QStringLiteral("background: #E3F2FD; border-top-left-radius: 15px; "
-                                          "border-top-right-radius: 15px; color: #2196F3; font-size: 64px;"));
-        top->setText(iconGlyph(language.code));
+        top->setStyleSheet(
+            QStringLiteral("#editionTop { background: #E3F2FD; border-top-left-radius: 15px; "
+                           "border-top-right-radius: 15px; }"));
+        auto* centre = new QVBoxLayout(top);
+        // An edition without a readable icon keeps its blue area empty.
+        auto* icon = new framework::IconView(framework::svgIcon(language.icon, QColor(0xFF2196F3)), 80, top);
+        icon->setObjectName(QStringLiteral("editionIcon"));
+        centre->addWidget(icon, 0, Qt::AlignCenter);
         column->addWidget(top);
         auto* name = new QLabel(language.name, this);
         name->setAlignment(Qt::AlignCenter);
@@ -59,16 +66,6 @@ protected:
     }
 
 private:
-    static QString iconGlyph(const QString& code) {
-        if (code == QStringLiteral("SCA")) {
-            return QStringLiteral("🔍");
-        }
-        if (code == QStringLiteral("QIZ")) {
-            return QStringLiteral("📋");
-        }
-        return QStringLiteral("⚗");
-    }
-
     framework::Language language_;
 };
 

@@ -9,6 +9,8 @@
 #include "framework/stores/auth_store.h"
 #include "framework/stores/language_store.h"
 #include "framework/ui/theme/app_colors.h"
+#include "framework/ui/widgets/icons/app_icons.h"
+#include "framework/ui/widgets/icons/icon_label.h"
 #include "l10n/app_localizations.h"
 
 #include <QHBoxLayout>
@@ -106,11 +108,7 @@ CodeScreen::CodeScreen(QWidget* parent) : LightScreen(parent), auth_(Locator::in
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* bar = new QHBoxLayout;
-    auto* back = new QPushButton(QStringLiteral("‹ 返回"), this);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [] { routerGo(QStringLiteral("/login")); });
-    bar->addWidget(back);
+    bar->addWidget(backToLoginButton(QStringLiteral("返回"), this));
     bar->addStretch();
     layout->addLayout(bar);
     auto* backdrop = new WarmBackdrop(true, this);
@@ -120,9 +118,10 @@ CodeScreen::CodeScreen(QWidget* parent) : LightScreen(parent), auth_(Locator::in
     card->setContentsMargins(12, 28, 12, 28);
     card->addWidget(headingLabel(QStringLiteral("验证码登录"), 24, this));
     card->addWidget(bodyLabel(QStringLiteral("输入收到的验证码，继续完成登录。"), this));
-    phone_ = headingLabel(QStringLiteral("☎ ") + auth_->phone().get(), 22, this);
+    phone_ = headingLabel(auth_->phone().get(), 22, this);
     phone_->setObjectName(QStringLiteral("phoneLabel"));
-    card->addWidget(phone_);
+    card->addWidget(new framework::IconLabel(
+        framework::appIcon(framework::AppIcon::phone, account_palette::accent), 24, phone_, this));
     pin_ = new PinInput(this);
     card->addWidget(pin_, 0, Qt::AlignHCenter);
     signIn_ = primaryButton(framework::appLocalizations(*Locator::instance().get<framework::LanguageStore>()).signIn(),
@@ -140,8 +139,7 @@ CodeScreen::CodeScreen(QWidget* parent) : LightScreen(parent), auth_(Locator::in
     connect(pin_, &PinInput::completed, this, [this](const QString& text) { auth_->setCode(text); });
     connect(signIn_, &QPushButton::clicked, this, &CodeScreen::submit);
     connect(pin_->editor(), &QLineEdit::returnPressed, this, &CodeScreen::submit);
-    phoneWatch_ = framework::observe(auth_->phone(), this,
-                                     [this] { phone_->setText(QStringLiteral("☎ ") + auth_->phone().get()); });
+    phoneWatch_ = framework::observe(auth_->phone(), this, [this] { phone_->setText(auth_->phone().get()); });
     QTimer::singleShot(0, pin_, [this] { pin_->editor()->setFocus(); });
 }
 

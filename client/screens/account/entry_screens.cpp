@@ -14,8 +14,12 @@
 #include "framework/stores/app_store.h"
 #include "framework/stores/auth_store.h"
 #include "framework/ui/theme/app_colors.h"
+#include "framework/ui/widgets/icons/app_icons.h"
+#include "framework/ui/widgets/icons/icon_label.h"
+#include "framework/ui/widgets/icons/icon_view.h"
 #include "framework/ui/widgets/lists/title_action_row.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -100,11 +104,18 @@ LoadingScreen::LoadingScreen(QWidget* parent) : LightScreen(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(backdrop);
     QVBoxLayout* card = centredCard(backdrop, 320);
-    auto* heart = new QLabel(QStringLiteral("♥"), this);
-    heart->setAlignment(Qt::AlignCenter);
-    heart->setStyleSheet(QStringLiteral("color: %1; font-size: 32px; background: %2; border-radius: 28px;")
-                             .arg(account_palette::accent.name(), account_palette::panel.name()));
+    // The heart in a pale disc.
+    auto* heart = new QFrame(this);
+    heart->setObjectName(QStringLiteral("heartDisc"));
+    heart->setStyleSheet(QStringLiteral("#heartDisc { background: %1; border-radius: 28px; }")
+                             .arg(account_palette::panel.name()));
     heart->setFixedSize(56, 56);
+    auto* heartCentre = new QVBoxLayout(heart);
+    heartCentre->setContentsMargins(0, 0, 0, 0);
+    heartCentre->addWidget(
+        new framework::IconView(framework::appIcon(framework::AppIcon::favorite, account_palette::accent), 30,
+                                heart),
+        0, Qt::AlignCenter);
     card->addWidget(heart, 0, Qt::AlignHCenter);
     auto* title = headingLabel(QStringLiteral("正在启动中..."), 22, this);
     title->setAlignment(Qt::AlignCenter);
@@ -133,15 +144,18 @@ ReviewScreen::ReviewScreen(int status, QWidget* parent) : LightScreen(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(backdrop);
     QVBoxLayout* card = centredCard(backdrop, 520);
-    auto* shield = new QLabel(QStringLiteral("🛡"), this);
-    shield->setAlignment(Qt::AlignCenter);
-    card->addWidget(shield);
+    auto* shield = new framework::IconView(
+        framework::appIcon(framework::AppIcon::shield, account_palette::accent), 48, this);
+    shield->setObjectName(QStringLiteral("shieldIcon"));
+    card->addWidget(shield, 0, Qt::AlignHCenter);
     auto* label = headingLabel(framework::UserStatus::toName(status), 30, this);
     label->setObjectName(QStringLiteral("statusLabel"));
     label->setAlignment(Qt::AlignCenter);
     card->addWidget(label);
     card->addWidget(bodyLabel(QStringLiteral("当前账号正在等待审核或管理员确认。"), this));
-    card->addWidget(bodyLabel(QStringLiteral("🕒 请等待审核或联系管理员"), this));
+    card->addWidget(
+        new framework::IconLabel(framework::appIcon(framework::AppIcon::schedule, account_palette::body), 18,
+                                 bodyLabel(QStringLiteral("请等待审核或联系管理员"), this), this));
     auto* refresh = primaryButton(QStringLiteral("刷新"), this);
     refresh->setObjectName(QStringLiteral("refreshButton"));
     auto* quit = refuseButton(QStringLiteral("退出"), this);

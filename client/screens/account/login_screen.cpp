@@ -12,6 +12,8 @@
 #include "framework/stores/language_store.h"
 #include "framework/ui/widgets/dialogs/alert_dialogs.h"
 #include "framework/ui/widgets/dialogs/modal_overlay.h"
+#include "framework/ui/widgets/icons/app_icons.h"
+#include "framework/ui/widgets/icons/icon_label.h"
 #include "framework/ui/widgets/inputs/text_editing_controller.h"
 #include "framework/ui/widgets/inputs/text_fields.h"
 #include "framework/ui/widgets/lists/busy_overlay.h"
@@ -347,7 +349,9 @@ QCoro::Task<> LoginScreen::showPrivacy() {
     dialog->setFixedWidth(460);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 24, 24, 24);
-    column->addWidget(headingLabel(QStringLiteral("🛡 服务协议"), 22, dialog));
+    column->addWidget(
+        new framework::IconLabel(framework::appIcon(framework::AppIcon::shield, account_palette::accent), 28,
+                                 headingLabel(QStringLiteral("服务协议"), 22, dialog), dialog));
     column->addWidget(bodyLabel(QStringLiteral("请先阅读服务协议和隐私政策，确认后继续使用。"), dialog));
     auto* panel = new QLabel(dialog);
     panel->setObjectName(QStringLiteral("privacyText"));

@@ -15,6 +15,7 @@
 #include "framework/ui/widgets/dialogs/alert_dialogs.h"
 #include "framework/ui/widgets/dialogs/confirm_dialogs.h"
 #include "framework/ui/widgets/dialogs/modal_overlay.h"
+#include "framework/ui/widgets/icons/app_icons.h"
 #include "framework/ui/widgets/images/common_image_view.h"
 #include "framework/ui/widgets/inputs/form_fields.h"
 #include "framework/ui/widgets/inputs/text_editing_controller.h"
@@ -52,6 +53,32 @@ QPushButton* actionButton(const QString& text, const QString& name, QWidget* par
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+// An action button with its icon (in the main colour) before the text.
+QPushButton* actionButton(framework::AppIcon icon, const QString& text, const QString& name,
+                          QWidget* parent) {
+    auto* button = actionButton(text, name, parent);
+    button->setIcon(framework::appIcon(icon, framework::AppColors::mainColor()));
+    button->setIconSize(QSize(18, 18));
+    return button;
+}
+
+// A flat button showing only an icon; `tip` says what it does.
+QPushButton* iconButton(framework::AppIcon icon, const QColor& color, const QString& tip, const QString& name,
+                        QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setIcon(framework::appIcon(icon, color));
+    button->setIconSize(QSize(20, 20));
+    // The icon alone, on whatever it sits on in either theme.
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; padding: 4px; }"));
     return button;
 }
 
@@ -112,15 +139,18 @@ ProfileScreen::ProfileScreen(QWidget* parent) : QWidget(parent), auth_(located<f
     auto* bar = new QHBoxLayout;
     bar->addWidget(headingLabel(QStringLiteral("我的"), 22, glow));
     bar->addStretch();
-    auto* logs = actionButton(QStringLiteral("</> 系统日志"), QStringLiteral("logsButton"), glow);
+    auto* logs = actionButton(framework::AppIcon::code, QStringLiteral("系统日志"),
+                              QStringLiteral("logsButton"), glow);
     connect(logs, &QPushButton::clicked, this, [this] { framework::detachTask(showLogs(), QStringLiteral("logs")); });
     bar->addWidget(logs);
-    auto* upgrade = actionButton(QStringLiteral("⟳ 检查更新"), QStringLiteral("upgradeButton"), glow);
+    auto* upgrade = actionButton(framework::AppIcon::refresh, QStringLiteral("检查更新"),
+                                 QStringLiteral("upgradeButton"), glow);
     connect(upgrade, &QPushButton::clicked, this,
             [this] { framework::detachTask(checkUpgrade(), QStringLiteral("update check")); });
     bar->addWidget(upgrade);
     if (Config::appCode == Config::kResearchDesktopAppCode) {
-        auto* editions = actionButton(QStringLiteral("⇄ 切换应用"), QStringLiteral("appSelectionButton"), glow);
+        auto* editions = actionButton(framework::AppIcon::sync, QStringLiteral("切换应用"),
+                                      QStringLiteral("appSelectionButton"), glow);
         editions->setMinimumWidth(120);
         connect(editions, &QPushButton::clicked, this, [] { routerGo(QStringLiteral("/appSelection")); });
         bar->addWidget(editions);
@@ -219,10 +249,8 @@ QWidget* ProfileScreen::summaryPanel(bool compact) {
     nick->setStyleSheet(
         QStringLiteral("color: %1; font-weight: bold; font-size: 18px;").arg(framework::AppColors::mainColor().name()));
     nameRow->addWidget(nick);
-    auto* edit = new QPushButton(QStringLiteral("✎"), box);
-    edit->setObjectName(QStringLiteral("editNickName"));
-    edit->setToolTip(QStringLiteral("修改昵称"));
-    edit->setFlat(true);
+    auto* edit = iconButton(framework::AppIcon::edit, framework::AppColors::mainColor(),
+                            QStringLiteral("修改昵称"), QStringLiteral("editNickName"), box);
     connect(edit, &QPushButton::clicked, this,
             [this] { framework::detachTask(modifyUserName(), QStringLiteral("nickname")); });
     nameRow->addWidget(edit);
@@ -253,9 +281,8 @@ QWidget* ProfileScreen::accountPanel() {
     column->addLayout(detailRow(QStringLiteral("账户身份"), auth_->userTypeStr(), box));
     column->addLayout(detailRow(QStringLiteral("账号"), QString::number(auth_->userId().get()), box));
     const QString code = user_ && user_->code ? *user_->code : QString();
-    auto* copy = new QPushButton(QStringLiteral("复制"), box);
-    copy->setObjectName(QStringLiteral("copyInviteCode"));
-    copy->setToolTip(QStringLiteral("复制邀请码"));
+    auto* copy = iconButton(framework::AppIcon::copy, framework::AppColors::mainColor(),
+                            QStringLiteral("复制邀请码"), QStringLiteral("copyInviteCode"), box);
     copy->setEnabled(!code.isEmpty());
     connect(copy, &QPushButton::clicked, this, [code] {
         QGuiApplication::clipboard()->setText(code);
@@ -279,13 +306,15 @@ QWidget* ProfileScreen::securityPanel() {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     if (!Config::isInternal && !accounts_.isEmpty()) {
-        auto* button = actionButton(QStringLiteral("⇄ 切换账号"), QStringLiteral("switchAccountButton"), box);
+        auto* button = actionButton(framework::AppIcon::sync, QStringLiteral("切换账号"),
+                                    QStringLiteral("switchAccountButton"), box);
         connect(button, &QPushButton::clicked, this,
                 [this] { framework::detachTask(changeLoginUser(), QStringLiteral("account switch")); });
         row->addWidget(button);
     }
     if (Config::isInternal && !accounts_.isEmpty()) {
-        auto* button = actionButton(QStringLiteral("修改密码"), QStringLiteral("passwordButton"), box);
+        auto* button = actionButton(framework::AppIcon::key, QStringLiteral("修改密码"),
+                                    QStringLiteral("passwordButton"), box);
         connect(button, &QPushButton::clicked, this,
                 [this] { framework::detachTask(resetPassword(), QStringLiteral("password change")); });
         row->addWidget(button);
@@ -293,6 +322,8 @@ QWidget* ProfileScreen::securityPanel() {
     auto* logout = refuseButton(QStringLiteral("退出登录"), box);
     logout->setObjectName(QStringLiteral("logoutButton"));
     logout->setMinimumHeight(36);
+    logout->setIcon(framework::appIcon(framework::AppIcon::logout, account_palette::refuse));
+    logout->setIconSize(QSize(18, 18));
     connect(logout, &QPushButton::clicked, this, [this] { framework::detachTask(preLogout(), QStringLiteral("logout")); });
     row->addWidget(logout);
     row->addStretch();
@@ -471,8 +502,8 @@ AccountExchange::AccountExchange(const QMap<QString, UserInfo>& accounts, QWidge
             current->setStyleSheet(QStringLiteral("color: green;"));
             row->addWidget(current);
         } else {
-            auto* swap = new QPushButton(QStringLiteral("⇄"), card);
-            swap->setObjectName(QStringLiteral("swapAccount"));
+            auto* swap = iconButton(framework::AppIcon::swapHoriz, framework::AppColors::mainColor(),
+                                    QStringLiteral("切换账号"), QStringLiteral("swapAccount"), card);
             connect(swap, &QPushButton::clicked, this, [auth, account] {
                 auth->switchUser(account);
                 framework::Application::emitEvent(QStringLiteral("relogin"));

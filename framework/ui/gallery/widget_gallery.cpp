@@ -3,6 +3,7 @@
 
 #include "framework/models/user_data/user_task.h"
 #include "framework/ui/form/form_state.h"
+#include "framework/ui/theme/app_colors.h"
 #include "framework/ui/theme/theme_style_sheet.h"
 #include "framework/ui/widgets/buttons/buttons.h"
 #include "framework/ui/widgets/cards/task_cards.h"
@@ -12,6 +13,7 @@
 #include "framework/ui/widgets/dialogs/confirm_dialogs.h"
 #include "framework/ui/widgets/group_button/group_button.h"
 #include "framework/ui/widgets/icons/app_icons.h"
+#include "framework/ui/widgets/icons/icon_label.h"
 #include "framework/ui/widgets/images/common_image_view.h"
 #include "framework/ui/widgets/inputs/form_fields.h"
 #include "framework/ui/widgets/inputs/text_editing_controller.h"
@@ -22,11 +24,11 @@
 #include "framework/ui/widgets/lists/text_avatar.h"
 #include "framework/ui/widgets/lists/title_action_row.h"
 #include "framework/ui/widgets/palette_colors.h"
-#include "framework/ui/theme/app_colors.h"
 #include "framework/ui/widgets/text/text_label.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace qd::framework {
@@ -276,6 +278,17 @@ QWidget* cards() {
                  rings});
 }
 
+// Every icon of the kit with its name, in the theme's text colour.
+QWidget* icons() {
+    QList<QWidget*> items;
+    for (const AppIconInfo& info : appIconList()) {
+        auto* name = new QLabel(QString::fromLatin1(info.name));
+        items << new IconLabel(appIcon(info.icon, currentTheme().colorScheme.onSurface), 24, name, nullptr,
+                               Qt::AlignLeft, 6);
+    }
+    return flow(items, 16);
+}
+
 }  // namespace
 
 QWidget* createWidgetGallery(QWidget* parent) {
@@ -296,6 +309,7 @@ QWidget* createWidgetGallery(QWidget* parent) {
     column->addWidget(section(QStringLiteral("按钮组"), groupButtons()));
     column->addWidget(section(QStringLiteral("列表、头像与图片"), lists()));
     column->addWidget(section(QStringLiteral("任务与内容卡片"), cards()));
+    column->addWidget(section(QStringLiteral("图标"), icons()));
     column->addStretch();
     return page;
 }

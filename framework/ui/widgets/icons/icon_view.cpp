@@ -11,6 +11,11 @@ IconView::IconView(const QIcon& icon, qreal size, QWidget* parent) : QWidget(par
     setFixedSize(side, side);
 }
 
+void IconView::setIcon(const QIcon& icon) {
+    icon_ = icon;
+    update();
+}
+
 void IconView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     icon_.paint(&painter, rect(), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);

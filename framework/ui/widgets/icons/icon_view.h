@@ -11,6 +11,9 @@ class IconView : public QWidget {
 public:
     IconView(const QIcon& icon, qreal size, QWidget* parent = nullptr);
 
+    void setIcon(const QIcon& icon);
+    const QIcon& icon() const { return icon_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
