@@ -18,6 +18,13 @@ enum class AppIcon {
     deleteOutline,   // abandon a task
     infoRounded,     // toasts
     check,
+    contentCopy,      // Markdown code view: copy
+    imageOutline,     // Markdown picture placeholder: loading
+    brokenImage,      // Markdown picture placeholder: failed
+    lightbulbOutline, // Markdown callout: tip
+    warningRounded,   // Markdown callout: warning
+    priorityHigh,     // Markdown callout: important
+    infoOutline,      // Markdown callout: note
 };
 
 // The icon at `size` logical pixels in `color`, for the given device pixel ratio.
