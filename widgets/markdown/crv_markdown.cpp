@@ -78,6 +78,7 @@ void CrvMarkdown::regenerate(bool force) {
     const QList<Span>& spans = stream_.render(context, normalized_, config);
     ++generations_;
     const qsizetype kept = force ? 0 : std::min(stream_.keptSpans(), body_->topLevelCount());
+    lastKept_ = kept;
     if (kept == 0) {
         body_->setSpans(spans, config.style);
     } else {

@@ -49,6 +49,8 @@ public:
     MdWidget* body() const { return body_; }
     // How many times the spans were generated (a plain rebuild does not).
     int generations() const { return generations_; }
+    // Top-level spans the last regeneration kept in the document.
+    qsizetype lastKept() const { return lastKept_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -65,6 +67,7 @@ private:
     MarkdownStream stream_;
     MdWidget* body_;
     int generations_ = 0;
+    qsizetype lastKept_ = 0;
 };
 
 }  // namespace qd::widgets

@@ -529,6 +529,9 @@ void MdWidget::setSpans(const QList<Span>& spans, const MdTextStyle& style) {
 }
 
 void MdWidget::replaceFrom(qsizetype index, const QList<Span>& spans, const MdTextStyle& style) {
+    // One edit block: the layout hears of the change once, not after every insertion.
+    QTextCursor batch(document());
+    batch.beginEditBlock();
     QTextCursor cursor(document());
     if (index < qsizetype(topStarts_.size())) {
         const TopStart start = topStarts_[size_t(index)];
@@ -565,6 +568,7 @@ void MdWidget::replaceFrom(qsizetype index, const QList<Span>& spans, const MdTe
         topStarts_.push_back(TopStart{builder.cursor.position(), objects_.size(), links_.size()});
         builder.span(s, style);
     }
+    batch.endEditBlock();
     fitHeight();
     viewport()->update();
 }

@@ -200,11 +200,14 @@ TEST_F(MarkdownView, StreamingEveryChunkEqualsAFreshRender) {
     CrvMarkdown view{QString()};
     render(&view, QSize(500, 0));
     const MdContext context = MdContext::fromTheme(framework::currentTheme());
+    qsizetype kept = 0;
     for (qsizetype n = 1; n <= answer.size(); n += 3) {
         view.setText(answer.left(n));
+        kept = std::max(kept, view.lastKept());
         const QString fresh = dumpSpans(GptMarkdown::render(context, answer.left(n), std::nullopt));
         ASSERT_EQ(dumpSpans(view.spans()).toStdString(), fresh.toStdString()) << n;
     }
+    EXPECT_GT(kept, 10);
     // The document after streaming equals one built at once.
     CrvMarkdown once(answer);
     render(&once, QSize(500, 0));
