@@ -25,7 +25,9 @@ std::shared_ptr<MdBlock> ruleBlock(const GptMarkdownThemeData& theme) {
 
 }  // namespace
 
-CodeBlockMd::CodeBlockMd() : BlockMd(QStringLiteral(R"(```(.*?)\n((.*?)(:?\n\s*?```)|(.*)(:?\n```)?)$)")) {}
+CodeBlockMd::CodeBlockMd() : BlockMd(QStringLiteral(R"(```(.*?)\n((.*?)(:?\n\s*?```)|(.*)(:?\n```)?)$)")) {
+    setRequired({QStringLiteral("```")});
+}
 
 std::shared_ptr<MdBlock> CodeBlockMd::build(const MdContext& context, const QString& text,
                                             const GptMarkdownConfig& config) const {
@@ -41,7 +43,9 @@ std::shared_ptr<MdBlock> CodeBlockMd::build(const MdContext& context, const QStr
     return view ? std::make_shared<MdBlock>(*view) : nullptr;
 }
 
-LatexMathMultiLine::LatexMathMultiLine() : BlockMd(QStringLiteral(R"(\ *\\\[((?:.)*?)\\\])"), kLineFlags) {}
+LatexMathMultiLine::LatexMathMultiLine() : BlockMd(QStringLiteral(R"(\ *\\\[((?:.)*?)\\\])"), kLineFlags) {
+    setRequired({QStringLiteral("\\[")});
+}
 
 std::shared_ptr<MdBlock> LatexMathMultiLine::build(const MdContext& context, const QString& text,
                                                    const GptMarkdownConfig& config) const {
@@ -49,7 +53,9 @@ std::shared_ptr<MdBlock> LatexMathMultiLine::build(const MdContext& context, con
     return formulaView(context, tex, config.style, false);
 }
 
-NewLines::NewLines() : InlineMd(QStringLiteral("\\n\\n+"), {}) {}
+NewLines::NewLines() : InlineMd(QStringLiteral("\\n\\n+"), {}) {
+    setRequired({QStringLiteral("\n\n")});
+}
 
 Span NewLines::span(const MdContext&, const QString&, const GptMarkdownConfig& config) const {
     MdTextStyle style;
@@ -59,7 +65,9 @@ Span NewLines::span(const MdContext&, const QString&, const GptMarkdownConfig& c
     return Span::run(QStringLiteral("\n\n"), style);
 }
 
-HTag::HTag() : BlockMd(QStringLiteral(R"((?<hash>#{1,6})\ (?<data>[^\n]+?)$)")) {}
+HTag::HTag() : BlockMd(QStringLiteral(R"((?<hash>#{1,6})\ (?<data>[^\n]+?)$)")) {
+    setRequired({QStringLiteral("# ")});
+}
 
 std::shared_ptr<MdBlock> HTag::build(const MdContext& context, const QString& text,
                                      const GptMarkdownConfig& config) const {
@@ -78,7 +86,9 @@ std::shared_ptr<MdBlock> HTag::build(const MdContext& context, const QString& te
     return b;
 }
 
-UnOrderedList::UnOrderedList() : BlockMd(QStringLiteral(R"((?:\-|\*)\ ([^\n]+)$)")) {}
+UnOrderedList::UnOrderedList() : BlockMd(QStringLiteral(R"((?:\-|\*)\ ([^\n]+)$)")) {
+    setRequired({QStringLiteral("- "), QStringLiteral("* ")});
+}
 
 std::shared_ptr<MdBlock> UnOrderedList::build(const MdContext& context, const QString& text,
                                               const GptMarkdownConfig& config) const {
@@ -89,7 +99,9 @@ std::shared_ptr<MdBlock> UnOrderedList::build(const MdContext& context, const QS
     return b;
 }
 
-OrderedList::OrderedList() : BlockMd(QStringLiteral(R"(([0-9]+)\.\ ([^\n]+)$)")) {}
+OrderedList::OrderedList() : BlockMd(QStringLiteral(R"(([0-9]+)\.\ ([^\n]+)$)")) {
+    setRequired({QStringLiteral(". ")});
+}
 
 std::shared_ptr<MdBlock> OrderedList::build(const MdContext& context, const QString& text,
                                             const GptMarkdownConfig& config) const {
@@ -104,7 +116,9 @@ std::shared_ptr<MdBlock> OrderedList::build(const MdContext& context, const QStr
 }
 
 // "\x" in these patterns means the letter x (PCRE2 would read a hex escape).
-RadioButtonMd::RadioButtonMd() : BlockMd(QStringLiteral(R"(\(((?:x|\ ))\)\ (\S[^\n]*)$)")) {}
+RadioButtonMd::RadioButtonMd() : BlockMd(QStringLiteral(R"(\(((?:x|\ ))\)\ (\S[^\n]*)$)")) {
+    setRequired({QStringLiteral(") ")});
+}
 
 std::shared_ptr<MdBlock> RadioButtonMd::build(const MdContext& context, const QString& text,
                                               const GptMarkdownConfig& config) const {
@@ -115,7 +129,9 @@ std::shared_ptr<MdBlock> RadioButtonMd::build(const MdContext& context, const QS
     return b;
 }
 
-CheckBoxMd::CheckBoxMd() : BlockMd(QStringLiteral(R"(\[((?:x|\ ))\]\ (\S[^\n]*?)$)")) {}
+CheckBoxMd::CheckBoxMd() : BlockMd(QStringLiteral(R"(\[((?:x|\ ))\]\ (\S[^\n]*?)$)")) {
+    setRequired({QStringLiteral("] ")});
+}
 
 std::shared_ptr<MdBlock> CheckBoxMd::build(const MdContext& context, const QString& text,
                                            const GptMarkdownConfig& config) const {
@@ -126,7 +142,9 @@ std::shared_ptr<MdBlock> CheckBoxMd::build(const MdContext& context, const QStri
     return b;
 }
 
-HrLine::HrLine() : BlockMd(QStringLiteral(R"(⸻|((--)[-]+)$)")) {}
+HrLine::HrLine() : BlockMd(QStringLiteral(R"(⸻|((--)[-]+)$)")) {
+    setRequired({QStringLiteral("⸻"), QStringLiteral("---")});
+}
 
 std::shared_ptr<MdBlock> HrLine::build(const MdContext& context, const QString&,
                                        const GptMarkdownConfig&) const {
@@ -158,7 +176,9 @@ Span HrLine::span(const MdContext& context, const QString& text, const GptMarkdo
     return Span::group(parts);
 }
 
-IndentMd::IndentMd() : BlockMd(QStringLiteral(R"(^(\ \ +)([^\n]+)$)")) {}
+IndentMd::IndentMd() : BlockMd(QStringLiteral(R"(^(\ \ +)([^\n]+)$)")) {
+    setRequired({QStringLiteral("  ")});
+}
 
 std::shared_ptr<MdBlock> IndentMd::build(const MdContext& context, const QString& text,
                                          const GptMarkdownConfig& config) const {

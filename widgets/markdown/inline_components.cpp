@@ -37,7 +37,9 @@ std::optional<qreal> readNumber(const QString& text) {
 
 }  // namespace
 
-ATagMd::ATagMd() : InlineMd(QStringLiteral(R"((?<!\!)\[.*\]\([^\s]*\))"), {}) {}
+ATagMd::ATagMd() : InlineMd(QStringLiteral(R"((?<!\!)\[.*\]\([^\s]*\))"), {}) {
+    setRequired({QStringLiteral("](")});
+}
 
 Span ATagMd::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
     // The link text ends at the "]" that brings the bracket count back to zero.
@@ -90,7 +92,9 @@ Span ATagMd::span(const MdContext& context, const QString& text, const GptMarkdo
     return Span::group(children);
 }
 
-ImageMd::ImageMd() : InlineMd(QStringLiteral(R"(\!\[[^\[\]]*\]\([^\s]*\))"), {}) {}
+ImageMd::ImageMd() : InlineMd(QStringLiteral(R"(\!\[[^\[\]]*\]\([^\s]*\))"), {}) {
+    setRequired({QStringLiteral("![")});
+}
 
 Span ImageMd::span(const MdContext&, const QString& text, const GptMarkdownConfig& config) const {
     static const QRegularExpression head(QStringLiteral(R"(\!\[([^\[\]]*)\]\()"));
@@ -140,7 +144,22 @@ EmphasisMd::EmphasisMd(Kind kind)
           kind == Kind::Strike      ? QRegularExpression::PatternOptions{}
           : kind == Kind::Underline ? QRegularExpression::PatternOptions{kLineFlags}
                                     : QRegularExpression::PatternOptions{kDotAll}),
-      kind_(kind) {}
+      kind_(kind) {
+    switch (kind) {
+        case Kind::Strike:
+            setRequired({QStringLiteral("~~")});
+            break;
+        case Kind::Bold:
+            setRequired({QStringLiteral("**")});
+            break;
+        case Kind::Italic:
+            setRequired({QStringLiteral("*")});
+            break;
+        case Kind::Underline:
+            setRequired({QStringLiteral("<u>")});
+            break;
+    }
+}
 
 Span EmphasisMd::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
     const QRegularExpressionMatch m = exp().match(text.trimmed());
@@ -167,7 +186,9 @@ Span EmphasisMd::span(const MdContext& context, const QString& text, const GptMa
 }
 
 LatexMath::LatexMath()
-    : InlineMd(QStringList{QStringLiteral(R"(\\\((.*?)\\\))")}.join(QLatin1Char('|')), kDotAll) {}
+    : InlineMd(QStringList{QStringLiteral(R"(\\\((.*?)\\\))")}.join(QLatin1Char('|')), kDotAll) {
+    setRequired({QStringLiteral("\\(")});
+}
 
 Span LatexMath::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
     const QRegularExpressionMatch m = exp().match(text.trimmed());
@@ -175,7 +196,9 @@ Span LatexMath::span(const MdContext& context, const QString& text, const GptMar
                        SpanAlign::Baseline);
 }
 
-HighlightedText::HighlightedText() : InlineMd(QStringLiteral(R"(`(?!`)(.+?)(?<!`)`(?!`))"), {}) {}
+HighlightedText::HighlightedText() : InlineMd(QStringLiteral(R"(`(?!`)(.+?)(?<!`)`(?!`))"), {}) {
+    setRequired({QStringLiteral("`")});
+}
 
 Span HighlightedText::span(const MdContext& context, const QString& text,
                            const GptMarkdownConfig& config) const {
@@ -186,7 +209,9 @@ Span HighlightedText::span(const MdContext& context, const QString& text,
     return Span::run(m.hasMatch() ? m.captured(1) : QString(), style);
 }
 
-SourceTag::SourceTag() : InlineMd(QStringLiteral(R"((?:【.*?)?\[(\d+?)\])"), {}) {}
+SourceTag::SourceTag() : InlineMd(QStringLiteral(R"((?:【.*?)?\[(\d+?)\])"), {}) {
+    setRequired({QStringLiteral("]")});
+}
 
 Span SourceTag::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
     const QRegularExpressionMatch m = exp().match(text.trimmed());

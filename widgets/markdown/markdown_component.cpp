@@ -2,6 +2,7 @@
 
 #include "widgets/markdown/markdown_components.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace qd::widgets {
@@ -18,17 +19,40 @@ QRegularExpression compile(const QString& pattern, QRegularExpression::PatternOp
     return re;
 }
 
+// A list and its joined expressions. Components that cannot match in a text (a piece every match
+// needs is missing) are left out of the alternation for it: the matches are the same, and hostile
+// input such as thousands of "[" without a "](" does not make the link pattern rescan the rest of
+// the text from every bracket. One expression per subset, compiled at its first use.
 struct ComponentList {
     QList<const MarkdownComponent*> components;
-    QRegularExpression joined;
+    mutable QHash<quint32, QRegularExpression> joined;
+
+    const QRegularExpression& joinedFor(const QString& text) const {
+        quint32 mask = 0;
+        for (qsizetype i = 0; i < components.size(); ++i) {
+            if (components[i]->mayMatchIn(text)) {
+                mask |= 1U << i;
+            }
+        }
+        auto it = joined.find(mask);
+        if (it == joined.end()) {
+            QStringList patterns;
+            for (qsizetype i = 0; i < components.size(); ++i) {
+                if (mask & (1U << i)) {
+                    patterns << components[i]->pattern();
+                }
+            }
+            // No alternative at all: an expression that never matches.
+            it = joined.insert(
+                mask, compile(patterns.isEmpty() ? QStringLiteral("(?!)") : patterns.join(QLatin1Char('|')),
+                              kJoinedFlags));
+        }
+        return *it;
+    }
 };
 
 ComponentList makeList(QList<const MarkdownComponent*> components) {
-    QStringList patterns;
-    for (const MarkdownComponent* c : components) {
-        patterns << c->pattern();
-    }
-    return ComponentList{std::move(components), compile(patterns.join(QLatin1Char('|')), kJoinedFlags)};
+    return ComponentList{std::move(components), {}};
 }
 
 const ComponentList& globalList() {
@@ -80,7 +104,7 @@ void scan(const MdContext& context, const QString& text, qsizetype from, const G
           const MarkdownComponent::SegmentSink* segment) {
     qsizetype pos = from;
     // Past PCRE2's match limits the iterator simply ends: the rest stays plain text.
-    QRegularExpressionMatchIterator it = list.joined.globalMatch(text, from);
+    QRegularExpressionMatchIterator it = list.joinedFor(text).globalMatch(text, from);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const qsizetype start = m.capturedStart(0);
@@ -127,6 +151,18 @@ void MarkdownComponent::generateBlocks(const MdContext& context, const QString& 
                                        const GptMarkdownConfig& config, QList<Span>& out,
                                        const SegmentSink& segment) {
     scan(context, text, from, config, globalList(), true, out, &segment);
+}
+
+bool MarkdownComponent::mayMatchIn(const QString& text) const {
+    if (required_.isEmpty()) {
+        return true;
+    }
+    for (const QString& piece : required_) {
+        if (text.contains(piece)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const QList<const MarkdownComponent*>& MarkdownComponent::globalComponents() {

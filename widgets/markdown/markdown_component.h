@@ -23,6 +23,9 @@ public:
     const QString& pattern() const { return pattern_; }
     // Whether "^" + pattern + "$" is found in `text` (the test that picks a match's component).
     bool claims(const QString& text) const;
+    // Whether the component may match somewhere in `text`: false when a piece of text every match
+    // needs is missing, so the scan can leave the component out.
+    bool mayMatchIn(const QString& text) const;
 
     virtual Span span(const MdContext& context, const QString& text,
                       const GptMarkdownConfig& config) const = 0;
@@ -44,11 +47,14 @@ public:
 
 protected:
     MarkdownComponent(QString pattern, QRegularExpression::PatternOptions flags);
+    // Texts of which every match holds at least one.
+    void setRequired(QStringList required) { required_ = std::move(required); }
 
 private:
     QString pattern_;
     QRegularExpression exp_;
     QRegularExpression anchored_;
+    QStringList required_;
 };
 
 // A construct inside a line (and the blank-line and quote components, which share its shape).

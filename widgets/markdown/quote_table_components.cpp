@@ -49,7 +49,9 @@ CalloutKind calloutKind(const QString& kind) {
 }  // namespace
 
 BlockQuote::BlockQuote()
-    : InlineMd(QStringLiteral(R"((?:(?:^)\ *>[^\n]+)(?:(?:\n)\ *>[^\n]+)*)"), kLineFlags) {}
+    : InlineMd(QStringLiteral(R"((?:(?:^)\ *>[^\n]+)(?:(?:\n)\ *>[^\n]+)*)"), kLineFlags) {
+    setRequired({QStringLiteral(">")});
+}
 
 Span BlockQuote::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
     const QRegularExpressionMatch whole = exp().match(text);
@@ -94,7 +96,9 @@ Span BlockQuote::span(const MdContext& context, const QString& text, const GptMa
 
 TableMd::TableMd()
     : BlockMd(QStringLiteral(
-          R"((((\|[^\n\|]+\|)((([^\n\|]+\|)+)?)\ *)(\n\ *(((\|[^\n\|]+\|)(([^\n\|]+\|)+)?))\ *)+)$)")) {}
+          R"((((\|[^\n\|]+\|)((([^\n\|]+\|)+)?)\ *)(\n\ *(((\|[^\n\|]+\|)(([^\n\|]+\|)+)?))\ *)+)$)")) {
+    setRequired({QStringLiteral("|")});
+}
 
 std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString& text,
                                         const GptMarkdownConfig& config) const {
