@@ -27,7 +27,7 @@ struct ComponentList {
     QList<const MarkdownComponent*> components;
     mutable QHash<quint32, QRegularExpression> joined;
 
-    const QRegularExpression& joinedFor(const QString& text) const {
+    const QRegularExpression& joinedFor(QStringView text) const {
         quint32 mask = 0;
         for (qsizetype i = 0; i < components.size(); ++i) {
             if (components[i]->mayMatchIn(text)) {
@@ -104,7 +104,8 @@ void scan(const MdContext& context, const QString& text, qsizetype from, const G
           const MarkdownComponent::SegmentSink* segment) {
     qsizetype pos = from;
     // Past PCRE2's match limits the iterator simply ends: the rest stays plain text.
-    QRegularExpressionMatchIterator it = list.joinedFor(text).globalMatch(text, from);
+    // Matches lie after `from`: only that part decides which components can match.
+    QRegularExpressionMatchIterator it = list.joinedFor(QStringView(text).mid(from)).globalMatch(text, from);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const qsizetype start = m.capturedStart(0);
@@ -153,7 +154,7 @@ void MarkdownComponent::generateBlocks(const MdContext& context, const QString& 
     scan(context, text, from, config, globalList(), true, out, &segment);
 }
 
-bool MarkdownComponent::mayMatchIn(const QString& text) const {
+bool MarkdownComponent::mayMatchIn(QStringView text) const {
     if (required_.isEmpty()) {
         return true;
     }

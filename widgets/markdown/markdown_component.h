@@ -25,7 +25,7 @@ public:
     bool claims(const QString& text) const;
     // Whether the component may match somewhere in `text`: false when a piece of text every match
     // needs is missing, so the scan can leave the component out.
-    bool mayMatchIn(const QString& text) const;
+    bool mayMatchIn(QStringView text) const;
 
     virtual Span span(const MdContext& context, const QString& text,
                       const GptMarkdownConfig& config) const = 0;
