@@ -79,6 +79,22 @@ const char* body(AppIcon icon) {
         case AppIcon::copy:
             return R"(<rect x="8.5" y="8.5" width="11.5" height="11.5" rx="2" fill="none" stroke="currentColor" stroke-width="2"/>
 <path d="M15.5 8.5 V5.5 A1.5 1.5 0 0 0 14 4 H5.5 A1.5 1.5 0 0 0 4 5.5 V14 A1.5 1.5 0 0 0 5.5 15.5 H8.5" fill="none" stroke="currentColor" stroke-width="2" stroke-linejoin="round"/>)";
+        case AppIcon::imageOutline:
+            return R"(<rect x="3.5" y="4.5" width="17" height="15" rx="2" fill="none" stroke="currentColor" stroke-width="2"/>
+<path d="M6.5 16.5 L10.5 11.5 L13.5 15 L15.5 12.5 L18 16.5 Z" fill="currentColor"/><circle cx="15.5" cy="8.8" r="1.5" fill="currentColor"/>)";
+        case AppIcon::brokenImage:
+            return R"(<path d="M3.5 12 V6.5 a2 2 0 0 1 2 -2 H18.5 a2 2 0 0 1 2 2 V11 L17 14 L13.5 10.5 L10 14 L7 11 Z" fill="none" stroke="currentColor" stroke-width="2" stroke-linejoin="round"/>
+<path d="M3.5 16 L7 12.8 L10 16 L13.5 12.5 L17 16 L20.5 13 V17.5 a2 2 0 0 1 -2 2 H5.5 a2 2 0 0 1 -2 -2 Z" fill="none" stroke="currentColor" stroke-width="2" stroke-linejoin="round"/>)";
+        case AppIcon::lightbulbOutline:
+            return R"(<path d="M9 17.5 V15.6 a6.5 6.5 0 1 1 6 0 V17.5 Z" fill="none" stroke="currentColor" stroke-width="2" stroke-linejoin="round"/>
+<path d="M9.5 20.8 H14.5" stroke="currentColor" stroke-width="2" stroke-linecap="round"/>)";
+        case AppIcon::warningRounded:
+            return R"(<path fill="currentColor" fill-rule="evenodd" d="M10.3 3.9 a2 2 0 0 1 3.4 0 L21.4 17.6 a2 2 0 0 1 -1.7 3 H4.3 a2 2 0 0 1 -1.7 -3 Z M11 9 h2 v5.5 h-2 Z M11 16.3 h2 v2 h-2 Z"/>)";
+        case AppIcon::priorityHigh:
+            return R"(<path d="M12 4.5 V14" stroke="currentColor" stroke-width="3" stroke-linecap="round"/><circle cx="12" cy="19.2" r="1.8" fill="currentColor"/>)";
+        case AppIcon::infoOutline:
+            return R"(<circle cx="12" cy="12" r="9" fill="none" stroke="currentColor" stroke-width="2"/>
+<path d="M12 11 V16.5" stroke="currentColor" stroke-width="2" stroke-linecap="round"/><circle cx="12" cy="7.8" r="1.2" fill="currentColor"/>)";
     }
     return "";
 }
@@ -106,6 +122,12 @@ constexpr std::array kIcons{
     AppIconInfo{AppIcon::key, "key"},
     AppIconInfo{AppIcon::logout, "logout"},
     AppIconInfo{AppIcon::copy, "copy"},
+    AppIconInfo{AppIcon::imageOutline, "imageOutline"},
+    AppIconInfo{AppIcon::brokenImage, "brokenImage"},
+    AppIconInfo{AppIcon::lightbulbOutline, "lightbulbOutline"},
+    AppIconInfo{AppIcon::warningRounded, "warningRounded"},
+    AppIconInfo{AppIcon::priorityHigh, "priorityHigh"},
+    AppIconInfo{AppIcon::infoOutline, "infoOutline"},
 };
 
 QByteArray readSvgFile(const QString& path) {

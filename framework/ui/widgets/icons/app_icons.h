@@ -41,6 +41,12 @@ enum class AppIcon {
     key,        // passwords
     logout,
     copy,
+    imageOutline,      // Markdown picture placeholder: loading
+    brokenImage,       // Markdown picture placeholder: failed
+    lightbulbOutline,  // Markdown callout: tip
+    warningRounded,    // Markdown callout: warning
+    priorityHigh,      // Markdown callout: important
+    infoOutline,       // Markdown callout: note
 };
 
 struct AppIconInfo {

@@ -53,8 +53,8 @@ ImageLoader::ImageLoader(const QString& cacheDirectory, QObject* parent)
 ImageLoader::~ImageLoader() = default;
 
 ImageLoader& ImageLoader::shared() {
-    static auto* loader = new ImageLoader(
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"));
+    static auto* loader = new ImageLoader(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                          QStringLiteral("/images"));
     return *loader;
 }
 
@@ -66,9 +66,9 @@ bool ImageLoader::looksLikeSvg(const QUrl& url, const QByteArray& bytes) {
     return head.startsWith("<svg") || (head.startsWith("<?xml") && head.contains("<svg"));
 }
 
-void ImageLoader::load(const QUrl& url, QObject* context, Done done) {
+void ImageLoader::load(const QUrl& url, QObject* context, Done done, Progress progress) {
     const QString key = url.toString(QUrl::FullyEncoded);
-    Waiter waiter{context, context != nullptr, std::move(done)};
+    Waiter waiter{context, context != nullptr, std::move(done), std::move(progress)};
     if (const LoadedImage* cached = memory_.object(key)) {
         const LoadedImage copy = *cached;
         QTimer::singleShot(0, this, [waiter, copy] {
@@ -91,14 +91,25 @@ void ImageLoader::load(const QUrl& url, QObject* context, Done done) {
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setTransferTimeout(30000);
     ++requestCount_;
     QNetworkReply* reply = network_->get(request);
+    reply->setProperty("key", key);
     connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply](qint64 received, qint64 total) {
         if (received > maximumBytes_ || total > maximumBytes_) {
             reply->setProperty("tooLarge", true);
             reply->abort();
+            return;
+        }
+        const auto found = waiting_.constFind(reply->property("key").toString());
+        if (found == waiting_.cend()) {
+            return;
+        }
+        for (const Waiter& w : *found) {
+            if (w.progress && (!w.hasContext || w.context)) {
+                w.progress(received, total);
+            }
         }
     });
     connect(reply, &QNetworkReply::finished, this, [this, key, reply] { onReply(key, reply); });

@@ -31,12 +31,14 @@ struct LoadedImage {
 // asking for a picture already on its way wait for the same reply), decoded pictures stay in a
 // memory cache, and replies go through Qt's disk cache, so a picture seen before comes back
 // without the network. Only http and https addresses are fetched; a body larger than the limit
-// fails instead of filling memory.
+// fails instead of filling memory; a redirect to another host (or scheme, or port) fails too.
 class ImageLoader : public QObject {
     Q_OBJECT
 
 public:
     using Done = std::function<void(const LoadedImage&)>;
+    // Bytes received so far and the expected total (-1 when the reply does not say).
+    using Progress = std::function<void(qint64 received, qint64 total)>;
 
     // `cacheDirectory` empty: memory cache only.
     explicit ImageLoader(const QString& cacheDirectory = {}, QObject* parent = nullptr);
@@ -47,7 +49,7 @@ public:
 
     // Calls `done` on the event loop once the picture is there or has failed (at once when cached).
     // Nothing is called after `context` is destroyed.
-    void load(const QUrl& url, QObject* context, Done done);
+    void load(const QUrl& url, QObject* context, Done done, Progress progress = {});
 
     // Bytes above this fail the load (default 32 MiB).
     void setMaximumBytes(qint64 bytes) { maximumBytes_ = bytes; }
@@ -62,6 +64,7 @@ private:
         QPointer<QObject> context;
         bool hasContext = false;
         Done done;
+        Progress progress;
     };
     void finish(const QString& key, const LoadedImage& result);
     void onReply(const QString& key, QNetworkReply* reply);

@@ -1,0 +1,191 @@
+#include "widgets/markdown/markdown_components.h"
+
+namespace qd::widgets {
+
+namespace {
+
+constexpr auto kLineFlags =
+    QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption;
+
+std::shared_ptr<MdBlock> block(MdBlock::Kind kind) {
+    return std::make_shared<MdBlock>(MdBlock(kind));
+}
+
+QString group(const QRegularExpressionMatch& m, int n) {
+    return m.hasMatch() ? m.captured(n) : QString();
+}
+
+std::shared_ptr<MdBlock> ruleBlock(const GptMarkdownThemeData& theme) {
+    auto b = block(MdBlock::Kind::Rule);
+    b->color = theme.ruleColor;
+    b->thickness = theme.ruleThickness;
+    b->padding = theme.rulePadding;
+    return b;
+}
+
+}  // namespace
+
+CodeBlockMd::CodeBlockMd() : BlockMd(QStringLiteral(R"(```(.*?)\n((.*?)(:?\n\s*?```)|(.*)(:?\n```)?)$)")) {
+    setRequired({QStringLiteral("```")});
+}
+
+std::shared_ptr<MdBlock> CodeBlockMd::build(const MdContext& context, const QString& text,
+                                            const GptMarkdownConfig& config) const {
+    const QRegularExpressionMatch m = exp().match(text);
+    const QString language = group(m, 1);
+    QString code = group(m, 2);
+    code.remove(QStringLiteral("```"));
+    const bool closed = text.endsWith(QStringLiteral("```"));
+    if (!config.codeBlockBuilder) {
+        return nullptr;
+    }
+    std::shared_ptr<const MdBlock> view = config.codeBlockBuilder(context, language, code, closed);
+    return view ? std::make_shared<MdBlock>(*view) : nullptr;
+}
+
+LatexMathMultiLine::LatexMathMultiLine() : BlockMd(QStringLiteral(R"(\ *\\\[((?:.)*?)\\\])"), kLineFlags) {
+    setRequired({QStringLiteral("\\[")});
+}
+
+std::shared_ptr<MdBlock> LatexMathMultiLine::build(const MdContext& context, const QString& text,
+                                                   const GptMarkdownConfig& config) const {
+    const QString tex = group(exp().match(text.trimmed()), 1);
+    return formulaView(context, tex, config.style, false);
+}
+
+NewLines::NewLines() : InlineMd(QStringLiteral("\\n\\n+"), {}) {
+    setRequired({QStringLiteral("\n\n")});
+}
+
+Span NewLines::span(const MdContext&, const QString&, const GptMarkdownConfig& config) const {
+    MdTextStyle style;
+    style.color = config.style.color;
+    style.fontSize = config.style.fontSize.value_or(14);
+    style.height = 1.15;
+    return Span::run(QStringLiteral("\n\n"), style);
+}
+
+HTag::HTag() : BlockMd(QStringLiteral(R"((?<hash>#{1,6})\ (?<data>[^\n]+?)$)")) {
+    setRequired({QStringLiteral("# ")});
+}
+
+std::shared_ptr<MdBlock> HTag::build(const MdContext& context, const QString& text,
+                                     const GptMarkdownConfig& config) const {
+    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    const int level = int(m.capturedLength(QStringLiteral("hash")));
+    auto b = block(MdBlock::Kind::Heading);
+    b->level = std::clamp(level, 1, 6);
+    const GptMarkdownConfig heading = config.copyWith(context.theme->headingStyle(b->level));
+    b->style = heading.style;
+    b->body = MarkdownComponent::generate(context, m.captured(QStringLiteral("data")), heading, false);
+    if (b->level == 1) {
+        b->color = context.theme->ruleColor;
+        b->thickness = context.theme->ruleThickness;
+        b->padding = context.theme->rulePadding;
+    }
+    return b;
+}
+
+UnOrderedList::UnOrderedList() : BlockMd(QStringLiteral(R"((?:\-|\*)\ ([^\n]+)$)")) {
+    setRequired({QStringLiteral("- "), QStringLiteral("* ")});
+}
+
+std::shared_ptr<MdBlock> UnOrderedList::build(const MdContext& context, const QString& text,
+                                              const GptMarkdownConfig& config) const {
+    const QString item = group(exp().match(text), 1).trimmed();
+    auto b = block(MdBlock::Kind::Bullet);
+    b->color = context.theme->bulletColor;
+    b->body = MarkdownComponent::generate(context, item, config.copyWith(config.style), true);
+    return b;
+}
+
+OrderedList::OrderedList() : BlockMd(QStringLiteral(R"(([0-9]+)\.\ ([^\n]+)$)")) {
+    setRequired({QStringLiteral(". ")});
+}
+
+std::shared_ptr<MdBlock> OrderedList::build(const MdContext& context, const QString& text,
+                                            const GptMarkdownConfig& config) const {
+    const QRegularExpressionMatch m = exp().match(text);
+    auto b = block(MdBlock::Kind::Numbered);
+    // The number as written: no renumbering.
+    b->label = group(m, 1).trimmed() + QLatin1Char('.');
+    b->style = context.theme->listNumberStyle;
+    b->body =
+        MarkdownComponent::generate(context, group(m, 2).trimmed(), config.copyWith(config.style), true);
+    return b;
+}
+
+// "\x" in these patterns means the letter x (PCRE2 would read a hex escape).
+RadioButtonMd::RadioButtonMd() : BlockMd(QStringLiteral(R"(\(((?:x|\ ))\)\ (\S[^\n]*)$)")) {
+    setRequired({QStringLiteral(") ")});
+}
+
+std::shared_ptr<MdBlock> RadioButtonMd::build(const MdContext& context, const QString& text,
+                                              const GptMarkdownConfig& config) const {
+    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    auto b = block(MdBlock::Kind::Radio);
+    b->flag = group(m, 1) == QLatin1String("x");
+    b->body = MarkdownComponent::generate(context, group(m, 2), config, false);
+    return b;
+}
+
+CheckBoxMd::CheckBoxMd() : BlockMd(QStringLiteral(R"(\[((?:x|\ ))\]\ (\S[^\n]*?)$)")) {
+    setRequired({QStringLiteral("] ")});
+}
+
+std::shared_ptr<MdBlock> CheckBoxMd::build(const MdContext& context, const QString& text,
+                                           const GptMarkdownConfig& config) const {
+    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    auto b = block(MdBlock::Kind::CheckBox);
+    b->flag = group(m, 1) == QLatin1String("x");
+    b->body = MarkdownComponent::generate(context, group(m, 2), config, false);
+    return b;
+}
+
+HrLine::HrLine() : BlockMd(QStringLiteral(R"(⸻|((--)[-]+)$)")) {
+    setRequired({QStringLiteral("⸻"), QStringLiteral("---")});
+}
+
+std::shared_ptr<MdBlock> HrLine::build(const MdContext& context, const QString&,
+                                       const GptMarkdownConfig&) const {
+    return ruleBlock(*context.theme);
+}
+
+Span HrLine::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
+    const QRegularExpressionMatch m = exp().match(text);
+    const QString before = m.hasMatch() ? text.left(m.capturedStart(0)) : QString();
+    const QString after = m.hasMatch() ? text.mid(m.capturedEnd(0)) : QString();
+    if (before.trimmed().isEmpty() && after.trimmed().isEmpty()) {
+        return BlockMd::span(context, text, config);
+    }
+    // An indented line ending in hyphens: the indent's text stays, as it does on a line without
+    // indent, and the rule follows it.
+    QList<Span> parts;
+    static const IndentMd indent;
+    if (!before.trimmed().isEmpty()) {
+        if (indent.claims(before)) {
+            parts.append(indent.span(context, before, config));
+        } else {
+            parts.append(MarkdownComponent::generate(context, before, config.copyWith(), false));
+        }
+    }
+    parts.append(Span::embed(ruleBlock(*context.theme), SpanAlign::Baseline));
+    if (!after.isEmpty()) {
+        parts.append(MarkdownComponent::generate(context, after, config.copyWith(), false));
+    }
+    return Span::group(parts);
+}
+
+IndentMd::IndentMd() : BlockMd(QStringLiteral(R"(^(\ \ +)([^\n]+)$)")) {
+    setRequired({QStringLiteral("  ")});
+}
+
+std::shared_ptr<MdBlock> IndentMd::build(const MdContext& context, const QString& text,
+                                         const GptMarkdownConfig& config) const {
+    const QString content = group(exp().match(text), 2).trimmed();
+    auto b = block(MdBlock::Kind::Indent);
+    b->body = MarkdownComponent::generate(context, content, config.copyWith(), false);
+    return b;
+}
+
+}  // namespace qd::widgets

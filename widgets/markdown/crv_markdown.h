@@ -1,0 +1,73 @@
+#pragma once
+
+#include "widgets/markdown/gpt_markdown_config.h"
+#include "widgets/markdown/markdown_stream.h"
+#include "widgets/markdown/md_span.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace qd::framework {
+class Clock;
+}
+
+namespace qd::widgets {
+
+class MdWidget;
+
+// The one Markdown view of the application: chat messages, streamed answers, result cards,
+// previews and reports. Left-to-right text in the Markdown theme; "mermaid" fences are drawn as
+// diagrams, every other fence as a code view.
+//
+//   auto* view = new CrvMarkdown(answer);                       // theme body style
+//   auto* view = new CrvMarkdown(text, style, onLinkTap, linkBuilder);
+//   view->setText(longer);                                      // streaming: re-renders the tail
+//
+// `style` replaces the theme's body style whole. `onLinkTap(url, title)` runs on a link click (no
+// action: links do nothing); `linkBuilder` returns what a link shows instead of the standard link
+// (for instance a citation badge); a click on it still calls `onLinkTap`.
+class CrvMarkdown : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CrvMarkdown(QString text, std::optional<MdTextStyle> style = {}, LinkTap onLinkTap = {},
+                         LinkBuilder linkBuilder = {}, QWidget* parent = nullptr);
+    ~CrvMarkdown() override;
+
+    const QString& text() const { return text_; }
+    // Regenerates only when the normalised text differs.
+    void setText(const QString& text);
+    void setStyle(std::optional<MdTextStyle> style);
+    // A new callback alone does not regenerate: spans keep the callbacks they were built with.
+    void setOnLinkTap(LinkTap onLinkTap) { onLinkTap_ = std::move(onLinkTap); }
+    void setLinkBuilder(LinkBuilder linkBuilder) { linkBuilder_ = std::move(linkBuilder); }
+    // The clock of the code views' "Copied!" time (tests give a fake one).
+    void setClock(framework::Clock& clock);
+
+    const QList<Span>& spans() const { return stream_.spans(); }
+    MdWidget* body() const { return body_; }
+    // How many times the spans were generated (a plain rebuild does not).
+    int generations() const { return generations_; }
+    // Top-level spans the last regeneration kept in the document.
+    qsizetype lastKept() const { return lastKept_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void regenerate(bool force);
+
+    QString text_;
+    QString normalized_;
+    std::optional<MdTextStyle> style_;
+    LinkTap onLinkTap_;
+    LinkBuilder linkBuilder_;
+    std::shared_ptr<const GptMarkdownThemeData> theme_;
+    MarkdownStream stream_;
+    MdWidget* body_;
+    int generations_ = 0;
+    qsizetype lastKept_ = 0;
+};
+
+}  // namespace qd::widgets

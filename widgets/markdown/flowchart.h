@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QPainter;
+
+namespace qd::widgets {
+
+// A Mermaid flowchart ("graph" or "flowchart" with a direction), parsed line by line: nodes with
+// their shapes and labels, and edges (solid, dotted, thick; with or without arrow; labelled).
+struct Flowchart {
+    enum class Shape { Rect, Round, Stadium, Circle, Diamond, Hexagon, Flag, Subroutine, Cylinder };
+    enum class Line { Solid, Dotted, Thick };
+    struct Node {
+        QString id;
+        QString label;
+        Shape shape = Shape::Rect;
+    };
+    struct Edge {
+        QString from;
+        QString to;
+        QString label;
+        Line line = Line::Solid;
+        bool arrow = true;
+    };
+    QString direction = QStringLiteral("TB");
+    QList<Node> nodes;
+    QList<Edge> edges;
+
+    // Nothing when the source is another diagram kind or any line does not parse.
+    static std::optional<Flowchart> parse(const QString& source);
+};
+
+// Where Graphviz placed everything, in diagram coordinates (origin top left).
+struct FlowchartLayout {
+    struct Node {
+        QRectF box;
+        QString label;
+        Flowchart::Shape shape;
+    };
+    struct Edge {
+        QPainterPath path;
+        QPointF tip;
+        QPointF tipFrom;
+        bool arrow = true;
+        Flowchart::Line line = Flowchart::Line::Solid;
+        QString label;
+        QPointF labelAt;
+    };
+    QSizeF size;
+    QList<Node> nodes;
+    QList<Edge> edges;
+};
+
+struct FlowchartColors {
+    QColor background;
+    QColor nodeFill;
+    QColor nodeStroke;
+    QColor nodeText;
+    QColor edge;
+    QColor edgeText;
+};
+
+// Lays the chart out with Graphviz's dot in process (ranks and nodes 50 apart, 20 around);
+// nothing when Graphviz fails.
+std::shared_ptr<const FlowchartLayout> layoutFlowchart(const Flowchart& chart);
+void paintFlowchart(QPainter& painter, const FlowchartLayout& layout, const FlowchartColors& colors);
+
+}  // namespace qd::widgets

@@ -1,0 +1,264 @@
+#include "widgets/markdown/markdown_components.h"
+
+namespace qd::widgets {
+
+namespace {
+
+constexpr auto kDotAll = QRegularExpression::DotMatchesEverythingOption;
+constexpr auto kLineFlags =
+    QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption;
+
+// Index of the bracket that closes the one opened just before `from`, counting nesting, or -1.
+qsizetype closingIndex(const QString& text, qsizetype from, QChar open, QChar close) {
+    int depth = 0;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text[i] == open) {
+            ++depth;
+        } else if (text[i] == close) {
+            if (depth == 0) {
+                return i;
+            }
+            --depth;
+        }
+    }
+    return -1;
+}
+
+// A malformed link or image shows its source rather than vanishing.
+Span asSource(const QString& text, const GptMarkdownConfig& config) {
+    return Span::run(text, config.style);
+}
+
+std::optional<qreal> readNumber(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? std::optional<qreal>(v) : std::nullopt;
+}
+
+}  // namespace
+
+ATagMd::ATagMd() : InlineMd(QStringLiteral(R"((?<!\!)\[.*\]\([^\s]*\))"), {}) {
+    setRequired({QStringLiteral("](")});
+}
+
+Span ATagMd::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
+    // The link text ends at the "]" that brings the bracket count back to zero.
+    qsizetype b = -1;
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('[')) {
+            ++depth;
+        } else if (text[i] == QLatin1Char(']')) {
+            if (depth == 1) {
+                b = i;
+                break;
+            }
+            --depth;
+        }
+    }
+    if (b < 0 || b + 1 >= text.size() || text[b + 1] != QLatin1Char('(')) {
+        return asSource(text, config);
+    }
+    const QString title = text.mid(1, b - 1);
+    const qsizetype e = closingIndex(text, b + 2, QLatin1Char('('), QLatin1Char(')'));
+    if (e < 0 || e == b + 2) {
+        return asSource(text, config);
+    }
+    const QString url = text.mid(b + 2, e - b - 2).trimmed();
+    const QList<Span> rest = MarkdownComponent::generate(context, text.mid(e + 1), config, false);
+
+    const GptMarkdownThemeData& theme = *context.theme;
+    auto link = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Link));
+    link->label = title;
+    link->text = url;
+    link->onTap = config.onLinkTap;
+    link->color = theme.linkColor;
+    link->color2 = theme.linkHoverColor;
+    MdTextStyle linkStyle = config.style;
+    linkStyle.color = theme.linkColor;
+    linkStyle.underline = true;
+    linkStyle.decorationColor = theme.linkColor;
+    const QList<Span> titleSpans =
+        MarkdownComponent::generate(context, title, config.copyWith(linkStyle), false);
+    if (config.linkBuilder) {
+        link->flag = true;
+        link->body = {config.linkBuilder(Span::group(titleSpans, linkStyle), url, config.style)};
+    } else {
+        link->body = titleSpans;
+    }
+    link->style = config.style;
+    QList<Span> children{Span::embed(link, SpanAlign::Baseline)};
+    children.append(rest);
+    return Span::group(children);
+}
+
+ImageMd::ImageMd() : InlineMd(QStringLiteral(R"(\!\[[^\[\]]*\]\([^\s]*\))"), {}) {
+    setRequired({QStringLiteral("![")});
+}
+
+Span ImageMd::span(const MdContext&, const QString& text, const GptMarkdownConfig& config) const {
+    static const QRegularExpression head(QStringLiteral(R"(\!\[([^\[\]]*)\]\()"));
+    const QString trimmed = text.trimmed();
+    const QRegularExpressionMatch m = head.match(trimmed);
+    if (!m.hasMatch()) {
+        return asSource(text, config);
+    }
+    const QString alt = m.captured(1);
+    const qsizetype start = m.capturedEnd(0);
+    const qsizetype e = closingIndex(trimmed, start, QLatin1Char('('), QLatin1Char(')'));
+    const QString url = e < 0 ? QString() : trimmed.mid(start, e - start).trimmed();
+    if (url.isEmpty()) {
+        return asSource(text, config);
+    }
+    auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Image));
+    b->label = alt;
+    b->text = url;
+    if (!alt.isEmpty()) {
+        static const QRegularExpression size(QStringLiteral("^([0-9]+)?x?([0-9]+)?"));
+        const QRegularExpressionMatch s = size.match(alt.trimmed());
+        if (s.hasCaptured(1)) {
+            b->width = readNumber(s.captured(1));
+        }
+        if (s.hasCaptured(2)) {
+            b->height = readNumber(s.captured(2));
+        }
+    }
+    return Span::embed(b, SpanAlign::Bottom);
+}
+
+EmphasisMd::EmphasisMd(Kind kind)
+    : InlineMd(
+          [kind] {
+              switch (kind) {
+                  case Kind::Strike:
+                      return QStringLiteral(R"((?<!\*)\~\~(?<!\s)(.+?)(?<!\s)\~\~(?!\*))");
+                  case Kind::Bold:
+                      return QStringLiteral(R"((?<!\*)\*\*(?<!\s)(.+?)(?<!\s)\*\*(?!\*))");
+                  case Kind::Italic:
+                      return QStringLiteral(R"((?:(?<!\*)\*(?<!\s)(.+?)(?<!\s)\*(?!\*)))");
+                  case Kind::Underline:
+                      return QStringLiteral(R"(<u>(.*?)(?:</u>|$))");
+              }
+              return QString();
+          }(),
+          kind == Kind::Strike      ? QRegularExpression::PatternOptions{}
+          : kind == Kind::Underline ? QRegularExpression::PatternOptions{kLineFlags}
+                                    : QRegularExpression::PatternOptions{kDotAll}),
+      kind_(kind) {
+    switch (kind) {
+        case Kind::Strike:
+            setRequired({QStringLiteral("~~")});
+            break;
+        case Kind::Bold:
+            setRequired({QStringLiteral("**")});
+            break;
+        case Kind::Italic:
+            setRequired({QStringLiteral("*")});
+            break;
+        case Kind::Underline:
+            setRequired({QStringLiteral("<u>")});
+            break;
+    }
+}
+
+Span EmphasisMd::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
+    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    MdTextStyle style = config.style;
+    switch (kind_) {
+        case Kind::Bold:
+            style.fontWeight = 700;
+            break;
+        case Kind::Strike:
+            style.lineThrough = true;
+            style.decorationColor = style.color;
+            break;
+        case Kind::Italic:
+            style.italic = true;
+            break;
+        case Kind::Underline:
+            style.underline = true;
+            style.decorationColor = style.color;
+            break;
+    }
+    const QList<Span> children = MarkdownComponent::generate(
+        context, m.hasMatch() ? m.captured(1) : QString(), config.copyWith(style), false);
+    return Span::group(children, style);
+}
+
+LatexMath::LatexMath()
+    : InlineMd(QStringList{QStringLiteral(R"(\\\((.*?)\\\))")}.join(QLatin1Char('|')), kDotAll) {
+    setRequired({QStringLiteral("\\(")});
+}
+
+Span LatexMath::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
+    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    return Span::embed(formulaView(context, m.hasMatch() ? m.captured(1) : QString(), config.style, true),
+                       SpanAlign::Baseline);
+}
+
+HighlightedText::HighlightedText() : InlineMd(QStringLiteral(R"(`(?!`)(.+?)(?<!`)`(?!`))"), {}) {
+    setRequired({QStringLiteral("`")});
+}
+
+Span HighlightedText::span(const MdContext& context, const QString& text,
+                           const GptMarkdownConfig& config) const {
+    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    MdTextStyle style = config.style;
+    style.fontWeight = 700;
+    style.background = context.theme->highlightColor;
+    return Span::run(m.hasMatch() ? m.captured(1) : QString(), style);
+}
+
+SourceTag::SourceTag() : InlineMd(QStringLiteral(R"((?:【.*?)?\[(\d+?)\])"), {}) {
+    setRequired({QStringLiteral("]")});
+}
+
+Span SourceTag::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
+    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    if (!m.hasMatch() || m.captured(1).isEmpty()) {
+        return Span::run(QString(), config.style);
+    }
+    auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Badge));
+    b->label = m.captured(1);
+    b->color = context.onInverseSurface;
+    b->style = config.style;
+    return Span::embed(b, SpanAlign::Middle);
+}
+
+namespace md {
+
+QList<const MarkdownComponent*> globalComponentList() {
+    static const CodeBlockMd code;
+    static const LatexMathMultiLine display;
+    static const NewLines newLines;
+    static const BlockQuote quote;
+    static const TableMd table;
+    static const HTag heading;
+    static const UnOrderedList bullets;
+    static const OrderedList numbers;
+    static const RadioButtonMd radio;
+    static const CheckBoxMd check;
+    static const HrLine rule;
+    static const IndentMd indent;
+    return {&code,    &display, &newLines, &quote, &table, &heading,
+            &bullets, &numbers, &radio,    &check, &rule,  &indent};
+}
+
+QList<const MarkdownComponent*> inlineComponentList() {
+    static const ATagMd link;
+    static const ImageMd image;
+    static const TableMd table;
+    static const EmphasisMd strike(EmphasisMd::Kind::Strike);
+    static const EmphasisMd bold(EmphasisMd::Kind::Bold);
+    static const EmphasisMd italic(EmphasisMd::Kind::Italic);
+    static const EmphasisMd underline(EmphasisMd::Kind::Underline);
+    static const LatexMath formula;
+    static const LatexMathMultiLine display;
+    static const HighlightedText code;
+    static const SourceTag source;
+    return {&link, &image, &table, &strike, &bold, &italic, &underline, &formula, &display, &code, &source};
+}
+
+}  // namespace md
+
+}  // namespace qd::widgets

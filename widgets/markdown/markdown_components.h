@@ -1,0 +1,129 @@
+#pragma once
+
+#include "widgets/markdown/markdown_component.h"
+
+namespace qd::widgets {
+
+// The components themselves. They carry no state; each list holds one instance of each.
+
+class CodeBlockMd : public BlockMd {
+public:
+    CodeBlockMd();
+    std::shared_ptr<MdBlock> build(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class LatexMathMultiLine : public BlockMd {
+public:
+    LatexMathMultiLine();
+    std::shared_ptr<MdBlock> build(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class NewLines : public InlineMd {
+public:
+    NewLines();
+    Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class BlockQuote : public InlineMd {
+public:
+    BlockQuote();
+    Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class TableMd : public BlockMd {
+public:
+    TableMd();
+    std::shared_ptr<MdBlock> build(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class HTag : public BlockMd {
+public:
+    HTag();
+    std::shared_ptr<MdBlock> build(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class UnOrderedList : public BlockMd {
+public:
+    UnOrderedList();
+    std::shared_ptr<MdBlock> build(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class OrderedList : public BlockMd {
+public:
+    OrderedList();
+    std::shared_ptr<MdBlock> build(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class RadioButtonMd : public BlockMd {
+public:
+    RadioButtonMd();
+    std::shared_ptr<MdBlock> build(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class CheckBoxMd : public BlockMd {
+public:
+    CheckBoxMd();
+    std::shared_ptr<MdBlock> build(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class HrLine : public BlockMd {
+public:
+    HrLine();
+    std::shared_ptr<MdBlock> build(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+    // A line that holds text besides the rule keeps that text beside the rule.
+    Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class IndentMd : public BlockMd {
+public:
+    IndentMd();
+    std::shared_ptr<MdBlock> build(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class ATagMd : public InlineMd {
+public:
+    ATagMd();
+    Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class ImageMd : public InlineMd {
+public:
+    ImageMd();
+    Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+// Bold, italic, strike-through and underline: one shape, a style change each.
+class EmphasisMd : public InlineMd {
+public:
+    enum class Kind { Strike, Bold, Italic, Underline };
+    explicit EmphasisMd(Kind kind);
+    Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+
+private:
+    Kind kind_;
+};
+
+class LatexMath : public InlineMd {
+public:
+    LatexMath();
+    Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class HighlightedText : public InlineMd {
+public:
+    HighlightedText();
+    Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+class SourceTag : public InlineMd {
+public:
+    SourceTag();
+    Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
+};
+
+namespace md {
+QList<const MarkdownComponent*> globalComponentList();
+QList<const MarkdownComponent*> inlineComponentList();
+}  // namespace md
+
+}  // namespace qd::widgets

@@ -1,0 +1,164 @@
+#include "widgets/markdown/markdown_components.h"
+
+#include <QStringList>
+
+namespace qd::widgets {
+
+namespace {
+
+constexpr auto kLineFlags =
+    QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption;
+
+// One quoted line without its marker: leading white space, the ">" and one space after it.
+QString stripQuoteMarker(const QString& line) {
+    static const QRegularExpression marked(QStringLiteral(R"(^\ *>)"));
+    if (!marked.match(line).hasMatch()) {
+        return line;
+    }
+    QString s = line;
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i).isSpace()) {
+        ++i;
+    }
+    s = s.mid(i + 1);
+    if (s.startsWith(QLatin1Char(' '))) {
+        s = s.mid(1);
+    }
+    return s;
+}
+
+struct CalloutKind {
+    const char* label;
+    QColor GptMarkdownThemeData::*accent;
+};
+
+CalloutKind calloutKind(const QString& kind) {
+    const QString k = kind.toUpper();
+    if (k == QLatin1String("TIP")) {
+        return {"TIP", &GptMarkdownThemeData::tipColor};
+    }
+    if (k == QLatin1String("WARNING")) {
+        return {"WARNING", &GptMarkdownThemeData::warningColor};
+    }
+    if (k == QLatin1String("IMPORTANT")) {
+        return {"IMPORTANT", &GptMarkdownThemeData::importantColor};
+    }
+    return {"NOTE", &GptMarkdownThemeData::noteColor};
+}
+
+}  // namespace
+
+BlockQuote::BlockQuote()
+    : InlineMd(QStringLiteral(R"((?:(?:^)\ *>[^\n]+)(?:(?:\n)\ *>[^\n]+)*)"), kLineFlags) {
+    setRequired({QStringLiteral(">")});
+}
+
+Span BlockQuote::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
+    const QRegularExpressionMatch whole = exp().match(text);
+    const QStringList lines = (whole.hasMatch() ? whole.captured(0) : QString()).split(QLatin1Char('\n'));
+    QString first = lines.value(0);
+    while (!first.isEmpty() && first.front().isSpace()) {
+        first.remove(0, 1);
+    }
+    static const QRegularExpression callout(
+        QStringLiteral(R"(^>\s*\[!(NOTE|TIP|WARNING|IMPORTANT)\]\s*(.*)$)"));
+    const QRegularExpressionMatch m = callout.match(first);
+    const GptMarkdownThemeData& theme = *context.theme;
+    QString buffer;
+    auto b = std::make_shared<MdBlock>(MdBlock(m.hasMatch() ? MdBlock::Kind::Callout : MdBlock::Kind::Quote));
+    if (!m.hasMatch()) {
+        for (const QString& line : lines) {
+            buffer += stripQuoteMarker(line) + QLatin1Char('\n');
+        }
+        b->body =
+            MarkdownComponent::generate(context, buffer.trimmed(), config.copyWith(theme.quoteStyle), true);
+        b->color = theme.quoteBarColor;
+        b->color2 = theme.quoteBorderColor;
+        b->color3 = theme.quoteBackgroundColor;
+        b->thickness = 3;
+        return Span::embed(b, SpanAlign::Bottom);
+    }
+    const QString title = m.captured(2);
+    if (!title.isEmpty()) {
+        buffer += title + QLatin1Char('\n');
+    }
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        buffer += stripQuoteMarker(lines[i]) + QLatin1Char('\n');
+    }
+    const CalloutKind kind = calloutKind(m.captured(1));
+    b->label = QString::fromLatin1(kind.label);
+    b->color = theme.*(kind.accent);
+    b->color2 = theme.calloutBorderColor;
+    b->color3 = theme.calloutBackgroundColor;
+    b->body = MarkdownComponent::generate(context, buffer.trimmed(), config.copyWith(theme.bodyStyle), true);
+    return Span::embed(b, SpanAlign::Middle);
+}
+
+TableMd::TableMd()
+    : BlockMd(QStringLiteral(
+          R"((((\|[^\n\|]+\|)((([^\n\|]+\|)+)?)\ *)(\n\ *(((\|[^\n\|]+\|)(([^\n\|]+\|)+)?))\ *)+)$)")) {
+    setRequired({QStringLiteral("|")});
+}
+
+std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString& text,
+                                        const GptMarkdownConfig& config) const {
+    QList<QStringList> lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        QStringList cells;
+        for (const QString& piece : line.trimmed().split(QLatin1Char('|'))) {
+            if (!piece.isEmpty()) {
+                cells << piece;
+            }
+        }
+        lines << cells;
+    }
+    const bool header = lines.size() > 1;
+    qsizetype columns = 0;
+    for (const QStringList& cells : lines) {
+        columns = std::max(columns, cells.size());
+    }
+    auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Table));
+    const GptMarkdownThemeData& theme = *context.theme;
+    b->color = theme.tableBackgroundColor;
+    b->color2 = theme.tableBorderColor;
+    b->color4 = theme.tableGridColor;
+    if (columns == 0) {
+        return b;
+    }
+    for (qsizetype i = 0; i < columns; ++i) {
+        ColumnAlign align = ColumnAlign::Left;
+        if (header) {
+            const QString a = lines[1].value(i).trimmed();
+            if (a.startsWith(QLatin1Char(':')) && a.endsWith(QLatin1Char(':'))) {
+                align = ColumnAlign::Center;
+            } else if (a.endsWith(QLatin1Char(':'))) {
+                align = ColumnAlign::Right;
+            }
+        }
+        b->aligns << align;
+    }
+    static const QRegularExpression separator(QStringLiteral("^:?--+:?$"));
+    for (qsizetype r = 0; r < lines.size(); ++r) {
+        if (header && r == 1) {
+            continue;
+        }
+        const bool isHeader = header && r == 0;
+        const GptMarkdownConfig cellConfig =
+            config.copyWith(isHeader ? theme.labelStyle : theme.tableCellStyle);
+        QList<std::optional<QList<Span>>> row;
+        for (qsizetype i = 0; i < columns; ++i) {
+            const QString cell = lines[r].value(i).trimmed();
+            if (cell.isEmpty() || separator.match(cell).hasMatch()) {
+                row << std::nullopt;
+            } else {
+                row << MarkdownComponent::generate(context, cell, cellConfig, false);
+            }
+        }
+        b->rows << row;
+        b->rowColors << (isHeader ? theme.tableHeaderColor
+                                  : (r % 2 == 0 ? theme.tableStripeColor : QColor()));
+    }
+    return b;
+}
+
+}  // namespace qd::widgets

@@ -1,0 +1,137 @@
+#include "framework/ui/theme/theme.h"
+#include "widgets/markdown/gpt_markdown.h"
+#include "widgets/markdown/markdown_component.h"
+
+#include <gtest/gtest.h>
+
+namespace qd::widgets {
+namespace {
+
+// Renders `text` in the light theme with a plain style, so dumps show only what constructs change.
+QString dump(const QString& text, LinkBuilder builder = {}) {
+    const MdContext context = MdContext::fromTheme(framework::theme(framework::Brightness::Light));
+    MdTextStyle style;
+    style.fontFamily = context.theme->bodyStyle.fontFamily;
+    style.fontSize = 16;
+    style.fontWeight = 400;
+    return dumpSpans(GptMarkdown::render(context, text, style, {}, std::move(builder)), style);
+}
+
+struct Case {
+    const char* name;
+    const char* input;
+    const char* expected;
+};
+
+class EngineTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(EngineTable, DumpsSpanTree) {
+    const Case& c = GetParam();
+    EXPECT_EQ(dump(QString::fromUtf8(c.input)).toStdString(), c.expected) << c.input;
+}
+
+// Purple accent, near-black primary, and the heading sizes of the light theme.
+const Case kCases[] = {
+    {"Empty", "", ""},
+    {"WhiteSpaceOnly", "  \n\t \n ", ""},
+    {"PlainText", "just words", R"md("just words")md"},
+    {"CrLfLikeLf", "a\r\nb\rc", R"md("a\nb\nc")md"},
+    {"FourBlankLinesOneBreak", "a\n\n\n\n\nb", R"md("a" [h1.15]("\n\n") "b")md"},
+    {"Heading2Accent", "## Title", R"md(<h2 [px28 w600 #ff8f6ba7 h1.16]("Title")>)md"},
+    {"Heading1WithRule", "# Title", R"md(<h1 [px32 w600 #ff231f20 h1.12]("Title") <hr>>)md"},
+    {"HeadingWithoutSpaceIsText", "#Title", R"md("#Title")md"},
+    {"SevenHashesIsText", "####### x", R"md("####### x")md"},
+    {"Bullets", "- item\n* star\n+ plus", R"md(<li "item"> "\n" <li "star"> "\n+ plus")md"},
+    {"NumbersAsWritten", "1. a\n2. b\n5. c\n07. d",
+     R"md(<ol 1. "a"> "\n" <ol 2. "b"> "\n" <ol 5. "c"> "\n" <ol 07. "d">)md"},
+    {"CheckBoxes", "[x] done\n[ ] open\n[X] done", R"md(<cb x "done"> "\n" <cb _ "open"> "\n[X] done")md"},
+    {"Radio", "(x) yes", R"md(<rb x "yes">)md"},
+    {"BulletHoldsCheckBox", "- [ ] task", R"md(<li <cb _ "task">>)md"},
+    {"TitleThenRule", "Title ---", R"md("Title " <hr>)md"},
+    {"RuleAlone", "---", R"md(<hr>)md"},
+    {"StarsAreNotRule", "***", R"md([i]("*"))md"},
+    {"Indents", "x\n  two\n   three\n      six",
+     R"md("x\n" <+8 indent "two"> "\n" <+12 indent "three"> "\n" <+16 indent "six">)md"},
+    {"NestedBullet", "- a\n  - b", R"md(<li "a"> "\n" <+8 li "b">)md"},
+    // Mends: an indented line ending in hyphens keeps its text.
+    {"IndentedTitleRuleKeepsText", "x\n  Title ---", R"md("x\n" <+8 indent "Title"> <hr>)md"},
+    {"CodeFence", "```py\nprint(1)\n```", R"md(<code "py" closed "print(1)\n">)md"},
+    {"CodeFenceNoLanguage", "```\nx\n```", R"md(<code "" closed "x\n">)md"},
+    {"CodeFenceUnclosed", "```js\nlet a", R"md(<code "js" open "let a">)md"},
+    {"ClosingFenceWithSpacesDoesNotClose", "```\na\n```  \nb", R"md(<code "" open "a\n  \nb">)md"},
+    {"MermaidAnyCase", "``` Mermaid \ngraph TD\nA-->B\n```", R"md(<mermaid "graph TD\nA-->B\n">)md"},
+    {"MermaidPrefixIsCode", "```mermaidx\nA\n```", R"md(<code "mermaidx" closed "A\n">)md"},
+    {"DisplayFormula", "\\[x^2\\]", R"md(<texblock "x^2">)md"},
+    {"DisplayFormulaMidLine", "see \\[a\nb\\] ok", R"md("see" <texblock "a\nb"> " ok")md"},
+    {"InlineFormula", "a \\(x+1\\) b", R"md("a " <tex "x+1"> " b")md"},
+    {"DollarsStayText", "$x$", R"md("$x$")md"},
+    {"Bold", "**bold**", R"md([w700]("bold"))md"},
+    {"BoldItalic", "***both***", R"md([w700]([i]("both")))md"},
+    {"Italic", "*a*", R"md([i]("a"))md"},
+    {"Strike", "~~gone~~", R"md([s]("gone"))md"},
+    {"UnderlineToLineEnd", "<u>under\nnext", R"md([u]("under") "\nnext")md"},
+    {"InlineCode", "`**x**`", R"md([w700 bg#1f8f6ba7]("**x**"))md"},
+    {"TwoLinks", "[a](b) and [c](d)",
+     R"md(<link "b" [u #ff8f6ba7]("a")> " and " <link "d" [u #ff8f6ba7]("c")>)md"},
+    {"CitationBadge", "[3]", R"md(<badge 3>)md"},
+    {"LinkBeatsBadge", "[3](u)", R"md(<link "u" [u #ff8f6ba7]("3")>)md"},
+    {"LeadInHidden", "【来源】[2]", R"md(<badge 2>)md"},
+    // Mends: malformed links show their source instead of vanishing.
+    {"EmptyUrlShowsSource", "[a]()", R"md("[a]()")md"},
+    {"BrokenBracketsShowSource", "[a]b](c)", R"md("[a]b](c)")md"},
+    // Mend: a match no component claims (inline code across a line break) stays as text.
+    {"CodeAcrossLineBreakStays", "a `b\nc` d", R"md("a " "`b\nc`" " d")md"},
+    {"Image", "![300x200](http://h/p.png)", R"md(<img "http://h/p.png" 300x200>)md"},
+    {"ImageHeightOnly", "![x120](http://h/p.png)", R"md(<img "http://h/p.png" x120>)md"},
+    {"ImageWordAlt", "![cat](http://h/p.png)", R"md(<img "http://h/p.png">)md"},
+    {"Quote", "> a\n> - b", R"md(<quote [i #ff6b625e h1.75]("a\n") <li [i #ff6b625e h1.75]("b")>>)md"},
+    {"QuoteSplitByBareMarker", "> a\n>\n> b",
+     R"md(<quote [i #ff6b625e h1.75]("a")> "\n>\n" <quote [i #ff6b625e h1.75]("b")>)md"},
+    {"Callout", "> [!WARNING] Mind the dose\n> check twice",
+     R"md(<callout WARNING [#ff403a39 h1.7]("Mind the dose\ncheck twice")>)md"},
+    {"CalloutLowerCaseIsQuote", "> [!note] x", R"md(<quote [i #ff6b625e h1.75]("[!note] x")>)md"},
+    {"Table", "|h1|h2|h3|\n|:--|:-:|--:|\n|a|**b**|c|\n|d|e|f|\n|g| |---|",
+     R"md(<table LCR *[px14 w600 #ff231f20 h1.35]("h1") | [px14 w600 #ff231f20 h1.35]("h2") | [px14 w600 #ff231f20 h1.35]("h3") / *[px14 #ff403a39 h1.65]("a") | [px14 w700 #ff403a39 h1.65]("b") | [px14 #ff403a39 h1.65]("c") / [px14 #ff403a39 h1.65]("d") | [px14 #ff403a39 h1.65]("e") | [px14 #ff403a39 h1.65]("f") / *[px14 #ff403a39 h1.65]("g") | _ | _>)md"},
+    {"TwoLinesShowOnlyTheHeader", "|a|b|\n|c|",
+     R"md(<table LL *[px14 w600 #ff231f20 h1.35]("a") | [px14 w600 #ff231f20 h1.35]("b")>)md"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Markdown, EngineTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(MarkdownEngine, CustomLinkBuilderGetsRenderedTitle) {
+    QString seenUrl;
+    const QString out = dump(QStringLiteral("see [1](cite:1)"),
+                             [&seenUrl](const Span& title, const QString& url, const MdTextStyle&) {
+                                 seenUrl = url;
+                                 return title;
+                             });
+    EXPECT_EQ(seenUrl, QStringLiteral("cite:1"));
+    EXPECT_EQ(out.toStdString(), R"md("see " <customlink "cite:1" [u #ff8f6ba7]("1")>)md");
+}
+
+TEST(MarkdownEngine, LinkKeepsCallbackItWasBuiltWith) {
+    const MdContext context = MdContext::fromTheme(framework::theme(framework::Brightness::Light));
+    QStringList taps;
+    const QList<Span> spans =
+        GptMarkdown::render(context, QStringLiteral("[**a** b](http://x/y)"), {},
+                            [&taps](const QString& url, const QString& title) { taps << url << title; });
+    ASSERT_EQ(spans.size(), 1);
+    const Span& link = spans[0].children.value(0);
+    ASSERT_TRUE(link.view);
+    link.view->onTap(link.view->text, link.view->label);
+    EXPECT_EQ(taps, (QStringList{QStringLiteral("http://x/y"), QStringLiteral("**a** b")}));
+}
+
+TEST(MarkdownEngine, ThemeDarkChangesColours) {
+    const MdContext dark = MdContext::fromTheme(framework::theme(framework::Brightness::Dark));
+    const QList<Span> spans = GptMarkdown::render(dark, QStringLiteral("```\nx\n```"), {});
+    ASSERT_EQ(spans.size(), 1);
+    EXPECT_EQ(spans[0].view->color3, QColor::fromRgba(0xFF202026));
+    EXPECT_EQ(spans[0].view->style2.color, QColor::fromRgba(0xFFF2E7CF));
+}
+
+}  // namespace
+}  // namespace qd::widgets

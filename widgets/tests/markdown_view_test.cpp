@@ -1,0 +1,294 @@
+#include "framework/tests/widget_test_support.h"
+#include "framework/ui/theme/theme.h"
+#include "framework/ui/theme/theme_style_sheet.h"
+#include "testing/fake_clock.h"
+#include "widgets/markdown/code_field.h"
+#include "widgets/markdown/crv_markdown.h"
+#include "widgets/markdown/formula_object.h"
+#include "widgets/markdown/gpt_markdown.h"
+#include "widgets/markdown/gpt_markdown_theme.h"
+#include "widgets/markdown/md_objects.h"
+#include "widgets/markdown/md_widget.h"
+#include "widgets/markdown/mermaid_object.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace qd::widgets {
+namespace {
+
+using framework::Brightness;
+using framework::testing::render;
+
+class MarkdownView : public framework::testing::WidgetTest {};
+
+QPoint center(const QRectF& r) {
+    return r.center().toPoint();
+}
+
+TEST_F(MarkdownView, LinkTurnsHoverColourAndCallsTapWithUrlAndTitle) {
+    QStringList taps;
+    CrvMarkdown view(QStringLiteral("go [**there**](http://x/y) now"), std::nullopt,
+                     [&taps](const QString& url, const QString& title) { taps << url << title; });
+    render(&view, QSize(400, 0));
+    MdWidget* body = view.body();
+    ASSERT_EQ(body->linkCount(), 1);
+    const QRect link = body->linkRect(0);
+    EXPECT_EQ(body->linkColorAt(0), QColor::fromRgba(0xFF8F6BA7));
+    QTest::mouseMove(body->viewport(), link.center());
+    EXPECT_EQ(body->hoveredLink(), 0);
+    EXPECT_EQ(body->linkColorAt(0), QColor::fromRgba(0xFF6E4D87));
+    QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, link.center());
+    EXPECT_EQ(taps, (QStringList{QStringLiteral("http://x/y"), QStringLiteral("**there**")}));
+    QTest::mouseMove(body->viewport(), QPoint(2, link.bottom() + 40));
+    EXPECT_EQ(body->hoveredLink(), -1);
+    EXPECT_EQ(body->linkColorAt(0), QColor::fromRgba(0xFF8F6BA7));
+}
+
+TEST_F(MarkdownView, LinkWithoutTapActionDoesNothing) {
+    bool built = false;
+    CrvMarkdown view(QStringLiteral("[a](b)"), std::nullopt, {},
+                     [&built](const Span& title, const QString&, const MdTextStyle&) {
+                         built = true;
+                         return title;
+                     });
+    render(&view, QSize(300, 0));
+    ASSERT_TRUE(built);
+    QTest::mouseClick(view.body()->viewport(), Qt::LeftButton, {}, view.body()->linkRect(0).center());
+    SUCCEED();
+}
+
+TEST_F(MarkdownView, CopyShowsCopiedForTwoSecondsOfTheFirstPress) {
+    test::FakeClock clock;
+    CrvMarkdown view(QStringLiteral("```Py\nprint(1)\n```"));
+    view.setClock(clock);
+    render(&view, QSize(500, 0));
+    auto fields = view.body()->objectsOf<CodeField>();
+    ASSERT_EQ(fields.size(), 1U);
+    CodeField* field = fields[0];
+    const QRectF at = view.body()->objectRect(field);
+    ASSERT_FALSE(at.isEmpty());
+    QTest::mouseClick(view.body()->viewport(), Qt::LeftButton, {},
+                      center(field->copyButtonRect().translated(at.topLeft())));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("print(1)\n"));
+    EXPECT_EQ(field->buttonLabel(), QStringLiteral("Copied!"));
+    clock.advance(1500);
+    field->copy();  // a second press within the 2 seconds
+    EXPECT_EQ(field->buttonLabel(), QStringLiteral("Copied!"));
+    clock.advance(499);
+    EXPECT_EQ(field->buttonLabel(), QStringLiteral("Copied!"));
+    clock.advance(1);
+    EXPECT_EQ(field->buttonLabel(), QStringLiteral("Copy"));
+    clock.advance(1500);
+    EXPECT_EQ(field->buttonLabel(), QStringLiteral("Copy"));
+}
+
+TEST_F(MarkdownView, LeavingWithinTwoSecondsOfACopyIsHarmless) {
+    test::FakeClock clock;
+    {
+        CrvMarkdown view(QStringLiteral("```\nx\n```"));
+        view.setClock(clock);
+        render(&view, QSize(300, 0));
+        view.body()->objectsOf<CodeField>().at(0)->copy();
+    }
+    clock.advance(3000);
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+TEST_F(MarkdownView, EmptyLanguageShowsCodeAndMixedCaseAsWritten) {
+    const MdContext context = MdContext::current();
+    test::FakeClock clock;
+    for (const auto& [language, label] :
+         {std::pair{QString(), QStringLiteral("code")},
+          std::pair{QStringLiteral("TypeScript"), QStringLiteral("TypeScript")}}) {
+        auto block = GptMarkdown::codeField(context, language, QStringLiteral("x"));
+        EXPECT_EQ(block->label, language);
+    }
+    SUCCEED();
+}
+
+TEST_F(MarkdownView, SelectionCopiesFormulaAsItsTexAcrossParagraphs) {
+    CrvMarkdown view(QStringLiteral("# Head\n\nmass \\(E=mc^2\\) here\n\n- item"));
+    render(&view, QSize(500, 0));
+    MdWidget* body = view.body();
+    body->selectAll();
+    const QString copied = body->selectionCopyText();
+    EXPECT_TRUE(copied.contains(QStringLiteral("Head"))) << copied.toStdString();
+    EXPECT_TRUE(copied.contains(QStringLiteral("mass E=mc^2 here"))) << copied.toStdString();
+    EXPECT_TRUE(copied.contains(QStringLiteral("item"))) << copied.toStdString();
+    // A selection inside the formula's paragraph that covers it yields the whole TeX.
+    QTextCursor c = body->textCursor();
+    const int at = body->document()->toPlainText().indexOf(QStringLiteral("mass"));
+    c.setPosition(at + 5);
+    c.setPosition(at + 6, QTextCursor::KeepAnchor);
+    body->setTextCursor(c);
+    EXPECT_EQ(body->selectionCopyText(), QStringLiteral("E=mc^2"));
+}
+
+TEST_F(MarkdownView, RuleSizeAndPaint) {
+    RuleObject rule(Qt::red, 1, QMarginsF(10, 2, 10, 3));
+    EXPECT_EQ(rule.size(300), QSizeF(300, 6));
+    RuleObject narrow(Qt::red, 1, QMarginsF(10, 0, 10, 0));
+    QImage image(20, 4, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    narrow.paint(p, QRectF(0, 0, 20, 4));  // no wider than its padding: nothing painted
+    RuleObject thin(Qt::red, 0, QMarginsF());
+    thin.paint(p, QRectF(0, 0, 20, 4));
+    p.end();
+    for (int x = 0; x < 20; ++x) {
+        EXPECT_EQ(image.pixelColor(x, 0), QColor(Qt::white));
+    }
+    EXPECT_EQ(thin.size(50).height(), 0);
+}
+
+TEST_F(MarkdownView, PlaceholderSizes) {
+    const qreal inf = std::numeric_limits<qreal>::infinity();
+    EXPECT_EQ(placeholderSize(inf, inf), QSizeF(80, 80));
+    EXPECT_EQ(placeholderSize(200, inf), QSizeF(200, 200));
+    EXPECT_EQ(placeholderSize(inf, 100), QSizeF(100, 100));
+    EXPECT_EQ(placeholderSize(200, 100), QSizeF(200, 100));
+    // Progress 1.0 fills the bar along the whole bottom edge; 0.0 shows none.
+    QImage image(100, 100, QImage::Format_ARGB32);
+    for (const auto& [progress, filled] : {std::pair{1.0, true}, std::pair{0.0, false}}) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        paintPlaceholder(p, QRectF(0, 0, 100, 100), true, progress);
+        p.end();
+        const QColor icon = framework::currentTheme().colorScheme.onSurfaceVariant;
+        EXPECT_EQ(framework::testing::near(image.pixelColor(90, 97), icon), filled) << progress;
+    }
+}
+
+TEST_F(MarkdownView, ThemeSwitchRegeneratesEvenWithExplicitStyle) {
+    MdTextStyle style;
+    style.fontSize = 16;
+    CrvMarkdown view(QStringLiteral("```\nx\n```"), style);
+    render(&view, QSize(300, 0));
+    const int before = view.generations();
+    framework::applyTheme(framework::theme(Brightness::Dark));
+    QApplication::processEvents();
+    EXPECT_GT(view.generations(), before);
+    EXPECT_EQ(view.spans().at(0).view->color3, QColor::fromRgba(0xFF202026));
+    framework::applyTheme(framework::theme(Brightness::Light));
+}
+
+TEST_F(MarkdownView, SameTextDoesNotRegenerate) {
+    CrvMarkdown view(QStringLiteral("a\r\nb"));
+    const int before = view.generations();
+    view.setText(QStringLiteral("a\nb  "));
+    EXPECT_EQ(view.generations(), before);
+    view.setOnLinkTap([](const QString&, const QString&) {});
+    EXPECT_EQ(view.generations(), before);
+    view.setText(QStringLiteral("a\nbc"));
+    EXPECT_EQ(view.generations(), before + 1);
+}
+
+TEST_F(MarkdownView, StreamingEveryChunkEqualsAFreshRender) {
+    const QString answer = QStringLiteral(
+        "# Plan\n\nIntro with **bold** and a [link](http://x).\n\n- one\n- two\n  - nested\n\n"
+        "> [!TIP] Remember\n> the dose\n\n| a | b |\n|---|--:|\n| 1 | 2 |\n\n```py\nprint(1)\n```\n\n"
+        "Display \\[x^2\n+ y\\] done\n\n1. first\n2. second\n\nTail `code` and \\(a_1\\) end.");
+    CrvMarkdown view{QString()};
+    render(&view, QSize(500, 0));
+    const MdContext context = MdContext::fromTheme(framework::currentTheme());
+    qsizetype kept = 0;
+    for (qsizetype n = 1; n <= answer.size(); n += 3) {
+        view.setText(answer.left(n));
+        kept = std::max(kept, view.lastKept());
+        const QString fresh = dumpSpans(GptMarkdown::render(context, answer.left(n), std::nullopt));
+        ASSERT_EQ(dumpSpans(view.spans()).toStdString(), fresh.toStdString()) << n;
+    }
+    EXPECT_GT(kept, 10);
+    // The document after streaming equals one built at once.
+    CrvMarkdown once(answer);
+    render(&once, QSize(500, 0));
+    view.setText(answer);
+    EXPECT_EQ(view.body()->document()->toPlainText(), once.body()->document()->toPlainText());
+}
+
+TEST_F(MarkdownView, BrokenFlowchartShowsCodeAndGoodOneDraws) {
+    CrvMarkdown view(
+        QStringLiteral("```mermaid\ngraph TD\nA[Start] --> B{Ok?}\nB -->|yes| C(Done)\n```\n\n"
+                       "```mermaid\ngraph TD\nA[Start --> \n```\n\n```mermaid\npie title x\n```"));
+    render(&view, QSize(500, 0));
+    auto diagrams = view.body()->objectsOf<MermaidObject>();
+    ASSERT_EQ(diagrams.size(), 3U);
+    EXPECT_TRUE(diagrams[0]->drawsDiagram());
+    EXPECT_FALSE(diagrams[1]->drawsDiagram());
+    EXPECT_FALSE(diagrams[2]->drawsDiagram());
+    EXPECT_EQ(diagrams[1]->fallback()->copyText(), QStringLiteral("graph TD\nA[Start --> \n"));
+}
+
+TEST_F(MarkdownView, FormulaTypesetsOrShowsSource) {
+    MdTextStyle style;
+    style.fontSize = 16;
+    style.color = Qt::black;
+    FormulaObject good(QStringLiteral("\\frac{a}{b} + \\sqrt{x^2}"), style, true, style);
+    EXPECT_TRUE(good.typeset());
+    EXPECT_GT(good.size(300).height(), 16);
+    FormulaObject bad(QStringLiteral("\\frac{a"), style, true, style);
+    EXPECT_FALSE(bad.typeset());
+    EXPECT_EQ(bad.copyText(), QStringLiteral("\\frac{a"));
+}
+
+// A document with every construct, saved in both themes for review.
+TEST_F(MarkdownView, ScreenshotsInBothThemes) {
+    const QString doc = QStringLiteral(
+        "# Session report\n\n## Findings\n\nThe subject slept **7.5 h** on *average*, ~~8 h~~ <u>goal</u>; "
+        "see "
+        "[the protocol](http://example.invalid/p) and sources 【来源】[1] [2].\n\n### Steps\n\n- collect "
+        "data\n"
+        "- review\n  - nested item\n- [x] consent signed\n- [ ] follow-up\n\n1. first\n2. second\n07. as "
+        "written\n\n"
+        "(x) chosen\n( ) other\n\n> A plain quote with `inline code`.\n\n> [!NOTE] Note title\n> body of the "
+        "note\n\n"
+        "> [!TIP] Tip\n\n> [!WARNING] Mind the dose\n> check twice\n\n> [!IMPORTANT] Required\n\n"
+        "| Measure | Value | Change |\n|:--|:-:|--:|\n| HR | **62** | -3 |\n| HRV | 48 ms | +5 |\n| Sleep | "
+        "7.5 h | 0 |\n\n"
+        "Formula \\(E = mc^2\\) inline and displayed:\n\\[\\sum_{i=1}^{n} x_i^2 = "
+        "\\frac{a+b}{\\sqrt{c}}\\]\n\n"
+        "```python\ndef score(x):\n    return sum(x) / len(x)  # a long line that runs on well past the edge "
+        "of the view\n```\n\n"
+        "```mermaid\nflowchart LR\nA[Collect] --> B{Valid?}\nB -->|yes| C(Analyse)\nB -.->|no| "
+        "D[Discard]\n```\n\n"
+        "![120x60](http://unlisted.invalid/pic.png)\n\n---\n\n#### Level four\n##### Level five\n###### "
+        "Level six\n\n"
+        "  Indented line\n  Title ---\n\nEnd.");
+    const QString dir =
+        qEnvironmentVariable("QD_BUILD_DIR", QDir::currentPath()) + QStringLiteral("/screens");
+    QDir().mkpath(dir);
+    for (Brightness b : {Brightness::Light, Brightness::Dark}) {
+        framework::applyTheme(framework::theme(b));
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette pal = page.palette();
+        pal.setColor(QPalette::Window, GptMarkdownThemeData::fromTheme(framework::currentTheme()).pageColor);
+        page.setPalette(pal);
+        auto* view = new CrvMarkdown(doc, std::nullopt, {}, {}, &page);
+        view->setGeometry(16, 16, 640, 100);
+        page.resize(672, 100);
+        page.show();
+        QApplication::processEvents();
+        view->resize(640, view->sizeHint().height());
+        page.resize(672, view->height() + 32);
+        QApplication::processEvents();
+        const QImage shot = page.grab().toImage();
+        const QString name = dir + (b == Brightness::Light ? QStringLiteral("/markdown_light.png")
+                                                           : QStringLiteral("/markdown_dark.png"));
+        EXPECT_TRUE(shot.save(name)) << name.toStdString();
+        EXPECT_GT(shot.height(), 600);
+    }
+    framework::applyTheme(framework::theme(Brightness::Light));
+}
+
+}  // namespace
+}  // namespace qd::widgets
