@@ -35,8 +35,9 @@ private:
 // as a failed load, and nothing of it stays in memory or on screen.
 TEST_P(AgreementPageLimit, APagePastTheLimitIsAFailedLoad) {
     const qint64 limit = framework::BodyLimits::current().agreementPage;
-    FloodPeer peer(
-        {.contentType = "text/html", .bodyBytes = GetParam().endless ? FloodPeer::kEndless : limit + 1});
+    FloodPeer peer({.contentType = "text/html",
+                    .bodyBytes = GetParam().endless ? FloodPeer::kEndless : limit + 1,
+                    .announcedLength = std::nullopt});
     Config::userAgreementUrl = peer.url(QStringLiteral("/user.html"));
     test::EventRecorder events({QStringLiteral("toast")});
 

@@ -114,17 +114,18 @@ TEST_P(RestBodyLimit, AbortsTheTransferAndFailsWithANetworkError) {
     EXPECT_LT(peer.bytesSent(), 64 * kLimit) << "the transfer went on";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RestBodyLimit,
-                         ::testing::Values(LimitCase{"EndlessBody", {}},
-                                           LimitCase{"NoLengthJustPastTheLimit", {.bodyBytes = kLimit + 1}},
-                                           LimitCase{"AnnouncedPastTheLimit",
-                                                     {.announcedLength = kLimit + 1}},
-                                           LimitCase{"EndlessErrorBody", {.status = 500}},
-                                           LimitCase{"EndlessUploadReply", {}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, RestBodyLimit,
+    ::testing::Values(LimitCase{"EndlessBody", {}},
+                      LimitCase{"NoLengthJustPastTheLimit",
+                                {.bodyBytes = kLimit + 1, .announcedLength = std::nullopt}},
+                      LimitCase{"AnnouncedPastTheLimit", {.announcedLength = kLimit + 1}},
+                      LimitCase{"EndlessErrorBody", {.status = 500, .announcedLength = std::nullopt}},
+                      LimitCase{"EndlessUploadReply", {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RestBodyLimitEdge, ABodyOfExactlyTheLimitIsRead) {
-    FloodPeer peer({.contentType = "text/plain", .bodyBytes = kLimit});
+    FloodPeer peer({.contentType = "text/plain", .bodyBytes = kLimit, .announcedLength = std::nullopt});
     const Json body = runTask(dioWithLimit(kLimit)->get(peer.url(QStringLiteral("/page"))));
     ASSERT_TRUE(body.is_string());
     EXPECT_EQ(body.get_ref<const std::string&>().size(), std::size_t(kLimit));

@@ -63,16 +63,17 @@ TEST_P(ProviderAnswerLimit, AnAnswerPastTheLimitEndsTheCallWithAFailureNamingIt)
     EXPECT_LT(peer.bytesSent(), 64 * kLimit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProviderAnswerLimit,
-                         ::testing::Values(AnswerCase{"EndlessAnswer", {}},
-                                           AnswerCase{"NoLengthJustPastTheLimit", {.bodyBytes = kLimit + 1}},
-                                           AnswerCase{"AnnouncedPastTheLimit",
-                                                      {.announcedLength = kLimit + 1}},
-                                           AnswerCase{"EndlessErrorBody", {.status = 400}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProviderAnswerLimit,
+    ::testing::Values(AnswerCase{"EndlessAnswer", {}},
+                      AnswerCase{"NoLengthJustPastTheLimit",
+                                 {.bodyBytes = kLimit + 1, .announcedLength = std::nullopt}},
+                      AnswerCase{"AnnouncedPastTheLimit", {.announcedLength = kLimit + 1}},
+                      AnswerCase{"EndlessErrorBody", {.status = 400, .announcedLength = std::nullopt}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProviderStreamLimit, TheBodyOfAFailedStreamIsReadUpToTheLimit) {
-    FloodPeer peer({.status = 400, .contentType = "text/event-stream"});
+    FloodPeer peer({.status = 400, .contentType = "text/event-stream", .announcedLength = std::nullopt});
     std::optional<ProviderHttpError> failure;
     const long long peakBefore = test::peakResidentBytes();
     try {
@@ -104,7 +105,7 @@ TEST(ProviderBodyLimitTexts, MembersNameTheLimitInTheirErrors) {
     EXPECT_EQ(failureText(openai->chatCompletions({Message::text("Hi")}, "gpt-4o", options)),
               QStringLiteral("OpenAI API request failed: DioException [unknown]: ") + limitText);
 
-    FloodPeer failing({.status = 400, .contentType = "text/event-stream"});
+    FloodPeer failing({.status = 400, .contentType = "text/event-stream", .announcedLength = std::nullopt});
     const Json streamOptions =
         Json::object({{"baseUrl", failing.baseUrl().toStdString()}, {"apiKey", "sk-1"}});
     const auto aliyun = std::make_shared<AliyunProvider>(QString(), 5000ms);
