@@ -31,7 +31,7 @@ void FloodPeer::pump(HttpResponder responder, qint64 remaining) {
     if (!responder.isActive()) {
         return;
     }
-    while (remaining > 0 && responder.bytesToWrite() < kMaxWaiting) {
+    while (remaining > 0 && responder.isActive() && responder.bytesToWrite() < kMaxWaiting) {
         const qint64 size = std::min<qint64>(remaining, piece_.size());
         responder.writeChunk(size == piece_.size() ? piece_ : piece_.left(size));
         sent_ += size;
