@@ -141,7 +141,7 @@ void BM_ScenarioResolve(benchmark::State& state) {
     scenario.scenarioId = QStringLiteral("bench");
     scenario.agentId = QStringLiteral("agent-150");
     scenario.skillScope.includeAllActive = true;
-    scenario.skillScope.includeIds = {QStringLiteral("skill-5"), QStringLiteral("local:skill-9")};
+    scenario.skillScope.includeIds = {QStringLiteral("skill-5"), QStringLiteral(" skill-9 ")};
     scenario.skillScope.excludeTags = {QStringLiteral("tag-3")};
     for (auto _ : state) {
         const ScenarioResolution resolution = ScenarioResolver(&resources).resolve(scenario, std::nullopt);

@@ -95,6 +95,8 @@ std::optional<QString> textValue(const Json& map, std::string_view key) {
 struct ComponentIndex {
     std::vector<std::pair<QString, const Json*>> entries;
     QHash<QString, std::size_t> positions;
+    // Lookups go straight to the component, without passing through the ordered entries.
+    QHash<QString, const Json*> byId;
 
     void visit(const Json& value) {
         if (value.is_array()) {
@@ -122,6 +124,7 @@ struct ComponentIndex {
                     positions.insert(key, entries.size());
                     entries.emplace_back(key, &value);
                 }
+                byId.insert(key, &value);
             }
         }
         forEachNested(value, [this](const Json& nested) { visit(nested); });
@@ -300,9 +303,7 @@ Json ScenarioUiDocument::componentIndex() const {
 }
 
 const Json* ScenarioUiDocument::resolveComponent(const QString& id) const {
-    const ComponentIndex& index = state_->componentIndex();
-    const auto found = index.positions.constFind(id);
-    return found == index.positions.constEnd() ? nullptr : index.entries[*found].second;
+    return state_->componentIndex().byId.value(id, nullptr);
 }
 
 Json ScenarioUiDocument::collectActions() const {
