@@ -50,7 +50,7 @@ const char* const kPhrases[] = {
 
 std::string makeRow(std::mt19937& random) {
     std::uniform_int_distribution<int> phrase(0, int(std::size(kPhrases)) - 1);
-    std::uniform_int_distribution<int> count(2, 14);
+    std::uniform_int_distribution<int> count(1, 4);
     auto text = [&] {
         std::string s;
         const int n = count(random);
@@ -61,7 +61,7 @@ std::string makeRow(std::mt19937& random) {
     };
     Json messages = Json::array();
     messages.push_back({{"role", "system"}, {"content", "你是一名精神科随访助手。"}});
-    const int turns = 1 + int(random() % 3);
+    const int turns = 1 + int(random() % 2);
     for (int t = 0; t < turns; ++t) {
         messages.push_back({{"role", "user"}, {"content", text()}});
         messages.push_back({{"role", "assistant"}, {"content", text()}});

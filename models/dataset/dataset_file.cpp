@@ -5,13 +5,19 @@
 #include "models/dataset/dataset_logging.h"
 
 #include <QFile>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace qd::models {
 
@@ -51,31 +57,113 @@ QString topKey(const QString& path) {
     return path.left(cut);
 }
 
-// Collects the rows of one file.
+// One row's place in the file: its text (which must outlive the batch), or why it has none.
+struct RowText {
+    QByteArrayView text;
+    qint64 line = 0;
+    const char* problem = nullptr;  // a fixed reason instead of a row
+};
+
+struct RowOutcome {
+    DatasetRow row;
+    QString error;
+    QString key;
+    bool notJson = false;
+};
+
+// The problem of a line that went past the row limit before its end was seen.
+constexpr char kTooLarge[] = "too large";
+
+QString rowTooLarge(qint64 maxRowBytes) {
+    return QStringLiteral("the row is larger than %1 bytes").arg(maxRowBytes);
+}
+
+// The JSON of one row, or null with the reason in `out`. Touches nothing else, so rows of a batch
+// are read on several threads.
+Json parseRow(const RowText& place, qint64 maxRowBytes, RowOutcome& out) {
+    if (place.problem) {
+        out.error =
+            place.problem == kTooLarge ? rowTooLarge(maxRowBytes) : QString::fromLatin1(place.problem);
+        return nullptr;
+    }
+    if (place.text.size() > maxRowBytes) {
+        out.error = rowTooLarge(maxRowBytes);
+        return nullptr;
+    }
+    try {
+        return Json::parse(place.text.begin(), place.text.end());
+    } catch (const Json::parse_error& e) {
+        // The parser's own message quotes the text it read; only the position is kept.
+        out.error = QStringLiteral("not valid JSON (at byte %1)").arg(qulonglong(e.byte));
+        out.notJson = true;
+        return nullptr;
+    }
+}
+
+void buildRow(const Json& object, int format, RowOutcome& out) {
+    try {
+        out.row = DatasetMessage::fromJson(format, object);
+    } catch (const framework::JsonError& e) {
+        out.error = e.message();
+        out.key = e.key();
+    }
+}
+
+// Big files are read by several threads of a pool of the loader's own, so that a load started
+// from the global pool never waits for threads of that same pool.
+QThreadPool& rowPool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        p->setExpiryTimeout(10000);
+        return p;
+    }();
+    return *pool;
+}
+
+constexpr qsizetype kRowsPerTask = 512;
+
+// Collects the rows of one file, in file order.
 class RowSink {
 public:
     RowSink(int format, const DatasetLoadLimits& limits) : format_(format), limits_(limits) {}
 
-    // One row's text; false when it is not JSON at all.
-    bool add(QByteArrayView text, qint64 line) {
-        if (text.size() > limits_.maxRowBytes) {
-            fail(line, QStringLiteral("the row is larger than %1 bytes").arg(limits_.maxRowBytes));
-            return true;
+    // Reads a batch of rows (in parallel when it is big) and appends them in order.
+    void add(const std::vector<RowText>& batch) {
+        const qsizetype n = qsizetype(batch.size());
+        std::vector<RowOutcome> outcomes(batch.size());
+        auto readRange = [&](qsizetype begin) {
+            const qsizetype end = std::min(n, begin + kRowsPerTask);
+            for (qsizetype i = begin; i < end; ++i) {
+                RowOutcome& out = outcomes[std::size_t(i)];
+                const Json object = parseRow(batch[std::size_t(i)], limits_.maxRowBytes, out);
+                if (out.error.isEmpty()) {
+                    buildRow(object, format_, out);
+                }
+            }
+        };
+        if (n <= kRowsPerTask) {
+            readRange(0);
+        } else {
+            QList<qsizetype> starts;
+            for (qsizetype begin = 0; begin < n; begin += kRowsPerTask) {
+                starts.append(begin);
+            }
+            QtConcurrent::blockingMap(&rowPool(), starts, readRange);
         }
-        Json object;
-        try {
-            object = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            // The parser's own message quotes the text it read; only the position is kept.
-            fail(line, QStringLiteral("not valid JSON (at byte %1)").arg(qulonglong(e.byte)));
-            return false;
+        for (qsizetype i = 0; i < n; ++i) {
+            RowOutcome& out = outcomes[std::size_t(i)];
+            const RowText& place = batch[std::size_t(i)];
+            if (!sawRow_ && !place.problem) {
+                sawRow_ = true;
+                firstRowNotJson_ = out.notJson;
+            }
+            if (out.row) {
+                load_.rows.append(std::move(out.row));
+            } else {
+                fail(place.line, out.error, out.key);
+            }
         }
-        try {
-            load_.rows.append(DatasetMessage::fromJson(format_, object));
-        } catch (const framework::JsonError& e) {
-            fail(line, e.message(), e.key());
-        }
-        return true;
     }
 
     void fail(qint64 line, const QString& reason, const QString& key = {}) {
@@ -86,6 +174,9 @@ public:
                 << "skipped:" << (key.isEmpty() ? reason : QStringLiteral("key ") + topKey(key));
         }
     }
+
+    // The first row that was not blank was not JSON at all.
+    bool firstRowNotJson() const { return firstRowNotJson_; }
 
     DatasetLoad take(DatasetFileLayout layout) {
         load_.layout = layout;
@@ -99,14 +190,17 @@ private:
     int format_;
     DatasetLoadLimits limits_;
     DatasetLoad load_;
+    bool sawRow_ = false;
+    bool firstRowNotJson_ = false;
 };
 
-// Splits JSON-lines text fed in pieces into lines; a line longer than the row limit is reported
-// and skipped without being held.
+// Splits JSON-lines text fed in pieces into lines and hands each piece's lines to the sink as one
+// batch; a line longer than the row limit is reported and skipped without being held.
 class JsonLinesReader {
 public:
     JsonLinesReader(RowSink& sink, qint64 maxRowBytes) : sink_(sink), maxRowBytes_(maxRowBytes) {}
 
+    // `piece` must stay alive until the call returns.
     void feed(QByteArrayView piece) {
         while (!piece.isEmpty()) {
             const void* nl = std::memchr(piece.data(), '\n', std::size_t(piece.size()));
@@ -123,34 +217,34 @@ public:
                         pending_.clear();
                         pending_.squeeze();
                     } else if (nl) {
-                        endLine(pending_);
-                        pending_.clear();
+                        spanning_.push_back(std::move(pending_));
+                        pending_ = QByteArray();
+                        endLine(spanning_.back());
                     }
                 }
             }
             if (!nl) {
-                return;
+                break;
             }
             if (oversized_) {
                 oversized_ = false;
-                sink_.fail(line_ + 1, QStringLiteral("the row is larger than %1 bytes").arg(maxRowBytes_));
-                ++line_;
+                batch_.push_back({{}, ++line_, kTooLarge});
             }
             piece = piece.sliced(lineEnd + 1);
         }
+        flush();
     }
 
     void finish() {
         if (oversized_) {
-            sink_.fail(line_ + 1, QStringLiteral("the row is larger than %1 bytes").arg(maxRowBytes_));
+            batch_.push_back({{}, ++line_, kTooLarge});
         } else if (!pending_.isEmpty()) {
-            endLine(pending_);
+            spanning_.push_back(std::move(pending_));
+            pending_ = QByteArray();
+            endLine(spanning_.back());
         }
-        pending_.clear();
+        flush();
     }
-
-    // The first non-blank line was not JSON at all (the text may be one pretty-printed object).
-    bool firstLineNotJson() const { return firstLineNotJson_; }
 
 private:
     void endLine(QByteArrayView text) {
@@ -159,23 +253,21 @@ private:
             text = withoutBom(text);
         }
         const QByteArrayView row = trimmed(text);
-        if (row.isEmpty()) {
-            sink_.fail(line_, QStringLiteral("blank line"));
-            return;
-        }
-        const bool json = sink_.add(row, line_);
-        if (!sawRow_) {
-            sawRow_ = true;
-            firstLineNotJson_ = !json;
-        }
+        batch_.push_back({row, line_, row.isEmpty() ? "blank line" : nullptr});
+    }
+
+    void flush() {
+        sink_.add(batch_);
+        batch_.clear();
+        spanning_.clear();
     }
 
     RowSink& sink_;
     qint64 maxRowBytes_;
     QByteArray pending_;
+    std::deque<QByteArray> spanning_;  // lines that crossed a piece's end, until their batch is read
+    std::vector<RowText> batch_;
     bool oversized_ = false;
-    bool sawRow_ = false;
-    bool firstLineNotJson_ = false;
     qint64 line_ = 0;
 };
 
@@ -185,6 +277,8 @@ void readJsonArray(QByteArrayView text, RowSink& sink) {
     const qsizetype n = text.size();
     qsizetype i = 0;
     qint64 line = 1;
+    std::vector<RowText> elements;
+    const char* structural = nullptr;
     auto skipBlanks = [&] {
         while (i < n && isBlank(p[i])) {
             line += p[i] == '\n' ? 1 : 0;
@@ -196,8 +290,8 @@ void readJsonArray(QByteArrayView text, RowSink& sink) {
     for (bool first = true;; first = false) {
         skipBlanks();
         if (i >= n) {
-            sink.fail(line, QStringLiteral("the array is not closed"));
-            return;
+            structural = "the array is not closed";
+            break;
         }
         if (first && p[i] == ']') {
             ++i;
@@ -234,34 +328,34 @@ void readJsonArray(QByteArrayView text, RowSink& sink) {
             }
         }
         const QByteArrayView element = trimmed(text.sliced(start, std::min(i, n) - start));
-        if (element.isEmpty()) {
-            sink.fail(startLine, QStringLiteral("empty array element"));
-        } else {
-            sink.add(element, startLine);
-        }
+        elements.push_back({element, startLine, element.isEmpty() ? "empty array element" : nullptr});
         if (i >= n) {
-            sink.fail(line, QStringLiteral("the array is not closed"));
-            return;
+            structural = "the array is not closed";
+            break;
         }
         if (p[i] == ']') {
             ++i;
+            skipBlanks();
+            if (i < n) {
+                structural = "unexpected text after the array";
+            }
             break;
         }
         if (p[i] != ',') {
-            sink.fail(line, QStringLiteral("unexpected bracket in the array"));
-            return;
+            structural = "unexpected bracket in the array";
+            break;
         }
         ++i;
     }
-    skipBlanks();
-    if (i < n) {
-        sink.fail(line, QStringLiteral("unexpected text after the array"));
+    sink.add(elements);
+    if (structural) {
+        sink.fail(line, QString::fromLatin1(structural));
     }
 }
 
 DatasetLoad readSingleObject(QByteArrayView text, int format, const DatasetLoadLimits& limits) {
     RowSink sink(format, limits);
-    sink.add(trimmed(withoutBom(text)), 1);
+    sink.add({{trimmed(withoutBom(text)), 1}});
     return sink.take(DatasetFileLayout::JsonObject);
 }
 
@@ -313,7 +407,7 @@ DatasetLoad DatasetFile::parse(QByteArrayView bytes, int format, const DatasetLo
     JsonLinesReader lines(sink, limits.maxRowBytes);
     lines.feed(bytes);
     lines.finish();
-    if (lines.firstLineNotJson() && isSingleObject(bytes)) {
+    if (sink.firstRowNotJson() && isSingleObject(bytes)) {
         return readSingleObject(bytes, format, limits);
     }
     return sink.take(DatasetFileLayout::JsonLines);
@@ -351,7 +445,7 @@ DatasetLoad DatasetFile::load(const QString& path, int format, const DatasetLoad
         lines.feed(piece);
     }
     lines.finish();
-    if (lines.firstLineNotJson()) {
+    if (sink.firstRowNotJson()) {
         // Perhaps one pretty-printed object rather than lines.
         file.seek(0);
         const QByteArray whole = readCapped(file, limits, {});

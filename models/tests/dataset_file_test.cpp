@@ -77,6 +77,26 @@ TEST_F(DatasetFileTest, BadRowsAreLoggedByLineAndKeyNeverWithTheirText) {
     }
 }
 
+TEST_F(DatasetFileTest, BigFilesKeepFileOrderAcrossPiecesAndThreads) {
+    QByteArray bytes;
+    QStringList expected;
+    QList<qint64> bad;
+    for (int i = 1; i <= 6000; ++i) {
+        if (i % 997 == 0) {
+            bytes += "{\"text\": \n";  // malformed
+            bad << i;
+        } else {
+            // Long rows, so that lines cross the reader's 4 MiB pieces.
+            const QByteArray text = QByteArray::number(i) + QByteArray(1500, 'x');
+            bytes += "{\"text\": \"" + text + "\"}\n";
+            expected << QString::fromLatin1(text);
+        }
+    }
+    const DatasetLoad load = DatasetFile::load(write(bytes), DatasetFormat::preTrainText);
+    EXPECT_EQ(texts(load), expected);
+    EXPECT_EQ(badLines(load), bad);
+}
+
 TEST_F(DatasetFileTest, JsonArrayRowByRow) {
     const QByteArray bytes =
         "\xEF\xBB\xBF[\n"
