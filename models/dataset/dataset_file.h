@@ -51,7 +51,8 @@ public:
     static DatasetLoad load(const QString& path, int format, const DatasetLoadLimits& limits = {});
     static DatasetLoad parse(QByteArrayView bytes, int format, const DatasetLoadLimits& limits = {});
 
-    // `load` on a worker thread; the result (or the IoError) is handed to whoever awaits it.
+    // `load` on a worker thread. QFuture hands an IoError on wrapped in QUnhandledException
+    // (its `exception()` holds it); `loadAsync` rethrows the IoError itself.
     static QFuture<DatasetLoad> loadInBackground(const QString& path, int format,
                                                  const DatasetLoadLimits& limits = {});
     static QCoro::Task<DatasetLoad> loadAsync(QString path, int format, DatasetLoadLimits limits = {});
