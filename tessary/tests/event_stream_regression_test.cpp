@@ -327,8 +327,9 @@ private:
 TEST(EventStreamLimits, APeerThatNeverEndsItsLineIsCutOffAtTheLimit) {
     const ScopedEnvironment limit("QD_EVENT_STREAM_MAX_LINE_BYTES", "262144");
     test::LlmPeer peer(test::LlmPeer::Api::OpenAICompatible);
-    // 256 MiB if nobody stopped it.
-    peer.reply(test::LlmPeer::endlessLine(64 * 1024, 4096, 1));
+    // 64 MiB if nobody stopped it, paced so that the client keeps up and the peer (in this process
+    // too) holds little in its socket.
+    peer.reply(test::LlmPeer::endlessLine(64 * 1024, 1024, 5));
     const auto provider = std::make_shared<DeepSeekProvider>();
     Json options = Json::object();
     options["baseUrl"] = peer.baseUrl().toStdString();
@@ -344,7 +345,7 @@ TEST(EventStreamLimits, APeerThatNeverEndsItsLineIsCutOffAtTheLimit) {
     EXPECT_TRUE(outcome.mapped);
     EXPECT_EQ(outcome.failure, QStringLiteral("DeepSeek stream aborted: The event stream sent a line longer "
                                               "than the limit of 262144 bytes"));
-    EXPECT_LT(grown, 48 * 1024) << "peak grew by " << grown << " KiB";
+    EXPECT_LT(grown, 32 * 1024) << "peak grew by " << grown << " KiB";
     EXPECT_TRUE(test::waitUntil([&peer] { return peer.gateway().server().connectionCount() == 0; }, 5000))
         << "the connection stays open";
 }
