@@ -9,6 +9,7 @@
 #include "framework/config/deployment_settings.h"
 #include "framework/core/locator.h"
 #include "framework/core/uncaught_error.h"
+#include "framework/models/user_data/user_data_factory.h"
 #include "framework/data/api/app_api.h"
 #include "framework/data/api/app_repository.h"
 #include "framework/data/api/auth_api.h"
@@ -43,6 +44,7 @@
 #include "framework/stores/helper_backed_preferences.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
+#include "models/studio/studio_insight.h"
 #include "plat/plugin_registry.h"
 #include "plat/services/preferences.h"
 #include "plat/services/secure_store.h"
@@ -126,6 +128,8 @@ ApiKeySetupContext apiKeyContext(plat::PluginRegistry& platform) {
 QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     auto& locator = Locator::instance();
     installPreferenceFamilySource();
+    // Kinds of user data rows read inside mixed lists.
+    models::StudioInsight::registerKind(UserDataFactory::shared());
 
     // Error and application stores.
     locator.registerFactory<ErrorStore>([&clock] { return std::make_shared<ErrorStore>(clock); });
