@@ -97,7 +97,7 @@ TEST(AppRouter, FollowsTheSavedSubjectModeAndTellsTheStoreTheBar) {
         return page ? page->args().screen : QString();
     };
 
-    framework::Application::emitEvent("routerGo", QStringLiteral("/dashboard"));
+    router->go("/dashboard");
     EXPECT_EQ(screen(), "Dashboard");
     EXPECT_TRUE(store.showNavBar().get());
 

@@ -342,7 +342,9 @@ TEST_F(AuthStoreTest, RefreshStoresAndReturnsAnEmptyToken) {
 TEST_F(AuthStoreTest, TheRestClientsRefreshIsTheStoresOwn) {
     runTask(helper.saveUserId(42));
     runTask(helper.saveAuthToken(QStringLiteral("expired")));
-    http->setTokenRefresher(std::make_shared<AuthTokenRefresher>(store));
+    // The client holds its refresher weakly, as the locator owns it.
+    const auto refresher = std::make_shared<AuthTokenRefresher>(store);
+    http->setTokenRefresher(refresher);
     gateway.on(QStringLiteral("/auth/refreshToken"), RestReply::envelope(200, Json("fresh-token")));
     gateway.on(QStringLiteral("/auth/queryUserStatus"),
                RestReply::handler([](const test::HttpRequest& request) {
@@ -359,7 +361,8 @@ TEST_F(AuthStoreTest, TheRestClientsRefreshIsTheStoresOwn) {
     EXPECT_EQ(store->userId().get(), 42);
 
     store.reset();
-    http->setTokenRefresher(std::make_shared<AuthTokenRefresher>(std::weak_ptr<AuthStore>()));
+    const auto orphan = std::make_shared<AuthTokenRefresher>(std::weak_ptr<AuthStore>());
+    http->setTokenRefresher(orphan);
     EXPECT_THROW(runTask(http->tokenRefresher().lock()->refreshToken()), Error);
 }
 

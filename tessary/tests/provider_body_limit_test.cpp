@@ -31,9 +31,11 @@ ProviderHttpSettings settingsFor(const FloodPeer& peer) {
     return settings;
 }
 
+// Generous: the network layer may take in far more than the limit before the reader stops it, and
+// on a busy machine that takes seconds; this checks what happens, not how fast.
 std::optional<ProviderHttpError> httpFailureOf(QCoro::Task<Json> task) {
     try {
-        runTask(std::move(task));
+        runTask(std::move(task), 60000);
     } catch (const ProviderHttpError& error) {
         return error;
     }
@@ -81,8 +83,10 @@ TEST(ProviderStreamLimit, TheBodyOfAFailedStreamIsReadUpToTheLimit) {
     std::optional<ProviderHttpError> failure;
     const long long peakBefore = test::peakResidentBytes();
     try {
-        const ByteStream body = runTask(ProviderHttpClient::postStream(
-            settingsFor(peer), QStringLiteral("/chat/completions"), Json::object()));
+        const ByteStream body =
+            runTask(ProviderHttpClient::postStream(settingsFor(peer), QStringLiteral("/chat/completions"),
+                                                   Json::object()),
+                    60000);
         ADD_FAILURE() << "the stream opened";
     } catch (const ProviderHttpError& error) {
         failure = error;
