@@ -88,9 +88,6 @@ class RestBodyLimit : public ::testing::TestWithParam<LimitCase> {};
 // Past the limit the call fails through the usual error path, the transfer is aborted (the peer
 // sees its connection close long before it could send everything) and nothing of it is held.
 TEST_P(RestBodyLimit, AbortsTheTransferAndFailsWithANetworkError) {
-    if (GetParam().upload) {
-        GTEST_SKIP() << "an upload's reply is not cut at the limit yet: the whole flood arrives first";
-    }
     FloodPeer peer(GetParam().reply);
     test::EventRecorder events({QStringLiteral("networkError"), QStringLiteral("sendLog")});
     const auto dio = dioWithLimit(kLimit);
@@ -117,13 +114,10 @@ TEST_P(RestBodyLimit, AbortsTheTransferAndFailsWithANetworkError) {
         EXPECT_TRUE(test::waitUntil([&] { return peer.openConnections() == 0; }, 5000))
             << "connection left open";
     }
-    // The body of an unsuccessful status is still taken in by the network layer faster than it is
-    // handed out, so only successful replies are held to the bound yet.
-    if (GetParam().reply.status < 300) {
-        // Recorded, not yet held to a bound: under load the network layer sometimes takes in far more
-        // than the limit before the reader stops it.
-        RecordProperty("peakGrowthBytes", std::to_string(growth));
-    }
+    // The peer floods far faster than the reader takes: a network layer that buffers ahead of the
+    // reader would grow by hundreds of MiB here.
+    EXPECT_LT(growth, 32 * BodyLimits::kMiB) << "peak memory grew by " << growth << " bytes";
+    EXPECT_LT(peer.bytesSent(), 64 * BodyLimits::kMiB) << "the peer was not stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(

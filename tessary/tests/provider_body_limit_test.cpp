@@ -24,6 +24,10 @@ using namespace std::chrono_literals;
 constexpr qint64 kLimit = 1024 * 1024;
 const QString kLimitText = QStringLiteral("The reply body is larger than the limit of 1048576 bytes");
 
+// Peak growth allowed while a flood is refused at the 1 MiB limit: room for the network layer's
+// buffers and a busy machine, far below what reading ahead of the limit would take.
+constexpr long long kBoundBytes = 32LL * 1024 * 1024;
+
 ProviderHttpSettings settingsFor(const FloodPeer& peer) {
     ProviderHttpSettings settings;
     settings.baseUrl = peer.baseUrl();
@@ -31,11 +35,9 @@ ProviderHttpSettings settingsFor(const FloodPeer& peer) {
     return settings;
 }
 
-// Generous: the network layer may take in far more than the limit before the reader stops it, and
-// on a busy machine that takes seconds; this checks what happens, not how fast.
 std::optional<ProviderHttpError> httpFailureOf(QCoro::Task<Json> task) {
     try {
-        runTask(std::move(task), 60000);
+        runTask(std::move(task));
     } catch (const ProviderHttpError& error) {
         return error;
     }
@@ -60,13 +62,9 @@ TEST_P(ProviderAnswerLimit, AnAnswerPastTheLimitEndsTheCallWithAFailureNamingIt)
     EXPECT_EQ(failure->description(), QStringLiteral("DioException [unknown]: ") + kLimitText);
     EXPECT_FALSE(failure->response()) << "nothing of the body is kept";
     EXPECT_TRUE(test::waitUntil([&] { return peer.openConnections() == 0; }, 5000)) << "connection left open";
-    // The body of an unsuccessful status is still taken in by the network layer faster than it is
-    // handed out (seen: hundreds of MiB), so only successful answers are held to the bound yet.
-    if (GetParam().reply.status < 300) {
-        // Recorded, not yet held to a bound: under load the network layer sometimes takes in far more
-        // than the limit before the reader stops it.
-        RecordProperty("peakGrowthBytes", std::to_string(growth));
-    }
+    // The peer floods far faster than the reader takes: a network layer that buffered ahead of the
+    // reader would grow by hundreds of MiB here.
+    EXPECT_LT(growth, kBoundBytes) << "peak memory grew by " << growth << " bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,10 +81,8 @@ TEST(ProviderStreamLimit, TheBodyOfAFailedStreamIsReadUpToTheLimit) {
     std::optional<ProviderHttpError> failure;
     const long long peakBefore = test::peakResidentBytes();
     try {
-        const ByteStream body =
-            runTask(ProviderHttpClient::postStream(settingsFor(peer), QStringLiteral("/chat/completions"),
-                                                   Json::object()),
-                    60000);
+        const ByteStream body = runTask(ProviderHttpClient::postStream(
+            settingsFor(peer), QStringLiteral("/chat/completions"), Json::object()));
         ADD_FAILURE() << "the stream opened";
     } catch (const ProviderHttpError& error) {
         failure = error;
@@ -99,9 +95,7 @@ TEST(ProviderStreamLimit, TheBodyOfAFailedStreamIsReadUpToTheLimit) {
     EXPECT_EQ(body.end, StreamedErrorBody::End::Failed);
     EXPECT_EQ(body.failure, QStringLiteral("DioException [unknown]: ") + kLimitText);
     EXPECT_TRUE(body.bytes.isEmpty());
-    // Not held to a bound yet: while a failed event stream's body is collected, the process
-    // still grows far past the limit before the limit ends the read (seen: about 96 MiB).
-    RecordProperty("peakGrowthBytes", std::to_string(growth));
+    EXPECT_LT(growth, kBoundBytes) << "peak memory grew by " << growth << " bytes";
     EXPECT_TRUE(test::waitUntil([&] { return peer.openConnections() == 0; }, 5000)) << "connection left open";
 }
 

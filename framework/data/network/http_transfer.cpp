@@ -151,6 +151,17 @@ void checkAnnouncedLength(const std::shared_ptr<TransferState>& state) {
     }
 }
 
+// Limits what the network thread hands over before the reader takes it. A request with a body
+// (an upload, a model request) is started from the event loop, after send() returns, and a size set
+// before that start never reaches the network thread: the body would then be taken in as fast as the
+// peer sends it, with readyRead held back while more keeps coming. So the size is set now, for a
+// request already started, and once more from the event loop, which runs after the queued start.
+void limitReadBuffer(QNetworkReply* reply, qint64 size) {
+    reply->setReadBufferSize(size);
+    QMetaObject::invokeMethod(
+        reply, [reply, size] { reply->setReadBufferSize(size); }, Qt::QueuedConnection);
+}
+
 void watch(const std::shared_ptr<TransferState>& state) {
     QNetworkReply* reply = state->reply;
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [state](qint64 sent, qint64 total) {
@@ -448,7 +459,7 @@ QCoro::Task<HttpResponse> HttpTransfer::run(QNetworkAccessManager* manager, Cloc
     const QNetworkRequest networkRequest = networkRequestFor(request);
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(send(manager, networkRequest, request));
     // The body is taken as it arrives; the sender waits while it is not.
-    reply->setReadBufferSize(kStreamReadBuffer);
+    limitReadBuffer(reply.get(), kStreamReadBuffer);
 
     auto state = std::make_shared<TransferState>();
     state->reply = reply.get();
@@ -658,7 +669,7 @@ QCoro::Task<std::unique_ptr<HttpReplyStream>> HttpTransfer::open(QNetworkAccessM
     const QNetworkRequest networkRequest = networkRequestFor(request);
     auto d = std::make_unique<HttpReplyStream::Private>();
     d->reply.reset(send(manager, networkRequest, request));
-    d->reply->setReadBufferSize(kStreamReadBuffer);
+    limitReadBuffer(d->reply.get(), kStreamReadBuffer);
     d->summary = request.summary();
     d->state = std::make_shared<TransferState>();
     d->state->reply = d->reply.get();
