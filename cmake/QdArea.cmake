@@ -11,12 +11,16 @@ function(qd_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# qd_add_area(<folder> [DEPS <targets...>])
+# qd_add_area(<folder> [DEPS <targets...>] [EXCLUDE <subfolders...>])
+# EXCLUDE names subfolders built as targets of their own (e.g. a module loaded at run time).
 function(qd_add_area area)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
     list(FILTER srcs EXCLUDE REGEX "/tests/")
+    foreach(sub IN LISTS ARG_EXCLUDE)
+        list(FILTER srcs EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+    endforeach()
     add_library(qd_${area} OBJECT ${srcs})
     set_target_properties(qd_${area} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_include_directories(qd_${area} PUBLIC ${PROJECT_SOURCE_DIR})

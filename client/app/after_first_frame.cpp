@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace qd::client {
@@ -17,11 +19,13 @@ struct Waiting {
     std::function<void()> work;
 };
 
-// The watched main window and the work waiting for its first frame.
+// The watched main window and the work waiting for its first frame. Work given without a context
+// belongs to the application run: `runContext` dies with it.
 struct Gate {
     QPointer<QWidget> window;
     bool open = true;
     QList<Waiting> waiting;
+    std::unique_ptr<QObject> runContext;
 };
 
 Gate& gate() {
@@ -30,7 +34,7 @@ Gate& gate() {
 }
 
 void runSoon(QObject* context, std::function<void()> work) {
-    QTimer::singleShot(0, context ? context : qApp, std::move(work));
+    QTimer::singleShot(0, context, std::move(work));
 }
 
 void openGate() {
@@ -70,11 +74,25 @@ void AfterFirstFrame::watch(QWidget* window) {
 
 void AfterFirstFrame::whenPainted(QObject* context, std::function<void()> work) {
     Gate& g = gate();
+    if (!context) {
+        if (!g.runContext) {
+            g.runContext = std::make_unique<QObject>();
+        }
+        context = g.runContext.get();
+    }
     if (g.open || !g.window) {
         runSoon(context, std::move(work));
         return;
     }
-    g.waiting.append({context ? context : qApp, std::move(work)});
+    g.waiting.append({context, std::move(work)});
+}
+
+void AfterFirstFrame::cancelRunWork() {
+    Gate& g = gate();
+    g.runContext.reset();  // also drops what is already queued on it
+    g.waiting.erase(std::remove_if(g.waiting.begin(), g.waiting.end(),
+                                   [](const Waiting& entry) { return !entry.context; }),
+                    g.waiting.end());
 }
 
 AfterFirstFrame::AfterFirstFrame(QWidget* window, std::function<void()> work)

@@ -24,8 +24,12 @@ public:
     static void watch(QWidget* window);
     // Runs `work` from the event loop once the watched window has painted (or is gone, or never
     // painted within the fallback delay); with no window watched, from the event loop at once.
-    // Nothing runs when `context` is gone by then.
+    // Nothing runs when `context` is gone by then; work without a context belongs to the current
+    // application run.
     static void whenPainted(QObject* context, std::function<void()> work);
+    // Ends the application run's work that has not run yet: it would reach services already torn
+    // down. Called when the application shuts down.
+    static void cancelRunWork();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

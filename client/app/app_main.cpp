@@ -9,9 +9,9 @@
 #include "client/app/main_window.h"
 #include "client/app/navigator.h"
 #include "client/app/provider_wiring.h"
-#include "client/shell/app_shell.h"
 #include "client/app/service_locator.h"
 #include "client/network/network_refresh.h"
+#include "client/shell/app_shell.h"
 #include "framework/audio/audio_play_queue.h"
 #include "framework/config/config.h"
 #include "framework/config/deployment_settings.h"
@@ -19,8 +19,8 @@
 #include "framework/core/event_bus.h"
 #include "framework/core/locator.h"
 #include "framework/core/uncaught_error.h"
-#include "framework/data/network/http_transfer.h"
 #include "framework/data/local/local_database.h"
+#include "framework/data/network/http_transfer.h"
 #include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/storage/box_store.h"
 #include "plat/plugin_registry.h"
@@ -109,8 +109,7 @@ QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> windo
 
     Global::Environment environment;
     environment.clock = &clock;
-    environment.dialogs =
-        options.dialogs ? options.dialogs : std::make_shared<KitDialogPresenter>(window);
+    environment.dialogs = options.dialogs ? options.dialogs : std::make_shared<KitDialogPresenter>(window);
     environment.navigator = options.navigator ? options.navigator : std::make_shared<LocationRecorder>();
     environment.connectivity = platform->find<plat::Connectivity>().get();
     environment.urlLauncher = platform->find<plat::UrlLauncher>().get();
@@ -179,6 +178,7 @@ void shutDownApp() {
     // Requests still under way end now, as cancelled, while the services their waiters go back to
     // are all still there.
     framework::HttpTransfer::abortUnfinished();
+    AfterFirstFrame::cancelRunWork();
     Global::reset();
     ServiceLocator::resetAccountState();
     framework::Locator::instance().reset();

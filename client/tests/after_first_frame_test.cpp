@@ -101,5 +101,24 @@ TEST(AfterFirstFrame, QueuedWorkWaitsForTheWatchedWindowsFirstFrame) {
     EXPECT_EQ(runs, 2) << "its context is gone";
 }
 
+// Work of an application run that has shut down never reaches the next run: its services are gone.
+TEST(AfterFirstFrame, WorkOfARunThatShutDownIsDropped) {
+    int runs = 0;
+    {
+        auto window = std::make_unique<QWidget>();
+        AfterFirstFrame::watch(window.get());
+        AfterFirstFrame::whenPainted(nullptr, [&] { ++runs; });  // waits for the first frame
+        AfterFirstFrame::cancelRunWork();
+        window.reset();  // the gate opens
+    }
+    AfterFirstFrame::whenPainted(nullptr, [&] { runs += 10; });  // queued at once: no window
+    AfterFirstFrame::cancelRunWork();
+    test::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(runs, 0);
+
+    AfterFirstFrame::whenPainted(nullptr, [&] { ++runs; });
+    EXPECT_TRUE(test::waitUntil([&] { return runs == 1; }, 5000)) << "the next run's work still runs";
+}
+
 }  // namespace
 }  // namespace qd::client

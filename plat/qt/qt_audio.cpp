@@ -1,179 +1,80 @@
 #include "plat/qt/qt_audio.h"
 
 #include "plat/logging.h"
+#include "plat/qt/audio_backend.h"
 
-#include <QAudioDevice>
-#include <QAudioInput>
-#include <QAudioOutput>
+#include <QDir>
 #include <QFileInfo>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QMediaFormat>
-#include <QMediaPlayer>
-#include <QMediaRecorder>
-#include <QPointer>
+#include <QLibrary>
 
-#include <qcoro/qcorosignal.h>
-
-#include <chrono>
+#include <dlfcn.h>
 
 namespace qd::plat {
 
 namespace {
 
-using namespace std::chrono_literals;
+constexpr const char* kModuleFile = "libqd_audio_backend.so";
 
-class QtAudioPlayback final : public AudioPlayback {
-public:
-    QtAudioPlayback() : player_(new QMediaPlayer(this)), output_(new QAudioOutput(this)) {
-        player_->setAudioOutput(output_);
-        connect(player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-            switch (state) {
-            case QMediaPlayer::PlayingState: emit stateChanged(AudioPlayerState::playing); break;
-            case QMediaPlayer::PausedState: emit stateChanged(AudioPlayerState::paused); break;
-            case QMediaPlayer::StoppedState:
-                // The end of a file is told by the media status below.
-                if (player_->mediaStatus() != QMediaPlayer::EndOfMedia) {
-                    emit stateChanged(AudioPlayerState::stopped);
-                }
-                break;
-            }
-        });
-        connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia) {
-                emit stateChanged(AudioPlayerState::completed);
-            }
-        });
-        connect(player_, &QMediaPlayer::errorOccurred, this, [](QMediaPlayer::Error, const QString& message) {
-            qCWarning(lcPlat) << "Audio playback failed:" << message;
-        });
+// The folder of the library this code is in: the module is looked for there and nowhere else, so
+// no search path can put another library in its place.
+QString ownFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&loadAudioBackend), &info) == 0 || !info.dli_fname) {
+        return {};
     }
-    QCoro::Task<> playFile(QString path) override {
-        player_->setSource(QUrl::fromLocalFile(path));
-        player_->play();
-        co_return;
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+AudioBackend* loadFromModule() {
+    const QString folder = ownFolder();
+    if (folder.isEmpty()) {
+        qCWarning(lcPlat) << "Audio is unavailable: the application library's folder is unknown";
+        return nullptr;
     }
-    void pause() override { player_->pause(); }
-    void resume() override { player_->play(); }
-    void stop() override { player_->stop(); }
-    void setSourceUrl(const QUrl& url) override { player_->setSource(url); }
-    void setSourceDeviceFile(const QString& path) override { player_->setSource(QUrl::fromLocalFile(path)); }
-
-    QCoro::Task<std::optional<qint64>> duration() override {
-        QPointer<QMediaPlayer> player(player_);
-        if (player->source().isEmpty()) {
-            co_return std::nullopt;
-        }
-        if (player->duration() <= 0) {
-            co_await qCoro(player.data(), &QMediaPlayer::durationChanged, 3s);
-        }
-        if (!player || player->duration() <= 0) {
-            co_return std::nullopt;
-        }
-        co_return player->duration();
+    // Kept loaded for the rest of the process: playback objects made by the module outlive any
+    // one caller.
+    auto* module = new QLibrary(QDir(folder).filePath(QString::fromLatin1(kModuleFile)));
+    using Entry = AudioBackend* (*)();
+    const auto entry = reinterpret_cast<Entry>(module->resolve("qd_audio_backend"));
+    if (!entry) {
+        qCWarning(lcPlat) << "Audio is unavailable:" << module->errorString();
+        delete module;
+        return nullptr;
     }
-
-private:
-    QMediaPlayer* player_;
-    QAudioOutput* output_;
-};
-
-class QtAudioRecording final : public AudioRecording {
-public:
-    QtAudioRecording()
-        : session_(new QMediaCaptureSession(this)), input_(new QAudioInput(this)), recorder_(new QMediaRecorder(this)) {
-        session_->setAudioInput(input_);
-        session_->setRecorder(recorder_);
-        connect(recorder_, &QMediaRecorder::recorderStateChanged, this, [this](QMediaRecorder::RecorderState state) {
-            switch (state) {
-            case QMediaRecorder::RecordingState: emit stateChanged(RecordState::record); break;
-            case QMediaRecorder::PausedState: emit stateChanged(RecordState::pause); break;
-            case QMediaRecorder::StoppedState: emit stateChanged(RecordState::stop); break;
-            }
-        });
-        connect(recorder_, &QMediaRecorder::errorOccurred, this, [](QMediaRecorder::Error, const QString& message) {
-            qCWarning(lcPlat) << "Audio recording failed:" << message;
-        });
-    }
-    ~QtAudioRecording() override {
-        disconnect(recorder_, nullptr, this, nullptr);
-        recorder_->stop();
-    }
-
-    QCoro::Task<bool> hasPermission() override { co_return !QMediaDevices::audioInputs().isEmpty(); }
-
-    QStringList inputDevices() const override {
-        QStringList names;
-        for (const QAudioDevice& device : QMediaDevices::audioInputs()) {
-            names << device.description();
-        }
-        return names;
-    }
-
-    QCoro::Task<bool> isEncoderSupported(AudioEncoder) override {
-        QMediaFormat format(QMediaFormat::MPEG4);
-        co_return format.supportedAudioCodecs(QMediaFormat::Encode).contains(QMediaFormat::AudioCodec::AAC);
-    }
-
-    QCoro::Task<> start(RecordConfig config, QString path) override {
-        QMediaFormat format(QMediaFormat::MPEG4);
-        format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
-        recorder_->setMediaFormat(format);
-        recorder_->setAudioBitRate(config.bitRate);
-        recorder_->setAudioSampleRate(config.sampleRate);
-        recorder_->setAudioChannelCount(config.numChannels);
-        recorder_->setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
-        recorder_->setOutputLocation(QUrl::fromLocalFile(path));
-        path_ = path;
-        QPointer<QMediaRecorder> recorder(recorder_);
-        recorder->record();
-        if (recorder->recorderState() != QMediaRecorder::RecordingState) {
-            co_await qCoro(recorder.data(), &QMediaRecorder::recorderStateChanged, 5s);
-        }
-        if (!recorder || recorder->recorderState() != QMediaRecorder::RecordingState) {
-            const QString reason = recorder ? recorder->errorString() : QString();
-            throw PlatformError(QStringLiteral("The recording did not start: %1").arg(reason));
-        }
-    }
-
-    void pause() override { recorder_->pause(); }
-    void resume() override { recorder_->record(); }
-
-    QCoro::Task<std::optional<QString>> stop() override {
-        QPointer<QMediaRecorder> recorder(recorder_);
-        if (recorder->recorderState() != QMediaRecorder::StoppedState) {
-            recorder->stop();
-            if (recorder->recorderState() != QMediaRecorder::StoppedState) {
-                co_await qCoro(recorder.data(), &QMediaRecorder::recorderStateChanged, 5s);
-            }
-        }
-        if (!recorder) {
-            co_return std::nullopt;
-        }
-        const QUrl location = recorder->actualLocation();
-        const QString file = location.isLocalFile() ? location.toLocalFile() : path_;
-        const QFileInfo info(file);
-        if (!info.exists() || info.size() == 0) {
-            co_return std::nullopt;
-        }
-        co_return file;
-    }
-
-private:
-    QMediaCaptureSession* session_;
-    QAudioInput* input_;
-    QMediaRecorder* recorder_;
-    QString path_;
-};
+    return entry();
+}
 
 }  // namespace
 
-bool QtAudioPlayer::isAvailable() const { return !QMediaDevices::audioOutputs().isEmpty(); }
+AudioBackend* loadAudioBackend() {
+    static AudioBackend* const backend = loadFromModule();
+    return backend;
+}
 
-std::unique_ptr<AudioPlayback> QtAudioPlayer::createPlayback() { return std::make_unique<QtAudioPlayback>(); }
+bool QtAudioPlayer::isAvailable() const {
+    AudioBackend* backend = loadAudioBackend();
+    return backend && backend->hasOutput();
+}
 
-bool QtAudioRecorder::isAvailable() const { return !QMediaDevices::audioInputs().isEmpty(); }
+std::unique_ptr<AudioPlayback> QtAudioPlayer::createPlayback() {
+    AudioBackend* backend = loadAudioBackend();
+    if (!backend) {
+        return AudioPlayer::createPlayback();  // throws: no player on this machine
+    }
+    return backend->createPlayback();
+}
 
-std::unique_ptr<AudioRecording> QtAudioRecorder::createRecording() { return std::make_unique<QtAudioRecording>(); }
+bool QtAudioRecorder::isAvailable() const {
+    AudioBackend* backend = loadAudioBackend();
+    return backend && backend->hasInput();
+}
+
+std::unique_ptr<AudioRecording> QtAudioRecorder::createRecording() {
+    AudioBackend* backend = loadAudioBackend();
+    if (!backend) {
+        return AudioRecorder::createRecording();
+    }
+    return backend->createRecording();
+}
 
 }  // namespace qd::plat

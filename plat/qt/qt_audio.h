@@ -4,7 +4,8 @@
 
 namespace qd::plat {
 
-// Playback through Qt Multimedia (QMediaPlayer on the default output).
+// Playback through Qt Multimedia (QMediaPlayer on the default output), loaded on first use
+// (plat/qt/audio_backend.h).
 class QtAudioPlayer final : public AudioPlayer {
 public:
     bool isAvailable() const override;
