@@ -1,6 +1,8 @@
 #include "testing/closed_port.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -10,7 +12,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +24,39 @@ namespace {
 
 struct StartSample {
     double ms = 0;       // process start to the "first-frame" line
-    double peakMiB = 0;  // the process's peak resident memory over its whole run
+    double peakMiB = 0;  // the process's peak resident memory up to its first frame
+    double cpuMs = 0;    // processor time of all its threads up to its first frame
 };
+
+// The peak resident memory of a running process's own address space (VmHWM). wait4's ru_maxrss
+// cannot serve: a spawned child starts on the parent's address space, and the kernel keeps that
+// peak across exec, so every child would report at least this benchmark's own size.
+double peakMiBOf(pid_t pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// Processor time all threads of a running process have had so far (the scheduler's own count, in
+// nanoseconds). Unlike the wall time it hardly moves when the machine is busy with other work.
+double cpuMsOf(pid_t pid) {
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    double ns = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly)) {
+            ns += stat.readAll().split(' ').value(0).toDouble();
+        }
+    }
+    return ns / 1e6;
+}
 
 double median(std::vector<double> values) {
     if (values.empty()) {
@@ -36,7 +68,7 @@ double median(std::vector<double> values) {
 }
 
 // Starts `program` with `environment`, times it to its "first-frame" line and waits for its end,
-// which gives its own peak memory (wait4). None when it never reports a first frame.
+// reading its peak memory at that moment. None when it never reports a first frame.
 std::optional<StartSample> runOnce(const char* program, const QProcessEnvironment& environment) {
     std::vector<QByteArray> entries;
     for (const QString& entry : environment.toStringList()) {
@@ -70,6 +102,8 @@ std::optional<StartSample> runOnce(const char* program, const QProcessEnvironmen
 
     QByteArray output;
     std::optional<double> frameMs;
+    double peakMiB = 0;
+    double cpuMs = 0;
     const auto deadline = started + std::chrono::seconds(20);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -88,16 +122,17 @@ std::optional<StartSample> runOnce(const char* program, const QProcessEnvironmen
         if (!frameMs && output.contains("first-frame")) {
             frameMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            peakMiB = peakMiBOf(pid);
+            cpuMs = cpuMsOf(pid);
         }
     }
     close(out[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     if (!frameMs) {
         return std::nullopt;
     }
-    return StartSample{*frameMs, double(usage.ru_maxrss) / 1024.0};
+    return StartSample{*frameMs, peakMiB, cpuMs};
 }
 
 // A fresh home folder each time (no stored preferences or token), offscreen.
@@ -115,9 +150,10 @@ QProcessEnvironment freshEnvironment(const QTemporaryDir& home, const QProcessEn
 
 // Process start to first painted window of the real host program, against an empty Qt Widgets
 // window of the same size (the baseline) started alternately in the same run. The iteration time
-// is the host's; the counters give both medians, their ratio and both peak memories (medians).
+// is the host's; the counters give both medians, their ratio, both processor times to the first
+// frame with their ratio (the figure to trust on a busy machine) and both peak memories (medians).
 void measureHostStart(benchmark::State& state, const QProcessEnvironment& extra) {
-    std::vector<double> hostMs, hostPeak, emptyMs, emptyPeak;
+    std::vector<double> hostMs, hostPeak, hostCpu, emptyMs, emptyPeak, emptyCpu;
     for (auto _ : state) {
         QTemporaryDir hostHome;
         const std::optional<StartSample> host = runOnce(QD_RUNNER_PATH, freshEnvironment(hostHome, extra));
@@ -131,12 +167,17 @@ void measureHostStart(benchmark::State& state, const QProcessEnvironment& extra)
         state.SetIterationTime(host->ms / 1000.0);
         hostMs.push_back(host->ms);
         hostPeak.push_back(host->peakMiB);
+        hostCpu.push_back(host->cpuMs);
         emptyMs.push_back(empty->ms);
         emptyPeak.push_back(empty->peakMiB);
+        emptyCpu.push_back(empty->cpuMs);
     }
     state.counters["host_median_ms"] = median(hostMs);
     state.counters["empty_median_ms"] = median(emptyMs);
     state.counters["ratio"] = median(emptyMs) > 0 ? median(hostMs) / median(emptyMs) : 0;
+    state.counters["host_cpu_ms"] = median(hostCpu);
+    state.counters["empty_cpu_ms"] = median(emptyCpu);
+    state.counters["cpu_ratio"] = median(emptyCpu) > 0 ? median(hostCpu) / median(emptyCpu) : 0;
     state.counters["host_peak_MiB"] = median(hostPeak);
     state.counters["empty_peak_MiB"] = median(emptyPeak);
 }

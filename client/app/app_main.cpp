@@ -23,6 +23,7 @@
 #include "framework/data/network/http_transfer.h"
 #include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/storage/box_store.h"
+#include "framework/stores/theme_store.h"
 #include "plat/plugin_registry.h"
 #include "plat/services/audio.h"
 #include "plat/services/connectivity.h"
@@ -81,6 +82,12 @@ QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> windo
     co_await ServiceLocator::bootstrap(*platform, clock);
 
     auto& locator = framework::Locator::instance();
+    // The stored theme goes on before the window is shown and its first page built: a style sheet
+    // set later re-styles every widget there is (the application object applies it again and finds
+    // nothing to change).
+    if (locator.isReady<framework::ThemeStore>()) {
+        CoachApp::applyThemeOf(*locator.get<framework::ThemeStore>());
+    }
     const auto preferences = locator.get<framework::SharedPreferenceHelper>();
     preferences->setInternalDefault(true);
 
@@ -123,6 +130,10 @@ QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> windo
     // Opening the sound output can take longer than the whole first frame (the media back end and
     // the sound server are probed), and nothing plays before the user acts.
     AfterFirstFrame::whenPainted(window, [platform] { installAudioPlayQueue(*platform); });
+    // So is the system's network back end: the link state is read once the window is up.
+    if (plat::Connectivity* connectivity = Global::environment().connectivity) {
+        AfterFirstFrame::whenPainted(window, [connectivity] { connectivity->startWatching(); });
+    }
     auto* root = new CoachApp(windowManager, clock, window);
     root->initState();
 

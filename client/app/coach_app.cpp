@@ -1,5 +1,6 @@
 #include "client/app/coach_app.h"
 
+#include "client/app/after_first_frame.h"
 #include "client/app/global.h"
 #include "client/logging.h"
 #include "framework/config/config.h"
@@ -23,7 +24,6 @@
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QTimer>
 
 namespace qd::client {
 
@@ -75,8 +75,9 @@ void CoachApp::initState() {
                                    &CoachApp::didChangeAppLifecycleState);
     closeConnection_ =
         connect(&windowManager_, &plat::WindowManager::closeRequested, this, &CoachApp::onWindowClose);
-    // Started from the event loop, so that the first frame is not held up by the file work.
-    QTimer::singleShot(0, this, &CoachApp::openDatabases);
+    // Six database files are opened or made: none is needed for the first page, so the file work
+    // waits for the first frame.
+    AfterFirstFrame::whenPainted(this, [this] { openDatabases(); });
     Global::initEvent();
     framework::Application::on(QStringLiteral("changeLanguage"),
                                framework::EventListener(this, &CoachApp::onChangeLanguage),
@@ -91,9 +92,13 @@ void CoachApp::initState() {
     build();
 }
 
-void CoachApp::applyThemeMode() {
-    const bool dark = themeStore_->darkMode().get();
+void CoachApp::applyThemeOf(const framework::ThemeStore& store) {
+    const bool dark = store.darkMode().get();
     framework::applyTheme(framework::theme(dark ? framework::Brightness::Dark : framework::Brightness::Light));
+}
+
+void CoachApp::applyThemeMode() {
+    applyThemeOf(*themeStore_);
 }
 
 void CoachApp::openDatabases() {

@@ -36,6 +36,9 @@ class CoachApp : public QObject {
 public:
     static constexpr int kRefreshLanguageDelayMs = 1000;
 
+    // Installs the light or dark theme the store holds.
+    static void applyThemeOf(const framework::ThemeStore& store);
+
     // Takes its stores and providers from the locator.
     CoachApp(plat::WindowManager& windowManager, framework::Clock& clock, QObject* parent = nullptr);
     ~CoachApp() override;

@@ -4,18 +4,29 @@
 
 namespace qd::plat {
 
-NetworkConnectivity::NetworkConnectivity() {
+bool NetworkConnectivity::loadBackend() const {
+    if (loaded_) {
+        return hasBackend_;
+    }
+    loaded_ = true;
     hasBackend_ = QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance();
     if (hasBackend_) {
+        auto* self = const_cast<NetworkConnectivity*>(this);
         auto* info = QNetworkInformation::instance();
-        connect(info, &QNetworkInformation::reachabilityChanged, this, [this] { emit changed(current()); });
-        connect(info, &QNetworkInformation::transportMediumChanged, this,
-                [this] { emit changed(current()); });
+        connect(info, &QNetworkInformation::reachabilityChanged, self,
+                [self] { emit self->changed(self->current()); });
+        connect(info, &QNetworkInformation::transportMediumChanged, self,
+                [self] { emit self->changed(self->current()); });
     }
+    return hasBackend_;
+}
+
+void NetworkConnectivity::startWatching() {
+    loadBackend();
 }
 
 QList<ConnectivityKind> NetworkConnectivity::current() const {
-    if (!hasBackend_) {
+    if (!loadBackend()) {
         return {ConnectivityKind::Other};
     }
     auto* info = QNetworkInformation::instance();

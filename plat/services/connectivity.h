@@ -16,6 +16,10 @@ class Connectivity : public QObject, public PlatformService {
 public:
     virtual QList<ConnectivityKind> current() const = 0;
     bool isOnline() const;
+    // Begins reporting changes. A monitor may put off reading the link state (loading the system's
+    // network back end) until this or the first current(); the application calls it once its
+    // window has painted.
+    virtual void startWatching() {}
 
 signals:
     void changed(const QList<qd::plat::ConnectivityKind>& kinds);

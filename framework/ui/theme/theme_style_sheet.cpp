@@ -4,7 +4,9 @@
 #include "framework/ui/theme/theme.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QVariant>
 
 #include <optional>
 
@@ -265,16 +267,37 @@ void install(const ThemeData& t) {
     if (qApp == nullptr) {
         return;
     }
-    if (auto* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        QApplication::setStyle(style);
+    // Each of these re-polishes every widget there is: only what differs is set again (a theme
+    // switch keeps the style, and the window's first theme is often the one already there).
+    // (With a style sheet set, style() is the sheet's wrapper: the mark on the application object
+    // tells that the Fusion style under it is ours.)
+    static const char* const kFusionMark = "qdFusionStyle";
+    if (!qApp->property(kFusionMark).toBool()) {
+        const QStyle* current = QApplication::style();
+        const bool fusion = qApp->styleSheet().isEmpty() && current != nullptr &&
+                            current->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+        if (!fusion) {
+            if (auto* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+                QApplication::setStyle(style);
+            }
+        }
+        qApp->setProperty(kFusionMark, true);
     }
-    QApplication::setPalette(themePalette(t));
+    const QPalette palette = themePalette(t);
+    if (!(QApplication::palette() == palette)) {
+        QApplication::setPalette(palette);
+    }
     if (!t.fontFamily.isEmpty()) {
         QFont font = QApplication::font();
         font.setFamilies({t.fontFamily});
-        QApplication::setFont(font);
+        if (!(QApplication::font() == font)) {
+            QApplication::setFont(font);
+        }
     }
-    qApp->setStyleSheet(themeStyleSheet(t));
+    const QString sheet = themeStyleSheet(t);
+    if (qApp->styleSheet() != sheet) {
+        qApp->setStyleSheet(sheet);
+    }
 }
 
 }  // namespace
