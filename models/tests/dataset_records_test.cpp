@@ -239,5 +239,29 @@ TEST(TextFinder, FindsAcrossTheVectorWidthAndTail) {
     EXPECT_EQ(TextFinder(QStringLiteral("a")).indexIn(QStringLiteral("aXa"), 1), 2);
 }
 
+TEST(TextFinder, MatchesIndexOfForEveryPlaceAcrossBothVectorWidths) {
+    // Near misses (first and last unit right, middle wrong) around a needle placed everywhere.
+    for (int needleLength = 1; needleLength <= 19; needleLength += 3) {
+        const QString needle = QStringLiteral("心") + QString(needleLength - 1, u'悸');
+        QString nearMiss = needle;
+        if (needleLength > 2) {
+            nearMiss[1] = u'x';
+        }
+        for (int length = 0; length <= 70; ++length) {
+            for (int at = 0; at + needleLength <= length; at += 5) {
+                QString hay(length, u'.');
+                for (int k = 0; k + needleLength <= at; k += needleLength + 1) {
+                    hay.replace(k, needleLength, nearMiss);
+                }
+                hay.replace(at, needleLength, needle);
+                for (const int from : {0, 1, at}) {
+                    ASSERT_EQ(TextFinder(needle).indexIn(hay, from), hay.indexOf(needle, from))
+                        << needleLength << " " << length << " " << at << " " << from;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qd::models
