@@ -1,24 +1,17 @@
 // Rows of training-dataset files: the direct reader against the general way (depth-capped parse,
 // then the record's field list). Whatever row the direct reader gives, the general way must give
 // too, field for field; the combined read must report exactly the general way's error. Then the
-// row is written, read back and searched.
+// row is written, read back and searched. The first byte picks the format (datasetRowFormat).
 
 #include "fuzz/fuzz_support.h"
 #include "models/dataset/dataset_row_reader.h"
+#include "testing/decoder_fixtures.h"
 
 #include <QByteArrayView>
 
 #include <cstdint>
 
 using namespace qd::models;
-
-namespace {
-
-constexpr int kFormats[] = {DatasetFormat::text,    DatasetFormat::preTrainText, DatasetFormat::openAI,
-                            DatasetFormat::alpaca,  DatasetFormat::sharegpt,     DatasetFormat::sharegptRlhf,
-                            DatasetFormat::embeddingChunk, DatasetFormat::kto};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qd::fuzz::setUp(argc, argv);
@@ -29,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const int format = kFormats[data[0] % std::size(kFormats)];
+    const int format = qd::test::fixtures::datasetRowFormat(data[0]);
     const QByteArrayView text(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     const DatasetRowOutcome general = DatasetRowReader::readGeneral(text, format);
     const DatasetRow direct = DatasetRowReader::readDirect(text, format);

@@ -57,8 +57,12 @@ inline std::vector<std::string> recordTexts() {
             "{\"userId\":12.9,\"type\":2,\"status\":1}"};
 }
 
-// Rows of training-dataset files for the dataset-row target: a first byte that picks the format
-// (its value modulo 8 indexes 0, 1, 10, 11, 12, 21, 30, 13), then the row's text.
+// Rows of training-dataset files: a first byte that picks the format (its value modulo 8 indexes
+// this table of format codes), then the row's text.
+inline constexpr int kDatasetRowFormats[] = {0, 1, 10, 11, 12, 21, 30, 13};
+inline int datasetRowFormat(unsigned char selector) {
+    return kDatasetRowFormats[selector % (sizeof kDatasetRowFormats / sizeof kDatasetRowFormats[0])];
+}
 inline std::vector<std::string> datasetRowTexts() {
     return {std::string(1, '\x00') + "{\"content\":\"a\"}",
             std::string(1, '\x01') + "{\"text\":\"\\u00e9\\uD83D\\uDE00\xE4\xBD\xA0\",\"x\":[1,-0.5e+3,true,null]}",

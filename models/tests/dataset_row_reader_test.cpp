@@ -1,6 +1,7 @@
 #include "models/dataset/dataset_row_reader.h"
 #include "models/dataset/dataset_file.h"
 #include "models/dataset/pre_train_text_json.h"
+#include "testing/decoder_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,21 @@ TEST(DatasetRowReader, DirectReaderGivesExactlyTheRowsOfTheGeneralWay) {
         EXPECT_EQ(read.error, general.error);
         EXPECT_EQ(read.key, general.key);
         EXPECT_EQ(read.notJson, general.notJson);
+    }
+}
+
+TEST(DatasetRowReader, FuzzSeedsReadAlikeBothWays) {
+    for (const std::string& seed : test::fixtures::datasetRowTexts()) {
+        const int format = test::fixtures::datasetRowFormat(static_cast<unsigned char>(seed[0]));
+        const QByteArrayView text(seed.data() + 1, qsizetype(seed.size() - 1));
+        const DatasetRowOutcome general = DatasetRowReader::readGeneral(text, format);
+        const DatasetRowOutcome read = DatasetRowReader::read(text, format);
+        SCOPED_TRACE(format);
+        ASSERT_EQ(read.row != nullptr, general.row != nullptr);
+        if (read.row) {
+            EXPECT_TRUE(*read.row == *general.row);
+        }
+        EXPECT_EQ(read.error, general.error);
     }
 }
 
