@@ -3,11 +3,10 @@
 #include "framework/core/errors.h"
 #include "framework/storage/atomic_file.h"
 #include "models/dataset/dataset_logging.h"
+#include "models/dataset/dataset_pool.h"
 #include "models/dataset/dataset_row_reader.h"
 
 #include <QFile>
-#include <QThread>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -86,18 +85,6 @@ DatasetRowOutcome readRow(const RowText& place, int format, qint64 maxRowBytes) 
     return out;
 }
 
-// Big files are read by several threads of a pool of the loader's own, so that a load started
-// from the global pool never waits for threads of that same pool.
-QThreadPool& rowPool() {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        p->setExpiryTimeout(10000);
-        return p;
-    }();
-    return *pool;
-}
-
 constexpr qsizetype kRowsPerTask = 512;
 
 // Collects the rows of one file, in file order.
@@ -122,7 +109,7 @@ public:
             for (qsizetype begin = 0; begin < n; begin += kRowsPerTask) {
                 starts.append(begin);
             }
-            QtConcurrent::blockingMap(&rowPool(), starts, readRange);
+            QtConcurrent::blockingMap(&datasetPool(), starts, readRange);
         }
         for (qsizetype i = 0; i < n; ++i) {
             DatasetRowOutcome& out = outcomes[std::size_t(i)];

@@ -160,6 +160,27 @@ TEST(DatasetSearch, KeywordTable) {
     }
 }
 
+TEST(DatasetSearch, RowsContainingGivesEveryMatchInOrderAcrossThreads) {
+    for (const int count : {5, 20000}) {
+        QList<DatasetRow> rows;
+        QList<qsizetype> expected;
+        for (int i = 0; i < count; ++i) {
+            const bool match = i % 7 == 3 || i == count - 1;
+            auto messages = QList<framework::PromptItemData>{
+                OpenAIJson::message(QStringLiteral("user"), QStringLiteral("第%1行").arg(i)),
+                OpenAIJson::message(QStringLiteral("assistant"), match ? QStringLiteral("伴有心悸") : QString())};
+            auto row = std::make_shared<OpenAIJson>();
+            row->messages = std::move(messages);
+            rows << row;
+            if (match) {
+                expected << i;
+            }
+        }
+        EXPECT_EQ(rowsContaining(rows, DatasetKeywords(QStringLiteral("心悸"))), expected) << count;
+        EXPECT_TRUE(rowsContaining(rows, DatasetKeywords(QStringLiteral("胸痛"))).isEmpty());
+    }
+}
+
 TEST(DatasetFilter, LengthTable) {
     const struct {
         const char* name;
