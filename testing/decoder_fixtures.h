@@ -64,19 +64,24 @@ inline int datasetRowFormat(unsigned char selector) {
     return kDatasetRowFormats[selector % (sizeof kDatasetRowFormats / sizeof kDatasetRowFormats[0])];
 }
 inline std::vector<std::string> datasetRowTexts() {
-    return {std::string(1, '\x00') + "{\"content\":\"a\"}",
-            std::string(1, '\x01') + "{\"text\":\"\\u00e9\\uD83D\\uDE00\xE4\xBD\xA0\",\"x\":[1,-0.5e+3,true,null]}",
-            std::string(1, '\x01') + "{\"x\":1e400,\"text\":\"a\"}",
-            std::string(1, '\x01') + "{\"x\":" + nested(600) + ",\"text\":\"a\"}",
-            std::string(1, '\x02') +
-                "{\"messages\":[{\"role\":\"user\",\"content\":\"u\",\"reason\":null},"
-                "{\"role\":\"assistant\",\"content\":\"a\"}],\"rows\":{},\"roles\":{\"r\":[{\"word\":\"w\",\"freq\":1}]}}",
-            std::string(1, '\x03') + "{\"instruction\":\"q\",\"output\":\"a\",\"system\":null,\"history\":[[\"q\",\"a\"]]}",
-            std::string(1, '\x04') + "{\"conversations\":[{\"from\":\"human\",\"value\":\"v\"}],\"tools\":null}",
-            std::string(1, '\x05') +
-                "{\"conversations\":[],\"chosen\":{\"from\":\"gpt\",\"value\":\"c\"},\"rejected\":null}",
-            std::string(1, '\x06') + "{\"id\":1,\"twinId\":0,\"product\":0,\"merchant\":\"m\",\"code\":\"c\","
-                                    "\"status\":1,\"source\":\"s\",\"input\":\"i\",\"output\":\"o\"}"};
+    return {
+        std::string(1, '\x00') + "{\"content\":\"a\"}",
+        std::string(1, '\x01') +
+            "{\"text\":\"\\u00e9\\uD83D\\uDE00\xE4\xBD\xA0\",\"x\":[1,-0.5e+3,true,null]}",
+        std::string(1, '\x01') + "{\"x\":1e400,\"text\":\"a\"}",
+        std::string(1, '\x01') + "{\"x\":" + nested(600) + ",\"text\":\"a\"}",
+        std::string(1, '\x02') +
+            "{\"messages\":[{\"role\":\"user\",\"content\":\"u\",\"reason\":null},"
+            "{\"role\":\"assistant\",\"content\":\"a\"}],\"rows\":{},\"roles\":{\"r\":[{\"word\":\"w\","
+            "\"freq\":1}]}}",
+        std::string(1, '\x03') +
+            "{\"instruction\":\"q\",\"output\":\"a\",\"system\":null,\"history\":[[\"q\",\"a\"]]}",
+        std::string(1, '\x04') + "{\"conversations\":[{\"from\":\"human\",\"value\":\"v\"}],\"tools\":null}",
+        std::string(1, '\x05') +
+            "{\"conversations\":[],\"chosen\":{\"from\":\"gpt\",\"value\":\"c\"},\"rejected\":null}",
+        std::string(1, '\x06') +
+            "{\"id\":1,\"twinId\":0,\"product\":0,\"merchant\":\"m\",\"code\":\"c\","
+            "\"status\":1,\"source\":\"s\",\"input\":\"i\",\"output\":\"o\"}"};
 }
 
 // Whole files of the box store, the preference store and the stand-in backend.

@@ -190,8 +190,9 @@ QList<qsizetype> rowsContaining(const QList<DatasetRow>& rows, const DatasetKeyw
     for (qsizetype begin = 0; begin < n; begin += kRowsPerTask) {
         starts.append(begin);
     }
-    QtConcurrent::blockingMap(&datasetPool(), starts,
-                              [&](qsizetype begin) { search(begin, parts[std::size_t(begin / kRowsPerTask)]); });
+    QtConcurrent::blockingMap(&datasetPool(), starts, [&](qsizetype begin) {
+        search(begin, parts[std::size_t(begin / kRowsPerTask)]);
+    });
     for (const QList<qsizetype>& part : parts) {
         found += part;
     }

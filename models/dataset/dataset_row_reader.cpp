@@ -300,8 +300,8 @@ private:
                 const std::uint64_t quote = word ^ (ones * '"');
                 const std::uint64_t slash = word ^ (ones * '\\');
                 // A byte is flagged when it is 0x80 or more, below 0x20, a quote or a backslash.
-                const std::uint64_t flagged = (word | ((word - ones * 0x20) & ~word) | ((quote - ones) & ~quote) |
-                                               ((slash - ones) & ~slash)) &
+                const std::uint64_t flagged = (word | ((word - ones * 0x20) & ~word) |
+                                               ((quote - ones) & ~quote) | ((slash - ones) & ~slash)) &
                                               highs;
                 if (flagged != 0) {
                     break;
@@ -506,7 +506,8 @@ bool readMessage(RowScanner& s, framework::PromptItemData& m) {
         }
         QString* const fields[] = {&m.role, &m.content, &m.reason, &m.mark};
         return seen.first(slot) && readText(s, *fields[slot], slot < 2);
-    }) && seen.has(0) && seen.has(1);
+    }) && seen.has(0) &&
+           seen.has(1);
 }
 
 // A word list is taken only when it is empty (or null, which keeps it empty).
@@ -557,7 +558,8 @@ DatasetRow readAlpaca(QByteArrayView text) {
             if (!seen.first(slot)) {
                 return false;
             }
-            std::optional<QString>* const texts[] = {&row->instruction, &row->input, &row->output, &row->system};
+            std::optional<QString>* const texts[] = {&row->instruction, &row->input, &row->output,
+                                                     &row->system};
             if (slot < 4) {
                 return readOptionalText(s, *texts[slot]);
             }
@@ -583,7 +585,8 @@ bool readTurn(RowScanner& s, SharegptConversation& turn) {
             return s.skipValue();
         }
         return seen.first(slot) && readText(s, slot == 0 ? turn.from : turn.value, true);
-    }) && seen.has(0) && seen.has(1);
+    }) && seen.has(0) &&
+           seen.has(1);
 }
 
 bool readTurns(RowScanner& s, QList<SharegptConversation>& turns) {

@@ -10,8 +10,8 @@ namespace qd::models {
 // One row read from the text of a dataset file: the row, or why there is none.
 struct DatasetRowOutcome {
     DatasetRow row;
-    QString error;  // never quotes the row's text
-    QString key;    // the key path a record error names
+    QString error;         // never quotes the row's text
+    QString key;           // the key path a record error names
     bool notJson = false;  // the text is not JSON at all (the single-object test of a file uses it)
 };
 

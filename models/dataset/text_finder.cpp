@@ -28,8 +28,8 @@ __attribute__((target("avx2"))) qsizetype scanWide(const char16_t* h, qsizetype 
     for (; i + n - 1 + 16 <= len; i += 16) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + n - 1));
-        unsigned mask = unsigned(
-            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi16(a, firsts), _mm256_cmpeq_epi16(b, lasts))));
+        unsigned mask = unsigned(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi16(a, firsts), _mm256_cmpeq_epi16(b, lasts))));
         while (mask != 0) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;

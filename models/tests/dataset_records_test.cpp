@@ -168,7 +168,8 @@ TEST(DatasetSearch, RowsContainingGivesEveryMatchInOrderAcrossThreads) {
             const bool match = i % 7 == 3 || i == count - 1;
             auto messages = QList<framework::PromptItemData>{
                 OpenAIJson::message(QStringLiteral("user"), QStringLiteral("第%1行").arg(i)),
-                OpenAIJson::message(QStringLiteral("assistant"), match ? QStringLiteral("伴有心悸") : QString())};
+                OpenAIJson::message(QStringLiteral("assistant"),
+                                    match ? QStringLiteral("伴有心悸") : QString())};
             auto row = std::make_shared<OpenAIJson>();
             row->messages = std::move(messages);
             rows << row;

@@ -106,7 +106,8 @@ std::vector<RowCase> rowCases() {
         {"preference pair", F::sharegptRlhf,
          R"({"conversations":[{"from":"human","value":"v"}],"chosen":{"from":"gpt","value":"c"},"rejected":null})",
          Way::Direct},
-        {"preference pair wrong chosen", F::sharegptRlhf, R"({"conversations":[],"chosen":[]})", Way::General},
+        {"preference pair wrong chosen", F::sharegptRlhf, R"({"conversations":[],"chosen":[]})",
+         Way::General},
         {"chunk", F::embeddingChunk,
          R"({"id":7.9,"twinId":0,"product":0,"merchant":"m","code":"c","status":1,"source":"s","input":"i","output":"o"})",
          Way::General},
@@ -156,10 +157,9 @@ TEST(DatasetRowReader, FuzzSeedsReadAlikeBothWays) {
 }
 
 TEST(DatasetRowReader, TextsDecodeToTheirUtf16Units) {
-    const DatasetRow row = DatasetRowReader::readDirect(
-        R"({"text":"\u00e9\uD83D\uDE00\u0000\/中)"
-        "\xF0\x9F\x98\x80\"}",
-        DatasetFormat::preTrainText);
+    const DatasetRow row = DatasetRowReader::readDirect(R"({"text":"\u00e9\uD83D\uDE00\u0000\/中)"
+                                                        "\xF0\x9F\x98\x80\"}",
+                                                        DatasetFormat::preTrainText);
     ASSERT_TRUE(row);
     const QString expected = QStringLiteral("é😀") + QChar(u'\0') + QStringLiteral("/中😀");
     EXPECT_EQ(static_cast<const PreTrainTextJson&>(*row).text, expected);
@@ -185,10 +185,10 @@ TEST(DatasetRowReader, RowsTheFileWritesAreReadDirectly) {
 }
 
 TEST(DatasetRowReader, RowsPastTheDoubleRangeOrTheDepthCapAreBadLinesOfTheirFile) {
-    const std::string bytes = "{\"text\":\"a\"}\n{\"x\":1e400,\"text\":\"b\"}\n{\"x\":" + nested(600) +
-                              "}\n{\"text\":\"c\"}\n";
-    const DatasetLoad load =
-        DatasetFile::parse(QByteArrayView(bytes.data(), qsizetype(bytes.size())), DatasetFormat::preTrainText);
+    const std::string bytes =
+        "{\"text\":\"a\"}\n{\"x\":1e400,\"text\":\"b\"}\n{\"x\":" + nested(600) + "}\n{\"text\":\"c\"}\n";
+    const DatasetLoad load = DatasetFile::parse(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                                DatasetFormat::preTrainText);
     ASSERT_EQ(load.rows.size(), 2);
     EXPECT_EQ(static_cast<const PreTrainTextJson&>(*load.rows[1]).text, QStringLiteral("c"));
     ASSERT_EQ(load.errors.size(), 2);
