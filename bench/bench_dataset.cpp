@@ -17,8 +17,8 @@
 // Goals for the training-dataset console's rows:
 // - loading a 100 MB JSON-lines dataset (~200k chat rows) in a background worker runs at no less
 //   than half the rate of the JSON parser alone on the same bytes;
-// - a keyword search (`contains`) over the loaded rows runs at no less than half the rate of
-//   `grep -F` over the same file.
+// - a keyword search (`contains` on every row, through `rowsContaining`) over the loaded rows runs
+//   at no less than half the rate of `grep -F` over the same file.
 // Each iteration times both sides of a comparison back to back, so load on a shared machine falls
 // on both alike; the counters give both rates and their ratio.
 
@@ -161,11 +161,7 @@ void BM_DatasetContainsVsGrep(benchmark::State& state) {
         }
         grepMatches = grep.readAllStandardOutput().trimmed().toLongLong();
         const auto t1 = SteadyClock::now();
-        const DatasetKeywords words(keyword);
-        matches = 0;
-        for (const auto& row : load.rows) {
-            matches += row->contains(words) ? 1 : 0;
-        }
+        matches = qd::models::rowsContaining(load.rows, DatasetKeywords(keyword)).size();
         const auto t2 = SteadyClock::now();
         grepSeconds += seconds(t1 - t0);
         containsSeconds += seconds(t2 - t1);

@@ -57,6 +57,33 @@ inline std::vector<std::string> recordTexts() {
             "{\"userId\":12.9,\"type\":2,\"status\":1}"};
 }
 
+// Rows of training-dataset files: a first byte that picks the format (its value modulo 8 indexes
+// this table of format codes), then the row's text.
+inline constexpr int kDatasetRowFormats[] = {0, 1, 10, 11, 12, 21, 30, 13};
+inline int datasetRowFormat(unsigned char selector) {
+    return kDatasetRowFormats[selector % (sizeof kDatasetRowFormats / sizeof kDatasetRowFormats[0])];
+}
+inline std::vector<std::string> datasetRowTexts() {
+    return {
+        std::string(1, '\x00') + "{\"content\":\"a\"}",
+        std::string(1, '\x01') +
+            "{\"text\":\"\\u00e9\\uD83D\\uDE00\xE4\xBD\xA0\",\"x\":[1,-0.5e+3,true,null]}",
+        std::string(1, '\x01') + "{\"x\":1e400,\"text\":\"a\"}",
+        std::string(1, '\x01') + "{\"x\":" + nested(600) + ",\"text\":\"a\"}",
+        std::string(1, '\x02') +
+            "{\"messages\":[{\"role\":\"user\",\"content\":\"u\",\"reason\":null},"
+            "{\"role\":\"assistant\",\"content\":\"a\"}],\"rows\":{},\"roles\":{\"r\":[{\"word\":\"w\","
+            "\"freq\":1}]}}",
+        std::string(1, '\x03') +
+            "{\"instruction\":\"q\",\"output\":\"a\",\"system\":null,\"history\":[[\"q\",\"a\"]]}",
+        std::string(1, '\x04') + "{\"conversations\":[{\"from\":\"human\",\"value\":\"v\"}],\"tools\":null}",
+        std::string(1, '\x05') +
+            "{\"conversations\":[],\"chosen\":{\"from\":\"gpt\",\"value\":\"c\"},\"rejected\":null}",
+        std::string(1, '\x06') +
+            "{\"id\":1,\"twinId\":0,\"product\":0,\"merchant\":\"m\",\"code\":\"c\","
+            "\"status\":1,\"source\":\"s\",\"input\":\"i\",\"output\":\"o\"}"};
+}
+
 // Whole files of the box store, the preference store and the stand-in backend.
 inline std::string boxFileTooDeep(int depth = 55000) {
     return "{\"k\":" + nested(depth) + "}";

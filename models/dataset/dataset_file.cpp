@@ -3,10 +3,10 @@
 #include "framework/core/errors.h"
 #include "framework/storage/atomic_file.h"
 #include "models/dataset/dataset_logging.h"
+#include "models/dataset/dataset_pool.h"
+#include "models/dataset/dataset_row_reader.h"
 
 #include <QFile>
-#include <QThread>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -64,13 +64,6 @@ struct RowText {
     const char* problem = nullptr;  // a fixed reason instead of a row
 };
 
-struct RowOutcome {
-    DatasetRow row;
-    QString error;
-    QString key;
-    bool notJson = false;
-};
-
 // The problem of a line that went past the row limit before its end was seen.
 constexpr char kTooLarge[] = "too large";
 
@@ -78,47 +71,18 @@ QString rowTooLarge(qint64 maxRowBytes) {
     return QStringLiteral("the row is larger than %1 bytes").arg(maxRowBytes);
 }
 
-// The JSON of one row, or null with the reason in `out`. Touches nothing else, so rows of a batch
-// are read on several threads.
-Json parseRow(const RowText& place, qint64 maxRowBytes, RowOutcome& out) {
+// Touches nothing but `place`, so rows of a batch are read on several threads.
+DatasetRowOutcome readRow(const RowText& place, int format, qint64 maxRowBytes) {
+    DatasetRowOutcome out;
     if (place.problem) {
         out.error =
             place.problem == kTooLarge ? rowTooLarge(maxRowBytes) : QString::fromLatin1(place.problem);
-        return nullptr;
-    }
-    if (place.text.size() > maxRowBytes) {
+    } else if (place.text.size() > maxRowBytes) {
         out.error = rowTooLarge(maxRowBytes);
-        return nullptr;
+    } else {
+        out = DatasetRowReader::read(place.text, format);
     }
-    try {
-        return Json::parse(place.text.begin(), place.text.end());
-    } catch (const Json::parse_error& e) {
-        // The parser's own message quotes the text it read; only the position is kept.
-        out.error = QStringLiteral("not valid JSON (at byte %1)").arg(qulonglong(e.byte));
-        out.notJson = true;
-        return nullptr;
-    }
-}
-
-void buildRow(const Json& object, int format, RowOutcome& out) {
-    try {
-        out.row = DatasetMessage::fromJson(format, object);
-    } catch (const framework::JsonError& e) {
-        out.error = e.message();
-        out.key = e.key();
-    }
-}
-
-// Big files are read by several threads of a pool of the loader's own, so that a load started
-// from the global pool never waits for threads of that same pool.
-QThreadPool& rowPool() {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        p->setExpiryTimeout(10000);
-        return p;
-    }();
-    return *pool;
+    return out;
 }
 
 constexpr qsizetype kRowsPerTask = 512;
@@ -131,15 +95,11 @@ public:
     // Reads a batch of rows (in parallel when it is big) and appends them in order.
     void add(const std::vector<RowText>& batch) {
         const qsizetype n = qsizetype(batch.size());
-        std::vector<RowOutcome> outcomes(batch.size());
+        std::vector<DatasetRowOutcome> outcomes(batch.size());
         auto readRange = [&](qsizetype begin) {
             const qsizetype end = std::min(n, begin + kRowsPerTask);
             for (qsizetype i = begin; i < end; ++i) {
-                RowOutcome& out = outcomes[std::size_t(i)];
-                const Json object = parseRow(batch[std::size_t(i)], limits_.maxRowBytes, out);
-                if (out.error.isEmpty()) {
-                    buildRow(object, format_, out);
-                }
+                outcomes[std::size_t(i)] = readRow(batch[std::size_t(i)], format_, limits_.maxRowBytes);
             }
         };
         if (n <= kRowsPerTask) {
@@ -149,10 +109,10 @@ public:
             for (qsizetype begin = 0; begin < n; begin += kRowsPerTask) {
                 starts.append(begin);
             }
-            QtConcurrent::blockingMap(&rowPool(), starts, readRange);
+            QtConcurrent::blockingMap(&datasetPool(), starts, readRange);
         }
         for (qsizetype i = 0; i < n; ++i) {
-            RowOutcome& out = outcomes[std::size_t(i)];
+            DatasetRowOutcome& out = outcomes[std::size_t(i)];
             const RowText& place = batch[std::size_t(i)];
             if (!sawRow_ && !place.problem) {
                 sawRow_ = true;

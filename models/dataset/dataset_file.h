@@ -40,8 +40,9 @@ struct DatasetLoad {
     QList<DatasetLineError> errors;
 };
 
-// Reads and writes training-dataset files. A bad row (malformed JSON, wrong kinds, a blank line in
-// a JSON-lines file) is skipped and reported with its line; the other rows load. The layout is
+// Reads and writes training-dataset files. A bad row (malformed JSON, nesting past 512 levels, a
+// number past the double range, wrong kinds, a blank line in a JSON-lines file) is skipped and
+// reported with its line; the other rows load. Rows are read by `DatasetRowReader`. The layout is
 // taken from the content: "[" starts an array; otherwise lines, unless the first line is not JSON
 // and the whole text is one object.
 class DatasetFile {

@@ -3,6 +3,7 @@
 #include "framework/core/errors.h"
 #include "framework/core/json_path.h"
 #include "models/dataset/alpaca_json.h"
+#include "models/dataset/dataset_pool.h"
 #include "models/dataset/embedding_chunk.h"
 #include "models/dataset/file_text.h"
 #include "models/dataset/openai_json.h"
@@ -11,8 +12,11 @@
 #include "models/dataset/sharegpt_rlhf_json.h"
 
 #include <QHash>
+#include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace qd::models {
 
@@ -163,6 +167,36 @@ DatasetRow DatasetMessage::fromJson(int format, const framework::Json& object) {
                                            .arg(format)
                                            .arg(DatasetFormat::name(format)));
     }
+}
+
+QList<qsizetype> rowsContaining(const QList<DatasetRow>& rows, const DatasetKeywords& keywords) {
+    constexpr qsizetype kRowsPerTask = 4096;
+    const qsizetype n = rows.size();
+    auto search = [&](qsizetype begin, QList<qsizetype>& found) {
+        const qsizetype end = std::min(n, begin + kRowsPerTask);
+        for (qsizetype i = begin; i < end; ++i) {
+            if (rows[i] && rows[i]->contains(keywords)) {
+                found.append(i);
+            }
+        }
+    };
+    QList<qsizetype> found;
+    if (n <= kRowsPerTask) {
+        search(0, found);
+        return found;
+    }
+    std::vector<QList<qsizetype>> parts(std::size_t((n + kRowsPerTask - 1) / kRowsPerTask));
+    QList<qsizetype> starts;
+    for (qsizetype begin = 0; begin < n; begin += kRowsPerTask) {
+        starts.append(begin);
+    }
+    QtConcurrent::blockingMap(&datasetPool(), starts, [&](qsizetype begin) {
+        search(begin, parts[std::size_t(begin / kRowsPerTask)]);
+    });
+    for (const QList<qsizetype>& part : parts) {
+        found += part;
+    }
+    return found;
 }
 
 std::size_t datasetHash(const std::optional<QString>& text, std::size_t seed) {

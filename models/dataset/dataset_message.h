@@ -111,6 +111,11 @@ private:
     int type_;
 };
 
+// The places in `rows` of the rows that contain the keywords (`contains`), ascending. A long list
+// is searched in ranges on several threads: the rows' texts lie scattered in memory, and a single
+// thread would spend most of its time waiting for them.
+QList<qsizetype> rowsContaining(const QList<DatasetRow>& rows, const DatasetKeywords& keywords);
+
 // Hash helpers for the records' `hash()`.
 std::size_t datasetHash(const std::optional<QString>& text, std::size_t seed);
 std::size_t datasetHash(const QString& text, std::size_t seed);

@@ -7,8 +7,8 @@ namespace qd::models {
 
 // Plain, case-exact substring search for one needle over many texts. Dataset searches run one
 // keyword over hundreds of thousands of rows, so the needle is prepared once and the scan
-// compares eight UTF-16 units at a time (first and last unit of the needle), checking the
-// middle only where both match.
+// compares sixteen (with AVX2) or eight UTF-16 units at a time (first and last unit of the
+// needle), checking the middle only where both match.
 class TextFinder {
 public:
     TextFinder() = default;

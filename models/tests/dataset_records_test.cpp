@@ -160,6 +160,28 @@ TEST(DatasetSearch, KeywordTable) {
     }
 }
 
+TEST(DatasetSearch, RowsContainingGivesEveryMatchInOrderAcrossThreads) {
+    for (const int count : {5, 20000}) {
+        QList<DatasetRow> rows;
+        QList<qsizetype> expected;
+        for (int i = 0; i < count; ++i) {
+            const bool match = i % 7 == 3 || i == count - 1;
+            auto messages = QList<framework::PromptItemData>{
+                OpenAIJson::message(QStringLiteral("user"), QStringLiteral("第%1行").arg(i)),
+                OpenAIJson::message(QStringLiteral("assistant"),
+                                    match ? QStringLiteral("伴有心悸") : QString())};
+            auto row = std::make_shared<OpenAIJson>();
+            row->messages = std::move(messages);
+            rows << row;
+            if (match) {
+                expected << i;
+            }
+        }
+        EXPECT_EQ(rowsContaining(rows, DatasetKeywords(QStringLiteral("心悸"))), expected) << count;
+        EXPECT_TRUE(rowsContaining(rows, DatasetKeywords(QStringLiteral("胸痛"))).isEmpty());
+    }
+}
+
 TEST(DatasetFilter, LengthTable) {
     const struct {
         const char* name;
@@ -237,6 +259,30 @@ TEST(TextFinder, FindsAcrossTheVectorWidthAndTail) {
     EXPECT_EQ(TextFinder(QStringLiteral("病人X")).indexIn(hay), -1);
     EXPECT_EQ(TextFinder(QStringLiteral("abcdefghij病人复诊klmnopq")).indexIn(hay), -1);
     EXPECT_EQ(TextFinder(QStringLiteral("a")).indexIn(QStringLiteral("aXa"), 1), 2);
+}
+
+TEST(TextFinder, MatchesIndexOfForEveryPlaceAcrossBothVectorWidths) {
+    // Near misses (first and last unit right, middle wrong) around a needle placed everywhere.
+    for (int needleLength = 1; needleLength <= 19; needleLength += 3) {
+        const QString needle = QStringLiteral("心") + QString(needleLength - 1, u'悸');
+        QString nearMiss = needle;
+        if (needleLength > 2) {
+            nearMiss[1] = u'x';
+        }
+        for (int length = 0; length <= 70; ++length) {
+            for (int at = 0; at + needleLength <= length; at += 5) {
+                QString hay(length, u'.');
+                for (int k = 0; k + needleLength <= at; k += needleLength + 1) {
+                    hay.replace(k, needleLength, nearMiss);
+                }
+                hay.replace(at, needleLength, needle);
+                for (const int from : {0, 1, at}) {
+                    ASSERT_EQ(TextFinder(needle).indexIn(hay, from), hay.indexOf(needle, from))
+                        << needleLength << " " << length << " " << at << " " << from;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
