@@ -19,6 +19,9 @@ if(QD_FUZZ)
     if(NOT QD_SANITIZE)
         list(APPEND QD_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer)
     endif()
+    # clang 14 cannot assemble the function-type check's prologue data beside the coverage tables
+    # in coroutine code ("Cannot represent a difference across sections"); the other checks stay.
+    list(APPEND QD_SANITIZE_FLAGS -fno-sanitize=function)
 endif()
 if(QD_SANITIZE_FLAGS)
     add_compile_options(${QD_SANITIZE_FLAGS})
