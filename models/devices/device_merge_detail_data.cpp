@@ -1,7 +1,7 @@
 #include "models/devices/device_merge_detail_data.h"
 
 #include <algorithm>
-#include <iterator>
+#include <utility>
 
 namespace qd::models {
 
@@ -17,10 +17,24 @@ UserMergeTableRow& MergeTableRows::rowFor(qint64 time) {
     return rows_.emplace_back(0, MinuteKeyFormatter::text(minute), time);
 }
 
+void MergeTableRows::reserve(qsizetype rows) {
+    rows_.reserve(std::size_t(rows));
+    byMinute_.reserve(rows);
+}
+
 QList<UserMergeTableRow> MergeTableRows::takeSorted() {
-    std::stable_sort(rows_.begin(), rows_.end(),
-                     [](const UserMergeTableRow& a, const UserMergeTableRow& b) { return a.recordTime < b.recordTime; });
-    QList<UserMergeTableRow> out(std::make_move_iterator(rows_.begin()), std::make_move_iterator(rows_.end()));
+    // Rows are large; order their indices, then move each row once.
+    std::vector<std::pair<qint64, std::size_t>> order;
+    order.reserve(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        order.emplace_back(rows_[i].recordTime, i);
+    }
+    std::sort(order.begin(), order.end());
+    QList<UserMergeTableRow> out;
+    out.reserve(qsizetype(rows_.size()));
+    for (const auto& [time, index] : order) {
+        out.append(std::move(rows_[index]));
+    }
     rows_.clear();
     byMinute_.clear();
     return out;
@@ -44,6 +58,11 @@ const framework::RecordSchema<DeviceMergeDetailData>& DeviceMergeDetailData::sch
 namespace {
 
 template <class T>
+qsizetype listSize(const std::optional<QList<T>>& list) {
+    return list ? list->size() : 0;
+}
+
+template <class T>
 bool absentOrEmpty(const std::optional<QList<T>>& list) {
     return !list || list->isEmpty();
 }
@@ -65,6 +84,8 @@ QString DeviceMergeDetailData::switchSetTimeAndMap(qint64 time, MergeTableRows& 
 QList<UserMergeTableRow> DeviceMergeDetailData::generateTableData(qint64 startTime, qint64 endTime,
                                                                   const QList<framework::UserDataPtr>& extraRecords) {
     MergeTableRows rows;
+    rows.reserve(listSize(hrvList) + listSize(heartRateList) + listSize(spo2List) + listSize(stepDetailList) +
+                 listSize(bpList) + listSize(temperatureList) + listSize(sleepList) + qsizetype(extraRecords.size()));
     minTime = endTime;
     maxTime = startTime;
     // The grid's own span: like minTime / maxTime, but widened only by times near the query.

@@ -30,6 +30,7 @@ public:
     UserMergeTableRow& rowFor(qint64 time);
     // Adds a row at `time` when its minute has none.
     void ensureRow(qint64 time) { rowFor(time); }
+    void reserve(qsizetype rows);
     qsizetype size() const { return qsizetype(rows_.size()); }
     // All rows by `recordTime`, rows of one time in the order they were added.
     QList<UserMergeTableRow> takeSorted();

@@ -34,16 +34,23 @@ void putDigits(QChar*& out, qint64 value, int width) {
 
 }  // namespace
 
-int MinuteKeyFormatter::offsetOfQuarter(qint64 quarter) {
-    const auto cached = offsets_.constFind(quarter);
-    if (cached != offsets_.cend()) {
-        return *cached;
+int MinuteKeyFormatter::offsetOfBlock(qint64 block) {
+    if (block == lastBlock_) {
+        return lastOffset_;
     }
-    const qint64 start = quarter * kQuarterMs;
-    const int first = QDateTime::fromMSecsSinceEpoch(start).offsetFromUtc();
-    const int last = QDateTime::fromMSecsSinceEpoch(start + kQuarterMs - 1).offsetFromUtc();
-    const int offset = first == last ? first : kUnsteady;
-    offsets_.insert(quarter, offset);
+    int offset = 0;
+    const auto cached = offsets_.constFind(block);
+    if (cached != offsets_.cend()) {
+        offset = *cached;
+    } else {
+        const qint64 start = block * kBlockMs;
+        const int first = QDateTime::fromMSecsSinceEpoch(start).offsetFromUtc();
+        const int last = QDateTime::fromMSecsSinceEpoch(start + kBlockMs - 1).offsetFromUtc();
+        offset = first == last ? first : kUnsteady;
+        offsets_.insert(block, offset);
+    }
+    lastBlock_ = block;
+    lastOffset_ = offset;
     return offset;
 }
 
@@ -51,7 +58,7 @@ qint64 MinuteKeyFormatter::localMinute(qint64 milliseconds) {
     if (milliseconds < 1) {
         return kNoMinute;
     }
-    int offset = offsetOfQuarter(floorDiv(milliseconds, kQuarterMs));
+    int offset = offsetOfBlock(floorDiv(milliseconds, kBlockMs));
     if (offset == kUnsteady) {
         offset = QDateTime::fromMSecsSinceEpoch(milliseconds).offsetFromUtc();
     }

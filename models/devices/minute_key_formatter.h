@@ -10,7 +10,7 @@ namespace qd::models {
 
 // Keys times by their local minute and writes the key as "yyyy-MM-dd HH:mm", "/" below 1 (the
 // text of `framework::formatTime`), without a time-zone lookup per call: the offset is looked up
-// once per quarter hour of UTC and reused; in a quarter where it changes, per call. Years
+// once per hour of UTC and reused; in an hour where it changes, per call. Years
 // outside 1 to 9999 are written by QDateTime.
 class MinuteKeyFormatter {
 public:
@@ -24,12 +24,15 @@ public:
     static QString text(qint64 localMinute);
 
 private:
-    static constexpr qint64 kQuarterMs = 15 * 60'000;
-    // Seconds east of UTC for the quarter, or kUnsteady when it changes inside the quarter.
+    static constexpr qint64 kBlockMs = 3'600'000;
+    // Seconds east of UTC for the hour, or kUnsteady when it changes inside the hour.
     static constexpr int kUnsteady = std::numeric_limits<int>::min();
-    int offsetOfQuarter(qint64 quarter);
+    int offsetOfBlock(qint64 block);
 
     QHash<qint64, int> offsets_;
+    // Times mostly arrive in order: the last hour answers without a hash lookup.
+    qint64 lastBlock_ = std::numeric_limits<qint64>::min();
+    int lastOffset_ = 0;
 };
 
 }  // namespace qd::models
