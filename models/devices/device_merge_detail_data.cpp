@@ -1,6 +1,7 @@
 #include "models/devices/device_merge_detail_data.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace qd::models {
@@ -132,8 +133,11 @@ QList<UserMergeTableRow> DeviceMergeDetailData::generateTableData(qint64 startTi
         }
     }
 
-    minTime -= kGridMarginMs;
-    maxTime += kGridMarginMs;
+    // Saturating: record times come from outside and may sit at either end of the range.
+    minTime = minTime < std::numeric_limits<qint64>::min() + kGridMarginMs ? std::numeric_limits<qint64>::min()
+                                                                            : minTime - kGridMarginMs;
+    maxTime = maxTime > std::numeric_limits<qint64>::max() - kGridMarginMs ? std::numeric_limits<qint64>::max()
+                                                                            : maxTime + kGridMarginMs;
     const qint64 gridEnd = gridMax + kGridMarginMs;
     for (qint64 t = gridMin - kGridMarginMs; t < gridEnd; t += kGridStepMs) {
         rows.ensureRow(t);

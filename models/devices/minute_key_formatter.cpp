@@ -45,7 +45,9 @@ int MinuteKeyFormatter::offsetOfBlock(qint64 block) {
     } else {
         const qint64 start = block * kBlockMs;
         const int first = QDateTime::fromMSecsSinceEpoch(start).offsetFromUtc();
-        const int last = QDateTime::fromMSecsSinceEpoch(start + kBlockMs - 1).offsetFromUtc();
+        const qint64 end = start > std::numeric_limits<qint64>::max() - kBlockMs ? std::numeric_limits<qint64>::max()
+                                                                                : start + kBlockMs - 1;
+        const int last = QDateTime::fromMSecsSinceEpoch(end).offsetFromUtc();
         offset = first == last ? first : kUnsteady;
         offsets_.insert(block, offset);
     }

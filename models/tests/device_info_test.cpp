@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace qd::models {
@@ -196,6 +198,13 @@ TEST(DeviceMergeDetailData, OutlierTimesKeepTheirRowButNotTheGrid) {
     EXPECT_EQ(rows.last().datetime, QStringLiteral("2051-01-01 00:00"));
     EXPECT_EQ(rows[rows.size() - 2].datetime, QStringLiteral("2025-03-05 18:15"));
     EXPECT_EQ(data.minTime, 0 - DeviceMergeDetailData::kGridMarginMs) << "the range still counts every record";
+
+    DeviceMergeDetailData extremes;
+    extremes.spo2List = QList<DwdDeviceSpo2Data>{{1, std::numeric_limits<qint64>::min(), 90, false},
+                                                 {1, std::numeric_limits<qint64>::max(), 91, false}};
+    EXPECT_EQ(extremes.generateTableData(dayStart, dayEnd).size(), 2) << "nothing near the day: no filler";
+    EXPECT_EQ(extremes.minTime, std::numeric_limits<qint64>::min());
+    EXPECT_EQ(extremes.maxTime, std::numeric_limits<qint64>::max());
 }
 
 TEST(DeviceMergeDetailData, SleepMinutesKeepTheirTime) {
