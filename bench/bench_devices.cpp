@@ -110,7 +110,9 @@ void BM_BucketByMinute(benchmark::State& state) {
             rowFor(r.recordTime).temperatureData = r;
         }
         std::stable_sort(rows.begin(), rows.end(),
-                         [](const UserMergeTableRow& a, const UserMergeTableRow& b) { return a.recordTime < b.recordTime; });
+                         [](const UserMergeTableRow& a, const UserMergeTableRow& b) {
+                             return a.recordTime < b.recordTime;
+                         });
         benchmark::DoNotOptimize(rows.data());
         state.counters["rows"] = double(rows.size());
     }

@@ -5,13 +5,13 @@
 #include "framework/core/errors.h"
 #include "framework/core/json_parse.h"
 #include "framework/core/record.h"
+#include "fuzz/fuzz_support.h"
 #include "models/charts/chart_option.h"
 #include "models/devices/device_info.h"
 #include "models/devices/device_merge_data.h"
 #include "models/devices/device_merge_detail_data.h"
 #include "models/user/user_summary.h"
 #include "models/warehouse/dwd_chunk_jsonl.h"
-#include "fuzz/fuzz_support.h"
 
 #include <string_view>
 
@@ -24,7 +24,8 @@ constexpr qint64 kQueryStart = 1'700'000'000'000;
 constexpr qint64 kQueryEnd = kQueryStart + 86'400'000;
 // Rows beyond the records' own come only from the grid around the query.
 constexpr qsizetype kGridRowsAtMost = (kQueryEnd - kQueryStart + 4 * DeviceMergeDetailData::kGridMarginMs) /
-                                          DeviceMergeDetailData::kGridStepMs + 2;
+                                          DeviceMergeDetailData::kGridStepMs +
+                                      2;
 
 template <class F>
 void guarded(F&& f) {

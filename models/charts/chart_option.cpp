@@ -89,12 +89,8 @@ const framework::RecordSchema<ChartOptionYAxis>& ChartOptionYAxis::schema() {
 const framework::RecordSchema<ChartOptionSeries>& ChartOptionSeries::schema() {
     using R = ChartOptionSeries;
     static const framework::RecordSchema<R> s{
-        field("data", &R::data, Required),
-        field("type", &R::type, Required),
-        field("title", &R::title),
-        field("color", &R::color),
-        field("stack", &R::stack),
-        field("rods", &R::rods),
+        field("data", &R::data, Required), field("type", &R::type, Required), field("title", &R::title),
+        field("color", &R::color),         field("stack", &R::stack),         field("rods", &R::rods),
     };
     return s;
 }
@@ -121,7 +117,8 @@ QColor ChartOptionSeries::chartColor() {
     return QColor::fromRgba(*assignedColor);
 }
 
-QString ChartOptionSeries::generateChartKey(const QList<ChartOptionSeries>& series, const QList<QString>& labels) {
+QString ChartOptionSeries::generateChartKey(const QList<ChartOptionSeries>& series,
+                                            const QList<QString>& labels) {
     QString key = labels.join(QLatin1Char(','));
     for (const ChartOptionSeries& s : series) {
         key += s.title;

@@ -11,7 +11,7 @@ namespace qd::models {
 struct DeviceHistory {
     qint64 id = 0;
     qint64 userId = 0;
-    qint64 deviceId = 0;  // DeviceInfo::id
+    qint64 deviceId = 0;   // DeviceInfo::id
     qint64 startTime = 0;  // ms
     qint64 endTime = 0;    // ms; 0 while the binding is open
     QString deviceName;

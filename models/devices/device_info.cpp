@@ -90,7 +90,8 @@ QList<QString> DeviceInfo::logList() const {
     framework::JsonParseFailure failure;
     const framework::Json parsed = framework::parseJson(QByteArrayView(logs->toUtf8()), &failure);
     if (parsed.is_discarded()) {
-        throw framework::JsonError(QStringLiteral("device logs: ") + failure.describe(), QStringLiteral("logs"));
+        throw framework::JsonError(QStringLiteral("device logs: ") + failure.describe(),
+                                   QStringLiteral("logs"));
     }
     if (!parsed.is_array()) {
         throw framework::JsonError(QStringLiteral("device logs are not a list"), QStringLiteral("logs"));

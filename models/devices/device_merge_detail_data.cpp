@@ -82,11 +82,12 @@ QString DeviceMergeDetailData::switchSetTimeAndMap(qint64 time, MergeTableRows& 
     return rows.rowFor(time).datetime;
 }
 
-QList<UserMergeTableRow> DeviceMergeDetailData::generateTableData(qint64 startTime, qint64 endTime,
-                                                                  const QList<framework::UserDataPtr>& extraRecords) {
+QList<UserMergeTableRow> DeviceMergeDetailData::generateTableData(
+    qint64 startTime, qint64 endTime, const QList<framework::UserDataPtr>& extraRecords) {
     MergeTableRows rows;
     rows.reserve(listSize(hrvList) + listSize(heartRateList) + listSize(spo2List) + listSize(stepDetailList) +
-                 listSize(bpList) + listSize(temperatureList) + listSize(sleepList) + qsizetype(extraRecords.size()));
+                 listSize(bpList) + listSize(temperatureList) + listSize(sleepList) +
+                 qsizetype(extraRecords.size()));
     minTime = endTime;
     maxTime = startTime;
     // The grid's own span: like minTime / maxTime, but widened only by times near the query.
@@ -134,10 +135,12 @@ QList<UserMergeTableRow> DeviceMergeDetailData::generateTableData(qint64 startTi
     }
 
     // Saturating: record times come from outside and may sit at either end of the range.
-    minTime = minTime < std::numeric_limits<qint64>::min() + kGridMarginMs ? std::numeric_limits<qint64>::min()
-                                                                            : minTime - kGridMarginMs;
-    maxTime = maxTime > std::numeric_limits<qint64>::max() - kGridMarginMs ? std::numeric_limits<qint64>::max()
-                                                                            : maxTime + kGridMarginMs;
+    minTime = minTime < std::numeric_limits<qint64>::min() + kGridMarginMs
+                  ? std::numeric_limits<qint64>::min()
+                  : minTime - kGridMarginMs;
+    maxTime = maxTime > std::numeric_limits<qint64>::max() - kGridMarginMs
+                  ? std::numeric_limits<qint64>::max()
+                  : maxTime + kGridMarginMs;
     const qint64 gridEnd = gridMax + kGridMarginMs;
     for (qint64 t = gridMin - kGridMarginMs; t < gridEnd; t += kGridStepMs) {
         rows.ensureRow(t);

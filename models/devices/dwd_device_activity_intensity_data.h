@@ -15,7 +15,8 @@ struct DwdDeviceActivityIntensityData {
     bool update = false;
 
     static const framework::RecordSchema<DwdDeviceActivityIntensityData>& schema();
-    friend bool operator==(const DwdDeviceActivityIntensityData&, const DwdDeviceActivityIntensityData&) = default;
+    friend bool operator==(const DwdDeviceActivityIntensityData&,
+                           const DwdDeviceActivityIntensityData&) = default;
 };
 
 }  // namespace qd::models

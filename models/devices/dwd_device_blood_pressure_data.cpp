@@ -65,8 +65,9 @@ QString DwdDeviceBloodPressureData::toString() const {
 
 namespace qd::framework {
 
-void JsonCodec<models::DwdDeviceBloodPressureData>::read(const Json& json, models::DwdDeviceBloodPressureData& out,
-                                                          const JsonPath& path) {
+void JsonCodec<models::DwdDeviceBloodPressureData>::read(const Json& json,
+                                                         models::DwdDeviceBloodPressureData& out,
+                                                         const JsonPath& path) {
     const auto& schema = models::isServerForm(json) ? models::DwdDeviceBloodPressureData::serverSchema()
                                                     : models::DwdDeviceBloodPressureData::localSchema();
     schema.read(json, out, path);

@@ -13,10 +13,10 @@ namespace qd::models {
 struct DwdDeviceBloodPressureData {
     qint64 deviceId = 0;
     qint64 recordTime = 0;
-    qint64 systolicBP = 0;   // the high value
+    qint64 systolicBP = 0;  // the high value
     qint64 diastolicBP = 0;
-    qint64 bpm = 0;          // pulse
-    qint64 flag = 0;         // measurement anomaly mark
+    qint64 bpm = 0;   // pulse
+    qint64 flag = 0;  // measurement anomaly mark
     bool update = false;
 
     // The local key form; the writer.

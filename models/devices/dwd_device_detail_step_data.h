@@ -12,9 +12,9 @@ struct DwdDeviceDetailStepData {
     qint64 deviceId = 0;
     qint64 recordTime = 0;
     qint64 totalStep = 0;  // steps of the block
-    double calories = 0;  // kcal
-    double distance = 0;  // km
-    QString arraySteps;  // step counts of the block's intervals joined by ","
+    double calories = 0;   // kcal
+    double distance = 0;   // km
+    QString arraySteps;    // step counts of the block's intervals joined by ","
     bool update = false;
 
     static const framework::RecordSchema<DwdDeviceDetailStepData>& schema();

@@ -10,7 +10,7 @@ namespace qd::models {
 // A block of continuous heart rates.
 struct DwdDeviceDynamicHeartData {
     qint64 deviceId = 0;
-    qint64 recordTime = 0;  // time of the first value
+    qint64 recordTime = 0;   // time of the first value
     QString arrayDynamicHR;  // decimal numbers joined by ","
     bool update = false;
 

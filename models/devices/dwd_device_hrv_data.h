@@ -11,12 +11,12 @@ namespace qd::models {
 struct DwdDeviceHrvData {
     qint64 deviceId = 0;
     qint64 recordTime = 0;  // test time, ms
-    qint64 hrv = 0;  // ms
+    qint64 hrv = 0;         // ms
     qint64 vascularAging = 0;
     qint64 stress = 0;
     qint64 highBloodPressure = 0;  // estimated systolic
-    qint64 lowBloodPressure = 0;  // estimated diastolic
-    qint64 heartRate = 0;  // beats per minute
+    qint64 lowBloodPressure = 0;   // estimated diastolic
+    qint64 heartRate = 0;          // beats per minute
     bool update = false;
 
     static const framework::RecordSchema<DwdDeviceHrvData>& schema();

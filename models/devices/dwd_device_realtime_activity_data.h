@@ -24,7 +24,8 @@ struct DwdDeviceRealtimeActivityData {
     static const framework::RecordSchema<DwdDeviceRealtimeActivityData>& schema();
     // The log text.
     QString toString() const;
-    friend bool operator==(const DwdDeviceRealtimeActivityData&, const DwdDeviceRealtimeActivityData&) = default;
+    friend bool operator==(const DwdDeviceRealtimeActivityData&,
+                           const DwdDeviceRealtimeActivityData&) = default;
 };
 
 }  // namespace qd::models

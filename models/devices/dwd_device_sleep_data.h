@@ -23,24 +23,26 @@ public:
 // codes of 5 and more mark minutes without a stage.
 struct DwdDeviceSleepData {
     qint64 deviceId = 0;
-    qint64 recordTime = 0;        // start of the block, ms
-    QString arraySleepQuality;    // one code per unit joined by ","; may be empty
-    qint64 sleepUnitLength = 0;   // 1 or 5, as the decoder sets it
+    qint64 recordTime = 0;       // start of the block, ms
+    QString arraySleepQuality;   // one code per unit joined by ","; may be empty
+    qint64 sleepUnitLength = 0;  // 1 or 5, as the decoder sets it
     std::optional<qint64> goBedTime;
     std::optional<qint64> fallAsleepTime;
     std::optional<qint64> wakeUpTime;
     std::optional<qint64> deepSleepPartCnt;  // shown as the deep-sleep score
     std::optional<qint64> sleepEfficiency;
-    std::optional<qint64> sleepLatency;      // ms
+    std::optional<qint64> sleepLatency;  // ms
     std::optional<qint64> sleepScore;
     std::optional<qint64> sleepScoreOrign;
-    std::optional<qint64> snoreFreq;         // per hour, 0 to 1000
+    std::optional<qint64> snoreFreq;  // per hour, 0 to 1000
     std::optional<double> validData;
     bool update = false;
 
     DwdDeviceSleepData() = default;
     DwdDeviceSleepData(qint64 deviceId, qint64 recordTime, QString arraySleepQuality, qint64 sleepUnitLength)
-        : deviceId(deviceId), recordTime(recordTime), arraySleepQuality(std::move(arraySleepQuality)),
+        : deviceId(deviceId),
+          recordTime(recordTime),
+          arraySleepQuality(std::move(arraySleepQuality)),
           sleepUnitLength(sleepUnitLength) {}
 
     static const framework::RecordSchema<DwdDeviceSleepData>& schema();

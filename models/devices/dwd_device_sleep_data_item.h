@@ -8,7 +8,7 @@ namespace qd::models {
 
 // One minute of a sleep block.
 struct DwdDeviceSleepDataItem {
-    qint64 recordTime = 0;  // ms
+    qint64 recordTime = 0;    // ms
     qint64 sleepQuality = 0;  // sleep code
 
     static const framework::RecordSchema<DwdDeviceSleepDataItem>& schema();

@@ -10,12 +10,9 @@ using framework::Required;
 const framework::RecordSchema<DwdDeviceTemperatureData>& DwdDeviceTemperatureData::schema() {
     using R = DwdDeviceTemperatureData;
     static const framework::RecordSchema<R> s{
-        field("deviceId", &R::deviceId, Required),
-        field("recordTime", &R::recordTime, Required),
-        field("temperature", &R::temperature, Required),
-        field("bodyTemperature", &R::bodyTemperature),
-        field("ambientTemperature", &R::ambientTemperature),
-        field("update", &R::update),
+        field("deviceId", &R::deviceId, Required),           field("recordTime", &R::recordTime, Required),
+        field("temperature", &R::temperature, Required),     field("bodyTemperature", &R::bodyTemperature),
+        field("ambientTemperature", &R::ambientTemperature), field("update", &R::update),
     };
     return s;
 }

@@ -11,8 +11,8 @@ namespace qd::models {
 struct DwdDeviceTemperatureData {
     qint64 deviceId = 0;
     qint64 recordTime = 0;
-    double temperature = 0;  // skin, °C
-    double bodyTemperature = 0;  // second sensor, °C
+    double temperature = 0;         // skin, °C
+    double bodyTemperature = 0;     // second sensor, °C
     double ambientTemperature = 0;  // third sensor, °C
     bool update = false;
 

@@ -10,14 +10,10 @@ using framework::Required;
 const framework::RecordSchema<DwdDeviceTotalStepData>& DwdDeviceTotalStepData::schema() {
     using R = DwdDeviceTotalStepData;
     static const framework::RecordSchema<R> s{
-        field("deviceId", &R::deviceId, Required),
-        field("recordTime", &R::recordTime, Required),
-        field("totalStep", &R::totalStep, Required),
-        field("calories", &R::calories, Required),
-        field("distance", &R::distance, Required),
-        field("goal", &R::goal, Required),
-        field("exerciseTime", &R::exerciseTime, Required),
-        field("update", &R::update),
+        field("deviceId", &R::deviceId, Required),         field("recordTime", &R::recordTime, Required),
+        field("totalStep", &R::totalStep, Required),       field("calories", &R::calories, Required),
+        field("distance", &R::distance, Required),         field("goal", &R::goal, Required),
+        field("exerciseTime", &R::exerciseTime, Required), field("update", &R::update),
     };
     return s;
 }

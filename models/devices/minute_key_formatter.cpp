@@ -45,8 +45,9 @@ int MinuteKeyFormatter::offsetOfBlock(qint64 block) {
     } else {
         const qint64 start = block * kBlockMs;
         const int first = QDateTime::fromMSecsSinceEpoch(start).offsetFromUtc();
-        const qint64 end = start > std::numeric_limits<qint64>::max() - kBlockMs ? std::numeric_limits<qint64>::max()
-                                                                                : start + kBlockMs - 1;
+        const qint64 end = start > std::numeric_limits<qint64>::max() - kBlockMs
+                               ? std::numeric_limits<qint64>::max()
+                               : start + kBlockMs - 1;
         const int last = QDateTime::fromMSecsSinceEpoch(end).offsetFromUtc();
         offset = first == last ? first : kUnsteady;
         offsets_.insert(block, offset);
@@ -78,7 +79,8 @@ QString MinuteKeyFormatter::text(qint64 localMinute) {
     int day = 0;
     civilFromDays(days, year, month, day);
     if (year < 1 || year > 9999) {
-        const QDateTime local(QDate::fromJulianDay(days + 2440588), QTime(int(minuteOfDay / 60), int(minuteOfDay % 60)));
+        const QDateTime local(QDate::fromJulianDay(days + 2440588),
+                              QTime(int(minuteOfDay / 60), int(minuteOfDay % 60)));
         return local.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
     QString text(16, Qt::Uninitialized);

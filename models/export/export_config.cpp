@@ -53,8 +53,9 @@ ExportConfig ExportConfig::defaults(const QDateTime& now) {
     return config;
 }
 
-ExportConfig ExportConfig::copyWith(std::optional<ExportScheme> newScheme, std::optional<ExportFormat> newFormat,
-                                    std::optional<qint64> newStart, std::optional<qint64> newEnd) const {
+ExportConfig ExportConfig::copyWith(std::optional<ExportScheme> newScheme,
+                                    std::optional<ExportFormat> newFormat, std::optional<qint64> newStart,
+                                    std::optional<qint64> newEnd) const {
     ExportConfig copy;
     copy.scheme = newScheme.value_or(scheme);
     copy.format = newFormat.value_or(format);
@@ -67,12 +68,9 @@ ExportConfig ExportConfig::copyWith(std::optional<ExportScheme> newScheme, std::
 const framework::RecordSchema<ExportResult>& ExportResult::schema() {
     using R = ExportResult;
     static const framework::RecordSchema<R> s{
-        field("success", &R::success),
-        field("filePath", &R::filePath),
-        field("fileSize", &R::fileSize),
-        field("recordCount", &R::recordCount),
-        field("errorMessage", &R::errorMessage),
-        field("durationMs", &R::durationMs),
+        field("success", &R::success),           field("filePath", &R::filePath),
+        field("fileSize", &R::fileSize),         field("recordCount", &R::recordCount),
+        field("errorMessage", &R::errorMessage), field("durationMs", &R::durationMs),
     };
     return s;
 }
@@ -81,7 +79,8 @@ const framework::RecordSchema<ExportResult>& ExportResult::schema() {
 
 namespace qd::framework {
 
-void JsonCodec<models::ExportScheme>::read(const Json& json, models::ExportScheme& out, const JsonPath& path) {
+void JsonCodec<models::ExportScheme>::read(const Json& json, models::ExportScheme& out,
+                                           const JsonPath& path) {
     models::readName(json, out, path, models::kSchemeNames);
 }
 
@@ -89,7 +88,8 @@ Json JsonCodec<models::ExportScheme>::write(models::ExportScheme value) {
     return std::string(models::kSchemeNames[std::size_t(value)]);
 }
 
-void JsonCodec<models::ExportFormat>::read(const Json& json, models::ExportFormat& out, const JsonPath& path) {
+void JsonCodec<models::ExportFormat>::read(const Json& json, models::ExportFormat& out,
+                                           const JsonPath& path) {
     models::readName(json, out, path, models::kFormatNames);
 }
 

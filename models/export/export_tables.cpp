@@ -65,9 +65,11 @@ Json TimeSeriesRow::toJson() const {
     return out;
 }
 
-SubjectTimeSeriesTable::SubjectTimeSeriesTable(qint64 subjectId, QString subjectNickname, QList<TimeSeriesRow> rows,
-                                               QDateTime generatedAt)
-    : subjectId(subjectId), subjectNickname(std::move(subjectNickname)), rows(std::move(rows)),
+SubjectTimeSeriesTable::SubjectTimeSeriesTable(qint64 subjectId, QString subjectNickname,
+                                               QList<TimeSeriesRow> rows, QDateTime generatedAt)
+    : subjectId(subjectId),
+      subjectNickname(std::move(subjectNickname)),
+      rows(std::move(rows)),
       generatedAt(std::move(generatedAt)) {}
 
 ExcelRows SubjectTimeSeriesTable::toExcelRows() const {
@@ -93,7 +95,9 @@ Json CohortSnapshotRow::toJson() const {
 
 CohortWideSnapshotTable::CohortWideSnapshotTable(QList<qint64> subjectIds, QList<int> dataTypes,
                                                  QList<CohortSnapshotRow> rows, QDateTime generatedAt)
-    : subjectIds(std::move(subjectIds)), dataTypes(std::move(dataTypes)), rows(std::move(rows)),
+    : subjectIds(std::move(subjectIds)),
+      dataTypes(std::move(dataTypes)),
+      rows(std::move(rows)),
       generatedAt(std::move(generatedAt)) {}
 
 ExcelRows CohortWideSnapshotTable::toExcelRows() const {

@@ -12,7 +12,8 @@ QString valueText(const framework::Json& value) {
     if (value.is_null()) {
         return {};
     }
-    return value.is_string() ? framework::toQString(value.get<std::string>()) : framework::toQString(value.dump());
+    return value.is_string() ? framework::toQString(value.get<std::string>())
+                             : framework::toQString(value.dump());
 }
 
 }  // namespace
@@ -20,9 +21,8 @@ QString valueText(const framework::Json& value) {
 const framework::RecordSchema<CategoryItemData>& CategoryItemData::schema() {
     using R = CategoryItemData;
     static const framework::RecordSchema<R> s{
-        field("nodeId", &R::nodeId, Required), field("icon", &R::icon, Required),
-        field("text", &R::text),               field("key", &R::key, Required),
-        field("label", &R::label),             field("value", &R::value),
+        field("nodeId", &R::nodeId, Required), field("icon", &R::icon, Required), field("text", &R::text),
+        field("key", &R::key, Required),       field("label", &R::label),         field("value", &R::value),
     };
     return s;
 }

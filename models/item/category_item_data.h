@@ -30,7 +30,9 @@ struct CategoryItemData {
     // "08:30" and "08:30:15" count; "8:3" and full date-times do not.
     static bool isTime(const std::optional<QString>& text);
 
-    friend bool operator==(const CategoryItemData& a, const CategoryItemData& b) { return a.nodeId == b.nodeId; }
+    friend bool operator==(const CategoryItemData& a, const CategoryItemData& b) {
+        return a.nodeId == b.nodeId;
+    }
 };
 
 inline size_t qHash(const CategoryItemData& item, size_t seed = 0) noexcept {

@@ -1,5 +1,5 @@
-#include "framework/core/errors.h"
 #include "models/charts/chart_option.h"
+#include "framework/core/errors.h"
 #include "models/charts/count_line_item.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +55,9 @@ TEST(ChartOption, ReadsAndWritesTheDocument) {
 TEST(ChartOption, StrictReadingRules) {
     EXPECT_THROW(framework::fromJson<ChartOptionXAxis>(Json::parse(R"({"type": "c", "data": ["a", 1]})")),
                  framework::JsonError);
-    EXPECT_TRUE(framework::fromJson<ChartOptionXAxis>(Json::parse(R"({"type": "c", "data": [], "dataIds": null})"))
-                    .dataIds.isEmpty());
+    EXPECT_TRUE(
+        framework::fromJson<ChartOptionXAxis>(Json::parse(R"({"type": "c", "data": [], "dataIds": null})"))
+            .dataIds.isEmpty());
     EXPECT_THROW(framework::fromJson<ChartOption>(Json::parse(R"({"xAxis": {"type": "c", "data": []},
                                                                   "yAxis": {"type": "v"}})")),
                  framework::JsonError);
@@ -70,7 +71,8 @@ TEST(ChartOption, SeriesColourFromItsIndex) {
     const struct {
         int color;
         QRgb expected;
-    } cases[] = {{1, 0xFF1E88E5}, {0, 0xFF7148EF}, {21, 0xFF1E88E5}, {-1, 0xFF607D8B}, {-21, 0xFF607D8B}, {40, 0xFF7148EF}};
+    } cases[] = {{1, 0xFF1E88E5},  {0, 0xFF7148EF},   {21, 0xFF1E88E5},
+                 {-1, 0xFF607D8B}, {-21, 0xFF607D8B}, {40, 0xFF7148EF}};
     for (const auto& c : cases) {
         ChartOptionSeries s;
         s.color = c.color;
@@ -91,7 +93,8 @@ TEST(ChartOption, ChartKeyJoinsLabelsTitlesAndValues) {
 
 TEST(ChartOption, SameChartDataGetsTheSameColoursEveryTime) {
     const QList<QString> labels{QStringLiteral("一月"), QStringLiteral("二月")};
-    QList<ChartOptionSeries> first{series(QStringLiteral("心率"), {60, 70}), series(QStringLiteral("血氧"), {97, 98}),
+    QList<ChartOptionSeries> first{series(QStringLiteral("心率"), {60, 70}),
+                                   series(QStringLiteral("血氧"), {97, 98}),
                                    series(QStringLiteral("步数"), {1000, 2000})};
     QList<ChartOptionSeries> second = first;
     ChartOptionSeries::assignChartColors(first, labels);
@@ -133,7 +136,8 @@ TEST(ChartOption, ColoursAreAPermutationAndRepeatFromSeriesTwenty) {
 }
 
 TEST(CountLineItem, AllKeysRequired) {
-    const auto item = framework::fromJson<CountLineItem>(Json::parse(R"({"index": 2.0, "date": "12-01", "count": 7})"));
+    const auto item =
+        framework::fromJson<CountLineItem>(Json::parse(R"({"index": 2.0, "date": "12-01", "count": 7})"));
     EXPECT_EQ(framework::toJson(item).dump(), R"({"index":2,"date":"12-01","count":7})");
     EXPECT_THROW(framework::fromJson<CountLineItem>(Json::parse(R"({"index": 2, "date": "12-01"})")),
                  framework::JsonError);

@@ -1,7 +1,7 @@
+#include "models/devices/device_info.h"
 #include "framework/core/errors.h"
 #include "framework/models/common/time_format.h"
 #include "models/devices/device_history.h"
-#include "models/devices/device_info.h"
 #include "models/devices/device_merge_data.h"
 #include "models/devices/device_merge_detail_data.h"
 #include "models/devices/minute_key_formatter.h"
@@ -19,7 +19,8 @@ namespace {
 using framework::Json;
 
 Json deviceJson() {
-    return Json::parse(R"({"id": 8, "userId": 2, "name": "指环", "macName": "R02", "macAddress": "AA:BB:CC:DD:EE:FF",
+    return Json::parse(
+        R"({"id": 8, "userId": 2, "name": "指环", "macName": "R02", "macAddress": "AA:BB:CC:DD:EE:FF",
                            "type": 1, "status": 0, "createTime": 1, "updateTime": 2, "merchant": "m",
                            "reportTime": 0, "batteryLevel": 80})");
 }
@@ -69,7 +70,8 @@ TEST(DeviceInfo, Texts) {
     info.logs = QString();
     EXPECT_TRUE(info.logList().isEmpty());
     info.logs = QStringLiteral(R"(["连接", "断开", 3])");
-    EXPECT_EQ(info.logList(), (QList<QString>{QStringLiteral("连接"), QStringLiteral("断开"), QStringLiteral("3")}));
+    EXPECT_EQ(info.logList(),
+              (QList<QString>{QStringLiteral("连接"), QStringLiteral("断开"), QStringLiteral("3")}));
     info.logs = QStringLiteral("[1,");
     EXPECT_THROW(info.logList(), framework::JsonError);
     info.logs = QStringLiteral(R"({"a": 1})");
@@ -84,9 +86,13 @@ TEST(DeviceInfo, ReportAgeColour) {
         qint64 age;
         QRgb color;
     } cases[] = {
-        {-hour, 0xFF4CAF50},          {0, 0xFF4CAF50},         {8 * hour - minute, 0xFF4CAF50},
-        {8 * hour, 0xFFFF9800},       {24 * hour - minute, 0xFFFF9800},
-        {24 * hour, 0xB4F44336},      {clock.nowMs(), 0xB4F44336},
+        {-hour, 0xFF4CAF50},
+        {0, 0xFF4CAF50},
+        {8 * hour - minute, 0xFF4CAF50},
+        {8 * hour, 0xFFFF9800},
+        {24 * hour - minute, 0xFFFF9800},
+        {24 * hour, 0xB4F44336},
+        {clock.nowMs(), 0xB4F44336},
     };
     for (const auto& c : cases) {
         DeviceInfo info;
@@ -124,10 +130,12 @@ TEST(DeviceMergeData, ReadsPagesOfRecordsAndStatistics) {
     EXPECT_FALSE(data.stat14HeartPage->result);
 
     EXPECT_THROW(DeviceMergeData::fromJson(Json::parse(R"({"sleepPage": []})")), framework::JsonError);
-    EXPECT_THROW(DeviceMergeData::fromJson(Json::parse(R"({"sleepPage": {"result": []}})")), framework::JsonError);
-    EXPECT_THROW(DeviceMergeData::fromJson(Json::parse(
-                     R"({"stat7HeartPage": {"page": {"current": 1, "size": 7, "total": 1}, "result": [{}]}})")),
+    EXPECT_THROW(DeviceMergeData::fromJson(Json::parse(R"({"sleepPage": {"result": []}})")),
                  framework::JsonError);
+    EXPECT_THROW(
+        DeviceMergeData::fromJson(Json::parse(
+            R"({"stat7HeartPage": {"page": {"current": 1, "size": 7, "total": 1}, "result": [{}]}})")),
+        framework::JsonError);
 }
 
 TEST(DeviceMergeDetailData, JsonAndEmptiness) {
@@ -169,12 +177,14 @@ TEST(DeviceMergeDetailData, MinuteRowsAndFiveMinuteGrid) {
     EXPECT_EQ(rows.first().datetime, QStringLiteral("2025-03-05 01:40"));
     EXPECT_EQ(rows.first().recordTime, localMs(2025, 3, 5, 1, 40, 10));
     EXPECT_EQ(rows.last().datetime, QStringLiteral("2025-03-05 18:20"));
-    const auto measured = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.hrvData.has_value(); });
+    const auto measured =
+        std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.hrvData.has_value(); });
     ASSERT_NE(measured, rows.end());
     EXPECT_EQ(measured->datetime, QStringLiteral("2025-03-05 10:00"));
     EXPECT_EQ(measured->recordTime, localMs(2025, 3, 5, 10, 0, 10)) << "the row keeps its first time";
     EXPECT_EQ(measured->hrvData->hrv, 41) << "a later record of the minute replaces the earlier";
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.hrvData.has_value(); }), 1);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.hrvData.has_value(); }),
+              1);
     for (qsizetype i = 1; i < rows.size(); ++i) {
         EXPECT_LE(rows[i - 1].recordTime, rows[i].recordTime);
     }
@@ -197,7 +207,8 @@ TEST(DeviceMergeDetailData, OutlierTimesKeepTheirRowButNotTheGrid) {
     EXPECT_EQ(rows[1].datetime, QStringLiteral("2025-03-05 01:40"));
     EXPECT_EQ(rows.last().datetime, QStringLiteral("2051-01-01 00:00"));
     EXPECT_EQ(rows[rows.size() - 2].datetime, QStringLiteral("2025-03-05 18:15"));
-    EXPECT_EQ(data.minTime, 0 - DeviceMergeDetailData::kGridMarginMs) << "the range still counts every record";
+    EXPECT_EQ(data.minTime, 0 - DeviceMergeDetailData::kGridMarginMs)
+        << "the range still counts every record";
 
     DeviceMergeDetailData extremes;
     extremes.spo2List = QList<DwdDeviceSpo2Data>{{1, std::numeric_limits<qint64>::min(), 90, false},
@@ -230,15 +241,16 @@ TEST(DeviceMergeDetailData, SleepMinutesKeepTheirTime) {
 TEST(DeviceMergeDetailData, RowsWriteEverySlot) {
     UserMergeTableRow row(0, QStringLiteral("2025-03-05 10:00"), 5);
     row.staticHeartData = DwdDeviceStaticHeartData{1, 5, 70, false};
-    EXPECT_EQ(framework::toJson(row).dump(),
-              R"({"userId":0,"datetime":"2025-03-05 10:00","recordTime":5,"hrvData":null,"staticHeartData":{"deviceId":1,"recordTime":5,"onceHeartValue":70,"update":false},"spo2data":null,"sleepData":null,"sleepQualityData":null,"detailStepData":null,"bloodPressureData":null,"temperatureData":null})");
+    EXPECT_EQ(
+        framework::toJson(row).dump(),
+        R"({"userId":0,"datetime":"2025-03-05 10:00","recordTime":5,"hrvData":null,"staticHeartData":{"deviceId":1,"recordTime":5,"onceHeartValue":70,"update":false},"spo2data":null,"sleepData":null,"sleepQualityData":null,"detailStepData":null,"bloodPressureData":null,"temperatureData":null})");
 }
 
 TEST(MinuteKeyFormatter, MatchesTheSharedTimeText) {
     MinuteKeyFormatter keys;
     for (qint64 time : {qint64(-5), qint64(0), qint64(1), qint64(59'999), qint64(1'700'000'000'000),
-                        localMs(2024, 2, 29, 23, 59, 59), localMs(2000, 1, 1, 0, 0), localMs(2099, 12, 31, 12, 30),
-                        qint64(253'402'300'799'000)}) {
+                        localMs(2024, 2, 29, 23, 59, 59), localMs(2000, 1, 1, 0, 0),
+                        localMs(2099, 12, 31, 12, 30), qint64(253'402'300'799'000)}) {
         EXPECT_EQ(keys.format(time), framework::formatTime(time)) << time;
     }
     // Every minute around the spring and autumn clock changes of the zone the test runs in.

@@ -41,7 +41,8 @@ TEST(DeviceRecords, GoldenJson) {
         {"static heart", roundTrip<DwdDeviceStaticHeartData>,
          R"({"deviceId": 3, "recordTime": 1, "onceHeartValue": 72, "update": true})",
          R"({"deviceId":3,"recordTime":1,"onceHeartValue":72,"update":true})"},
-        {"spo2", roundTrip<DwdDeviceSpo2Data>, R"({"deviceId": 3, "recordTime": 1, "bloodOxygen": 97, "update": null})",
+        {"spo2", roundTrip<DwdDeviceSpo2Data>,
+         R"({"deviceId": 3, "recordTime": 1, "bloodOxygen": 97, "update": null})",
          R"({"deviceId":3,"recordTime":1,"bloodOxygen":97,"update":false})"},
         {"sleep", roundTrip<DwdDeviceSleepData>,
          R"({"deviceId": 3, "recordTime": 1, "arraySleepQuality": "1,2", "sleepUnitLength": 1, "sleepScore": null,
@@ -57,7 +58,8 @@ TEST(DeviceRecords, GoldenJson) {
         {"temperature without second sensors", roundTrip<DwdDeviceTemperatureData>,
          R"({"deviceId": 3, "recordTime": 1, "temperature": 36})",
          R"({"deviceId":3,"recordTime":1,"temperature":36.0,"bodyTemperature":0.0,"ambientTemperature":0.0,"update":false})"},
-        {"blood pressure, backend keys", [](const Json& j) { return framework::toJson(DwdDeviceBloodPressureData::fromJson(j)); },
+        {"blood pressure, backend keys",
+         [](const Json& j) { return framework::toJson(DwdDeviceBloodPressureData::fromJson(j)); },
          R"({"deviceId": 3, "recordTime": 1, "systolicBp": 120, "diastolicBp": 80, "bpm": 70, "flag": 0})",
          R"({"deviceId":3,"recordTime":1,"systolicBP":120,"diastolicBP":80,"bpm":70,"flag":0,"update":false})"},
         {"blood pressure, local keys", roundTrip<DwdDeviceBloodPressureData>,
@@ -73,8 +75,9 @@ TEST(DeviceRecords, GoldenJson) {
     EXPECT_EQ(framework::toJson(acc).dump(),
               R"({"deviceId":3,"recordTime":1,"dataId":9,"x":-5,"y":0,"z":16000,"update":false})");
     DwdDeviceRealtimeActivityData live{3, 1, 70, 100, 5, 0.07, 2, 3, 36.5, 98, false};
-    EXPECT_EQ(framework::toJson(live).dump(),
-              R"({"deviceId":3,"recordTime":1,"heartRate":70,"step":100,"calories":5.0,"distance":0.07,"exerciseMinutes":2,"exerciseTime":3,"temperatureData":36.5,"bloodOxygen":98,"update":false})");
+    EXPECT_EQ(
+        framework::toJson(live).dump(),
+        R"({"deviceId":3,"recordTime":1,"heartRate":70,"step":100,"calories":5.0,"distance":0.07,"exerciseMinutes":2,"exerciseTime":3,"temperatureData":36.5,"bloodOxygen":98,"update":false})");
 }
 
 TEST(DeviceRecords, StrictReaders) {
@@ -111,10 +114,11 @@ TEST(DeviceRecords, LogTexts) {
     DwdDeviceSleepData sleep{1, 2, QStringLiteral("1"), 5};
     sleep.validData = 0.5;
     EXPECT_EQ(sleep.toString(),
-              QStringLiteral("DwdDeviceSleepData{deviceId: 1, recordTime: 2, arraySleepQuality: 1, sleepUnitLength: 5, "
-                             "goBedTime: null, fallAsleepTime: null, wakeUpTime: null, deepSleepPartCnt: null, "
-                             "sleepEfficiency: null, sleepLatency: null, sleepScore: null, sleepScoreOrign: null, "
-                             "snoreFreq: null, validData: 0.5, update: false}"));
+              QStringLiteral(
+                  "DwdDeviceSleepData{deviceId: 1, recordTime: 2, arraySleepQuality: 1, sleepUnitLength: 5, "
+                  "goBedTime: null, fallAsleepTime: null, wakeUpTime: null, deepSleepPartCnt: null, "
+                  "sleepEfficiency: null, sleepLatency: null, sleepScore: null, sleepScoreOrign: null, "
+                  "snoreFreq: null, validData: 0.5, update: false}"));
     EXPECT_EQ(DwdDeviceDynamicHeartData({1, 2, QStringLiteral("60,61"), false}).toString(),
               QStringLiteral("DwdDeviceDynamicHeartData{deviceId: 1, recordTime: 2, arrayDynamicHR: 60,61}"));
 }
@@ -130,7 +134,9 @@ TEST(DwdDeviceSleepData, PerMinuteCodes) {
     } cases[] = {
         {"", {}, {}},
         {"2", {2}, {{start, 2}}},
-        {"1,2,3,4", {1, 2, 3, 4}, {{start, 1}, {start + minute, 2}, {start + 2 * minute, 3}, {start + 3 * minute, 4}}},
+        {"1,2,3,4",
+         {1, 2, 3, 4},
+         {{start, 1}, {start + minute, 2}, {start + 2 * minute, 3}, {start + 3 * minute, 4}}},
         // A code without a stage keeps its minute: the 3 stays at minute 3.
         {"1,2,7,3", {1, 2, 7, 3}, {{start, 1}, {start + minute, 2}, {start + 3 * minute, 3}}},
         {"5,0,9", {5, 0, 9}, {{start + minute, 0}}},

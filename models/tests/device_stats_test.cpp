@@ -22,7 +22,8 @@ constexpr QRgb kOrange = 0xFFFF9800;
 constexpr QRgb kRed = 0xFFF44336;
 
 TEST(DeviceStats, MinimalObjectTakesTheBaseDefaults) {
-    const auto heart = framework::fromJson<StatHeart>(Json::parse(R"({"minHeartRate": 50, "maxHeartRate": 139.9})"));
+    const auto heart =
+        framework::fromJson<StatHeart>(Json::parse(R"({"minHeartRate": 50, "maxHeartRate": 139.9})"));
     EXPECT_EQ(heart.maxHeartRate, 139);
     EXPECT_EQ(heart.id, 0);
     EXPECT_EQ(heart.type, 0);
@@ -35,18 +36,21 @@ TEST(DeviceStats, MinimalObjectTakesTheBaseDefaults) {
     EXPECT_EQ(heart.label(), QStringLiteral("50~139次"));
     EXPECT_EQ(heart.color().rgba(), kGreen);
 
-    EXPECT_EQ(heart.toJson().dump(),
-              R"({"id":0,"text":"","createTime":0,"type":0,"title":"","tableName":"unknown","dateTime":0,"recordTime":"","startTime":null,"endTime":null,"minHeartRate":50,"maxHeartRate":139,"detail":""})");
+    EXPECT_EQ(
+        heart.toJson().dump(),
+        R"({"id":0,"text":"","createTime":0,"type":0,"title":"","tableName":"unknown","dateTime":0,"recordTime":"","startTime":null,"endTime":null,"minHeartRate":50,"maxHeartRate":139,"detail":""})");
 }
 
 TEST(DeviceStats, StrictOwnFields) {
-    EXPECT_THROW(framework::fromJson<StatSleep>(Json::parse(R"({"deepSleep": 1, "lightSleep": 1, "rapidEyeMove": 1})")),
+    EXPECT_THROW(framework::fromJson<StatSleep>(
+                     Json::parse(R"({"deepSleep": 1, "lightSleep": 1, "rapidEyeMove": 1})")),
                  framework::JsonError);
-    EXPECT_THROW(framework::fromJson<StatStepDetail>(Json::parse(R"({"totalStep": "100"})")), framework::JsonError);
+    EXPECT_THROW(framework::fromJson<StatStepDetail>(Json::parse(R"({"totalStep": "100"})")),
+                 framework::JsonError);
     EXPECT_THROW(framework::fromJson<StatStepDetail>(Json::parse(R"({"totalStep": 1, "title": 3})")),
                  framework::JsonError);
-    const auto steps = framework::fromJson<StatStepDetail>(
-        Json::parse(R"({"totalStep": 1, "tableName": null, "type": null, "startTime": 5.5, "detail": null})"));
+    const auto steps = framework::fromJson<StatStepDetail>(Json::parse(
+        R"({"totalStep": 1, "tableName": null, "type": null, "startTime": 5.5, "detail": null})"));
     EXPECT_EQ(steps.tableName, QStringLiteral("unknown"));
     EXPECT_EQ(steps.type, 0);
     EXPECT_EQ(steps.startTime, 5);
@@ -95,17 +99,28 @@ TEST(DeviceStats, LabelsAndColours) {
         const char* label;
         QRgb color;
     } cases[] = {
-        {heart(39, 100), "39~100次", kRed},      {heart(40, 140), "40~140次", kOrange},
-        {heart(40, 159), "40~159次", kOrange},   {heart(50, 160), "50~160次", kRed},
-        {hrv(20), "20~90/40", kGreen},           {hrv(19), "19~90/40", kOrange},
-        {hrv(15), "15~90/40", kOrange},          {hrv(14), "14~90/40", kRed},
-        {oxygen(89, 99), "89~99%", kRed},        {oxygen(90, 94), "90~94%", kOrange},
-        {oxygen(90, 95), "90~95%", kGreen},      {steps(2499), "2499步", kOrange},
-        {steps(999), "999步", kRed},             {steps(2500), "2500步", kGreen},
-        {sleep(299), "4h 59m", kRed},            {sleep(300), "5h 0m", kOrange},
-        {sleep(389), "6h 29m", kOrange},         {sleep(390), "6h 30m", kGreen},
-        {sleep(455), "7h 35m", kGreen},          {sleep(599), "9h 59m", kGreen},
-        {sleep(600), "10h 0m", kRed},            {sleep(0), "0h 0m", kRed},
+        {heart(39, 100), "39~100次", kRed},
+        {heart(40, 140), "40~140次", kOrange},
+        {heart(40, 159), "40~159次", kOrange},
+        {heart(50, 160), "50~160次", kRed},
+        {hrv(20), "20~90/40", kGreen},
+        {hrv(19), "19~90/40", kOrange},
+        {hrv(15), "15~90/40", kOrange},
+        {hrv(14), "14~90/40", kRed},
+        {oxygen(89, 99), "89~99%", kRed},
+        {oxygen(90, 94), "90~94%", kOrange},
+        {oxygen(90, 95), "90~95%", kGreen},
+        {steps(2499), "2499步", kOrange},
+        {steps(999), "999步", kRed},
+        {steps(2500), "2500步", kGreen},
+        {sleep(299), "4h 59m", kRed},
+        {sleep(300), "5h 0m", kOrange},
+        {sleep(389), "6h 29m", kOrange},
+        {sleep(390), "6h 30m", kGreen},
+        {sleep(455), "7h 35m", kGreen},
+        {sleep(599), "9h 59m", kGreen},
+        {sleep(600), "10h 0m", kRed},
+        {sleep(0), "0h 0m", kRed},
         {stress(99), "", kGreen},
     };
     for (const auto& c : cases) {
@@ -117,7 +132,8 @@ TEST(DeviceStats, LabelsAndColours) {
 TEST(DeviceStats, RegisteredTableNames) {
     framework::UserDataFactory factory;
     registerDeviceStatKinds(factory);
-    const auto record = factory.read(Json::parse(R"({"tableName": "stat_sleep", "deepSleep": 60, "lightSleep": 0,
+    const auto record =
+        factory.read(Json::parse(R"({"tableName": "stat_sleep", "deepSleep": 60, "lightSleep": 0,
                                                      "rapidEyeMove": 0, "awake": 0})"));
     const auto* sleep = dynamic_cast<const StatSleep*>(record.get());
     ASSERT_NE(sleep, nullptr);

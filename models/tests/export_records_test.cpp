@@ -22,13 +22,15 @@ QList<ExportColumn> columns() {
 TEST(ExportConfig, DefaultsSpanTheLastWeekOfLocalDays) {
     const QDateTime now(QDate(2025, 3, 5), QTime(0, 0, 30));
     const ExportConfig config = ExportConfig::defaults(now);
-    EXPECT_EQ(config.startTime, QDateTime(QDate(2025, 3, 5), QTime(0, 0)).toMSecsSinceEpoch() - 7 * 86'400'000LL);
+    EXPECT_EQ(config.startTime,
+              QDateTime(QDate(2025, 3, 5), QTime(0, 0)).toMSecsSinceEpoch() - 7 * 86'400'000LL);
     EXPECT_EQ(config.endTime, QDateTime(QDate(2025, 3, 5), QTime(23, 59, 59)).toMSecsSinceEpoch());
-    EXPECT_EQ(framework::toJson(config).dump(),
-              Json::parse(R"({"scheme": "timeSeries", "format": "excel", "startTime": )" +
-                          std::to_string(config.startTime) + R"(, "endTime": )" + std::to_string(config.endTime) +
-                          R"(, "dataTypes": [], "groupId": -1, "completionThreshold": 0.0, "deduplicate": false})")
-                  .dump());
+    EXPECT_EQ(
+        framework::toJson(config).dump(),
+        Json::parse(R"({"scheme": "timeSeries", "format": "excel", "startTime": )" +
+                    std::to_string(config.startTime) + R"(, "endTime": )" + std::to_string(config.endTime) +
+                    R"(, "dataTypes": [], "groupId": -1, "completionThreshold": 0.0, "deduplicate": false})")
+            .dump());
 
     ExportConfig grouped = config;
     grouped.groupId = 12;
@@ -66,25 +68,30 @@ TEST(ExportTables, ExcelRows) {
                                    QDateTime(QDate(2025, 3, 6), QTime(9, 0)));
     cohort.columns = {columns()[1]};
     EXPECT_EQ(cohort.toExcelRows(), (ExcelRows{{"心率"}, {60}}));
-    EXPECT_EQ(cohort.toJson().dump(),
-              R"({"subjectIds":[7,8],"dataTypes":[],"rows":[{"subjectId":7,"nickname":"甲","values":{"hr":60}}],"generatedAt":"2025-03-06T09:00:00.000"})");
+    EXPECT_EQ(
+        cohort.toJson().dump(),
+        R"({"subjectIds":[7,8],"dataTypes":[],"rows":[{"subjectId":7,"nickname":"甲","values":{"hr":60}}],"generatedAt":"2025-03-06T09:00:00.000"})");
 
     const QList<TimeSeriesRow> five(5);
-    CohortMultiSheetData sheets{{1, 2, 3}, {}, {table, empty, SubjectTimeSeriesTable(3, QString(), five, QDateTime())}, {}};
+    CohortMultiSheetData sheets{
+        {1, 2, 3}, {}, {table, empty, SubjectTimeSeriesTable(3, QString(), five, QDateTime())}, {}};
     EXPECT_EQ(sheets.totalRecords(), 7);
     EXPECT_EQ(CohortMultiSheetData().totalRecords(), 0);
-    EXPECT_EQ(test::keysOf(table.toJson()), (std::vector<std::string>{"subjectId", "subjectNickname", "rows", "generatedAt"}));
+    EXPECT_EQ(test::keysOf(table.toJson()),
+              (std::vector<std::string>{"subjectId", "subjectNickname", "rows", "generatedAt"}));
 }
 
 TEST(ExportTables, ResultAndSourceBundleJson) {
     ExportResult failed;
     failed.errorMessage = QStringLiteral("磁盘已满");
     failed.durationMs = 12;
-    EXPECT_EQ(framework::toJson(failed).dump(),
-              R"({"success":false,"filePath":null,"fileSize":0,"recordCount":0,"errorMessage":"磁盘已满","durationMs":12})");
+    EXPECT_EQ(
+        framework::toJson(failed).dump(),
+        R"({"success":false,"filePath":null,"fileSize":0,"recordCount":0,"errorMessage":"磁盘已满","durationMs":12})");
     MultiSourceData bundle;
-    EXPECT_EQ(bundle.toJson().dump(),
-              R"({"twinId":-1,"userId":0,"nickname":"","code":"","quizList":[],"summaryList":[],"healthDataList":null,"patientDataList":null})");
+    EXPECT_EQ(
+        bundle.toJson().dump(),
+        R"({"twinId":-1,"userId":0,"nickname":"","code":"","quizList":[],"summaryList":[],"healthDataList":null,"patientDataList":null})");
 }
 
 TEST(TableGrid, RowsAndLookup) {
@@ -96,7 +103,8 @@ TEST(TableGrid, RowsAndLookup) {
     EXPECT_TRUE(row.getValue(QStringLiteral("timestamp")).is_null());
     EXPECT_EQ(framework::fromJson<TableRow>(Json::parse(R"({"grids": []})")).id, 0);
     EXPECT_THROW(framework::fromJson<TableRow>(Json::parse(R"({"id": 1})")), framework::JsonError);
-    EXPECT_THROW(framework::fromJson<TableRow>(Json::parse(R"({"grids": [{"value": 1}]})")), framework::JsonError);
+    EXPECT_THROW(framework::fromJson<TableRow>(Json::parse(R"({"grids": [{"value": 1}]})")),
+                 framework::JsonError);
     EXPECT_THROW(framework::fromJson<TableHeader>(Json::parse(R"({"label": "心率"})")), framework::JsonError);
 }
 
@@ -107,8 +115,9 @@ TEST(ExportMetadata, Replies) {
     EXPECT_EQ(form.categories.size(), 1);
     const auto quiz = framework::fromJson<QuizMetadata>(Json::parse(
         R"({"jsonId": 3, "text": "PHQ-9", "quizList": [{"nodeId": 4, "text": "情绪"}], "dimList": [{"dimId": "d1", "text": "总分"}]})"));
-    EXPECT_EQ(framework::toJson(quiz).dump(),
-              R"({"jsonId":3,"text":"PHQ-9","quizList":[{"nodeId":4,"text":"情绪"}],"dimList":[{"dimId":"d1","text":"总分"}]})");
+    EXPECT_EQ(
+        framework::toJson(quiz).dump(),
+        R"({"jsonId":3,"text":"PHQ-9","quizList":[{"nodeId":4,"text":"情绪"}],"dimList":[{"dimId":"d1","text":"总分"}]})");
 
     const Json typed = Json::parse(R"({"type": 2, "name": "心率", "headers": []})");
     EXPECT_EQ(framework::toJson(framework::fromJson<PatientMetadataVO>(typed)),
@@ -121,7 +130,8 @@ TEST(ExportMetadata, Replies) {
     EXPECT_TRUE(patient.patIndex.isEmpty());
     EXPECT_TRUE(patient.patIdNo.isEmpty());
     EXPECT_EQ(patient.dataRows[0].rows.size(), 1);
-    EXPECT_THROW(framework::fromJson<DevicesHealthExportVO>(Json::parse(R"({"userId": 1})")), framework::JsonError);
+    EXPECT_THROW(framework::fromJson<DevicesHealthExportVO>(Json::parse(R"({"userId": 1})")),
+                 framework::JsonError);
 }
 
 TEST(ExportRequests, KeyOrder) {
@@ -133,15 +143,17 @@ TEST(ExportRequests, KeyOrder) {
               R"({"userIds":[1],"startTime":4,"endTime":5,"dataTypes":[2,3]})");
     OraPatientsExportRequest hospital;
     hospital.pair = {{QStringLiteral("P1"), QString()}};
-    EXPECT_EQ(framework::toJson(hospital).dump(),
-              R"({"pair":[{"patIndex":"P1","patIdNo":""}],"startTime":0,"endTime":0,"dataTypes":[],"format":null})");
+    EXPECT_EQ(
+        framework::toJson(hospital).dump(),
+        R"({"pair":[{"patIndex":"P1","patIdNo":""}],"startTime":0,"endTime":0,"dataTypes":[],"format":null})");
     EXPECT_EQ(framework::toJson(MetadataRequest{{5, 6}}).dump(), R"({"ids":[5,6]})");
 }
 
 TEST(ExportColumn, EqualByKey) {
     const ExportColumn a{QStringLiteral("hr"), QStringLiteral("心率"), QStringLiteral("device_health")};
     EXPECT_EQ(a, (ExportColumn{QStringLiteral("hr"), QStringLiteral("HR"), QStringLiteral("stats")}));
-    EXPECT_NE(a, (ExportColumn{QStringLiteral("hr2"), QStringLiteral("心率"), QStringLiteral("device_health")}));
+    EXPECT_NE(a,
+              (ExportColumn{QStringLiteral("hr2"), QStringLiteral("心率"), QStringLiteral("device_health")}));
 }
 
 }  // namespace

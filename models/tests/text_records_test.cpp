@@ -20,14 +20,16 @@ namespace {
 using framework::Json;
 
 Json chunkLine(int type, const std::string& jsonl) {
-    Json line = Json::parse(R"({"id": 1, "userId": 2, "datasetId": 3, "status": 1, "createTime": 4, "updateTime": 5})");
+    Json line = Json::parse(
+        R"({"id": 1, "userId": 2, "datasetId": 3, "status": 1, "createTime": 4, "updateTime": 5})");
     line["type"] = type;
     line["jsonl"] = jsonl;
     return line;
 }
 
 Json completionJson() {
-    return Json::parse(R"({"id": 1, "userId": 2, "jsonId": 3, "flowType": 4, "tableId": 5, "tableType": 6, "type": 7,
+    return Json::parse(
+        R"({"id": 1, "userId": 2, "jsonId": 3, "flowType": 4, "tableId": 5, "tableType": 6, "type": 7,
                            "output": "一/\n二/三/\n", "model": "m", "temperature": 1, "score": 0, "status": 1,
                            "createTime": 0, "updateTime": 0, "good": 1, "bad": 0, "comment": 0})");
 }
@@ -42,7 +44,8 @@ TEST(DwdChunkJsonl, DecodesItsChunkOnce) {
     EXPECT_EQ(&line.message(), &first) << "decoded once, then kept";
     EXPECT_EQ(framework::toJson(line).at("jsonl"), chunk);
     EXPECT_EQ(test::keysOf(framework::toJson(line)),
-              (std::vector<std::string>{"id", "userId", "datasetId", "jsonl", "type", "status", "createTime", "updateTime"}));
+              (std::vector<std::string>{"id", "userId", "datasetId", "jsonl", "type", "status", "createTime",
+                                        "updateTime"}));
 
     const auto other = framework::fromJson<DwdChunkJsonl>(chunkLine(20, chunk));
     EXPECT_THROW(other.message(), framework::JsonError);
@@ -64,7 +67,8 @@ TEST(DwdGptCompletions, ReadsWritesAndShows) {
     EXPECT_EQ(written.size(), 23u);
     EXPECT_EQ(written.at("temperature").dump(), "1.0");
     EXPECT_TRUE(written.at("comments").is_null());
-    EXPECT_EQ(completion.createTimeStr(), QDateTime::fromMSecsSinceEpoch(0).toString(QStringLiteral("MM-dd HH:mm")));
+    EXPECT_EQ(completion.createTimeStr(),
+              QDateTime::fromMSecsSinceEpoch(0).toString(QStringLiteral("MM-dd HH:mm")));
     EXPECT_EQ(completion.outputStr(), QStringLiteral("一\n二/三\n"));
 
     DwdGptCompletions oneLine = completion;
@@ -82,8 +86,9 @@ TEST(DwdGptCompletions, ReadsWritesAndShows) {
     Json noGood = completionJson();
     noGood.erase("good");
     EXPECT_THROW(framework::fromJson<DwdGptCompletions>(noGood), framework::JsonError);
-    EXPECT_THROW(framework::fromJson<CommentDetailItem>(Json::parse(R"({"id": 1, "userId": 2, "createTime": 3})")),
-                 framework::JsonError);
+    EXPECT_THROW(
+        framework::fromJson<CommentDetailItem>(Json::parse(R"({"id": 1, "userId": 2, "createTime": 3})")),
+        framework::JsonError);
 }
 
 TEST(CategoryItemData, ContentAndValueFirst) {
@@ -108,22 +113,31 @@ TEST(CategoryItemData, ContentAndValueFirst) {
         EXPECT_EQ(item.content(), QString::fromUtf8(c.content)) << c.item;
         EXPECT_EQ(item.valueFirst(), QString::fromUtf8(c.valueFirst)) << c.item;
     }
-    for (const auto& [text, expected] : std::initializer_list<std::pair<const char*, bool>>{
-             {"08:30", true}, {"08:30:15", true}, {"8:3", false}, {"2025-03-05 08:30", false}, {"0830", false}}) {
+    for (const auto& [text, expected] :
+         std::initializer_list<std::pair<const char*, bool>>{{"08:30", true},
+                                                             {"08:30:15", true},
+                                                             {"8:3", false},
+                                                             {"2025-03-05 08:30", false},
+                                                             {"0830", false}}) {
         EXPECT_EQ(CategoryItemData::isTime(QString::fromUtf8(text)), expected) << text;
     }
     EXPECT_FALSE(CategoryItemData::isTime(std::nullopt));
 
-    const auto a = framework::fromJson<CategoryItemData>(Json::parse(R"({"nodeId": 4, "icon": "", "key": "k", "value": 1})"));
-    const auto b = framework::fromJson<CategoryItemData>(Json::parse(R"({"nodeId": 4, "icon": "i", "key": "j", "value": 2})"));
+    const auto a = framework::fromJson<CategoryItemData>(
+        Json::parse(R"({"nodeId": 4, "icon": "", "key": "k", "value": 1})"));
+    const auto b = framework::fromJson<CategoryItemData>(
+        Json::parse(R"({"nodeId": 4, "icon": "i", "key": "j", "value": 2})"));
     EXPECT_EQ(a, b);
     EXPECT_EQ(QSet<CategoryItemData>({a, b}).size(), 1);
-    EXPECT_EQ(framework::toJson(a).dump(), R"({"nodeId":4,"icon":"","text":null,"key":"k","label":null,"value":1})");
-    EXPECT_THROW(framework::fromJson<CategoryItemData>(Json::parse(R"({"nodeId": 4, "icon": ""})")), framework::JsonError);
+    EXPECT_EQ(framework::toJson(a).dump(),
+              R"({"nodeId":4,"icon":"","text":null,"key":"k","label":null,"value":1})");
+    EXPECT_THROW(framework::fromJson<CategoryItemData>(Json::parse(R"({"nodeId": 4, "icon": ""})")),
+                 framework::JsonError);
 }
 
 TEST(SubjectRecords, QuizAndSummaryKeys) {
-    const auto quiz = framework::fromJson<UserQuiz>(Json::parse(R"({"id": 12.9, "userId": 3, "type": 5, "title": "t"})"));
+    const auto quiz =
+        framework::fromJson<UserQuiz>(Json::parse(R"({"id": 12.9, "userId": 3, "type": 5, "title": "t"})"));
     EXPECT_EQ(quiz.id, 12);
     EXPECT_EQ(quiz.startTime, 0);
     EXPECT_FALSE(quiz.type) << "the questionnaire result carries no type";
@@ -154,7 +168,8 @@ TEST(SubjectRecords, QuizAndSummaryKeys) {
     framework::UserDataFactory factory;
     UserQuiz::registerKind(factory);
     UserSummary::registerKind(factory);
-    EXPECT_NE(dynamic_cast<const UserQuiz*>(factory.read(Json::parse(R"({"tableName": "user_quiz", "id": 1, "userId": 2})")).get()),
+    EXPECT_NE(dynamic_cast<const UserQuiz*>(
+                  factory.read(Json::parse(R"({"tableName": "user_quiz", "id": 1, "userId": 2})")).get()),
               nullptr);
 }
 

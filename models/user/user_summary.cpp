@@ -59,7 +59,8 @@ QList<CategoryItemData> UserSummary::categories() const {
     framework::JsonParseFailure failure;
     const framework::Json parsed = framework::parseJson(QByteArrayView(summary.toUtf8()), &failure);
     if (parsed.is_discarded()) {
-        throw framework::JsonError(QStringLiteral("summary: ") + failure.describe(), QStringLiteral("summary"));
+        throw framework::JsonError(QStringLiteral("summary: ") + failure.describe(),
+                                   QStringLiteral("summary"));
     }
     return framework::listFromJson<CategoryItemData>(parsed);
 }

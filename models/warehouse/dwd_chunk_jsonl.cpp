@@ -29,7 +29,8 @@ const EmbeddingChunk& DwdChunkJsonl::message() const {
         return *message_;
     }
     if (type != kEmbeddingChunkType) {
-        throw framework::JsonError(QStringLiteral("line of type %1 holds no chunk").arg(type), QStringLiteral("type"));
+        throw framework::JsonError(QStringLiteral("line of type %1 holds no chunk").arg(type),
+                                   QStringLiteral("type"));
     }
     framework::JsonParseFailure failure;
     const framework::Json document = framework::parseJson(QByteArrayView(jsonl.toUtf8()), &failure);

@@ -33,9 +33,9 @@ struct DwdGptCompletions {
     int status = 0;
     qint64 createTime = 0;  // ms
     qint64 updateTime = 0;  // ms
-    int good = 0;     // positive ratings
-    int bad = 0;      // negative ratings
-    int comment = 0;  // number of comments
+    int good = 0;           // positive ratings
+    int bad = 0;            // negative ratings
+    int comment = 0;        // number of comments
     // Whether the card lists the comments; not written.
     bool showComments = false;
 
