@@ -84,6 +84,25 @@ inline std::vector<std::string> datasetRowTexts() {
             "\"status\":1,\"source\":\"s\",\"input\":\"i\",\"output\":\"o\"}"};
 }
 
+// Wearable, chart and text records as the backend sends them.
+inline std::vector<std::string> deviceRecordTexts() {
+    return {
+        "{\"sleepList\":[{\"deviceId\":1,\"recordTime\":1700000000000,\"arraySleepQuality\":\"1,2,7,3\","
+        "\"sleepUnitLength\":1}],\"hrvList\":[{\"deviceId\":1,\"recordTime\":0,\"hrv\":1,\"vascularAging\":1,"
+        "\"stress\":1,\"highBloodPressure\":1,\"lowBloodPressure\":1,\"heartRate\":1}]}",
+        "{\"stat7SleepPage\":{\"page\":{\"current\":1,\"size\":7,\"total\":1},\"result\":[{\"deepSleep\":1,"
+        "\"lightSleep\":2,\"rapidEyeMove\":3,\"awake\":4}]}}",
+        "{\"id\":1,\"userId\":2,\"name\":\"n\",\"macName\":\"m\",\"macAddress\":\"a\",\"type\":1,"
+        "\"status\":0,\"createTime\":1,\"updateTime\":2,\"merchant\":\"m\",\"reportTime\":0,\"batteryLevel\":80,"
+        "\"logs\":\"[\\\"a\\\",1]\"}",
+        "{\"xAxis\":{\"type\":\"category\",\"data\":[\"a\"]},\"yAxis\":{\"type\":\"value\"},"
+        "\"series\":[{\"data\":[1],\"type\":\"bar\",\"color\":-1}]}",
+        "{\"spo2List\":[{\"deviceId\":1,\"recordTime\":-9223372036854775808,\"bloodOxygen\":1},"
+        "{\"deviceId\":1,\"recordTime\":9223372036854775807,\"bloodOxygen\":1}]}",
+        "{\"id\":1,\"userId\":2,\"datasetId\":3,\"jsonl\":\"{}\",\"type\":30,\"status\":1,\"createTime\":4,"
+        "\"updateTime\":5}"};
+}
+
 // Whole files of the box store, the preference store and the stand-in backend.
 inline std::string boxFileTooDeep(int depth = 55000) {
     return "{\"k\":" + nested(depth) + "}";

@@ -44,7 +44,10 @@
 #include "framework/stores/helper_backed_preferences.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
+#include "models/devices/device_stat_kinds.h"
 #include "models/studio/studio_insight.h"
+#include "models/user/user_quiz.h"
+#include "models/user/user_summary.h"
 #include "plat/plugin_registry.h"
 #include "plat/services/preferences.h"
 #include "plat/services/secure_store.h"
@@ -130,6 +133,9 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     installPreferenceFamilySource();
     // Kinds of user data rows read inside mixed lists.
     models::StudioInsight::registerKind(UserDataFactory::shared());
+    models::registerDeviceStatKinds(UserDataFactory::shared());
+    models::UserQuiz::registerKind(UserDataFactory::shared());
+    models::UserSummary::registerKind(UserDataFactory::shared());
 
     // Error and application stores.
     locator.registerFactory<ErrorStore>([&clock] { return std::make_shared<ErrorStore>(clock); });

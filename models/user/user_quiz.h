@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/core/record.h"
+#include "framework/models/user_data/user_data.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace qd::framework {
+class UserDataFactory;
+}
+
+namespace qd::models {
+
+// A subject's questionnaire result ("user_quiz"). Neither reads nor writes `type`, `title`,
+// `tableName`, `dateTime` and `chatId`.
+struct UserQuiz : framework::UserData {
+    qint64 nodeId = -1;
+    qint64 groupId = -1;
+    qint64 taskId = -1;
+    qint64 stage = -1;
+    qint64 value = -1;
+    QString scores;                  // JSON object text keyed by question node id
+    std::optional<QString> results;  // JSON text of the scored dimensions
+    std::optional<QString> simples;
+    std::optional<QString> kvs;
+    qint64 updateTime = 0;
+    qint64 status = -1;
+    QString phase = QStringLiteral("0W");  // follow-up phase
+    std::optional<QString> twinName;
+    std::optional<QString> twinNum;
+    QString detail;
+
+    UserQuiz();
+
+    static const framework::RecordSchema<UserQuiz>& schema();
+    framework::Json toJson() const override;
+
+    static void registerKind(framework::UserDataFactory& factory);
+};
+
+}  // namespace qd::models
