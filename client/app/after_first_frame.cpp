@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -90,9 +89,9 @@ void AfterFirstFrame::whenPainted(QObject* context, std::function<void()> work) 
 void AfterFirstFrame::cancelRunWork() {
     Gate& g = gate();
     g.runContext.reset();  // also drops what is already queued on it
-    g.waiting.erase(std::remove_if(g.waiting.begin(), g.waiting.end(),
-                                   [](const Waiting& entry) { return !entry.context; }),
-                    g.waiting.end());
+    // What still waits for the first frame was given during this run, whatever its context: a
+    // context the work itself keeps alive would otherwise carry it into the next run.
+    g.waiting.clear();
 }
 
 AfterFirstFrame::AfterFirstFrame(QWidget* window, std::function<void()> work)

@@ -27,8 +27,9 @@ public:
     // Nothing runs when `context` is gone by then; work without a context belongs to the current
     // application run.
     static void whenPainted(QObject* context, std::function<void()> work);
-    // Ends the application run's work that has not run yet: it would reach services already torn
-    // down. Called when the application shuts down.
+    // Ends the application run's work that has not run yet: all that still waits for the first
+    // frame, and what was queued without a context; it would reach services already torn down.
+    // Called when the application shuts down.
     static void cancelRunWork();
 
 protected:

@@ -120,5 +120,18 @@ TEST(AfterFirstFrame, WorkOfARunThatShutDownIsDropped) {
     EXPECT_TRUE(test::waitUntil([&] { return runs == 1; }, 5000)) << "the next run's work still runs";
 }
 
+// Work whose context outlives the run (a store the work itself holds) is the run's all the same.
+TEST(AfterFirstFrame, WorkWaitingWithALiveContextIsDroppedAtShutdown) {
+    int runs = 0;
+    auto context = std::make_shared<QObject>();
+    auto window = std::make_unique<QWidget>();
+    AfterFirstFrame::watch(window.get());
+    AfterFirstFrame::whenPainted(context.get(), [&runs, context] { ++runs; });
+    AfterFirstFrame::cancelRunWork();
+    window.reset();  // the gate opens
+    test::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(runs, 0);
+}
+
 }  // namespace
 }  // namespace qd::client

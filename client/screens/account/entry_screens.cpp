@@ -131,8 +131,12 @@ LoadingScreen::LoadingScreen(QWidget* parent) : LightScreen(parent) {
     if (!auth->initStarted) {
         auth->initStarted = true;
         // Its first request starts the network stack, which the first frame need not wait for.
-        AfterFirstFrame::whenPainted(auth.get(), [auth] {
-            framework::detachTask(decideStart(auth), QStringLiteral("start decision"));
+        // The store is the context and is not kept alive by the work: once the application run
+        // that made it ends, the decision is dropped with it.
+        AfterFirstFrame::whenPainted(auth.get(), [weak = std::weak_ptr<AuthStore>(auth)] {
+            if (const auto store = weak.lock()) {
+                framework::detachTask(decideStart(store), QStringLiteral("start decision"));
+            }
         });
     }
 }
