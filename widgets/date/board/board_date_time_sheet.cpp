@@ -52,6 +52,10 @@ BoardDateTimeSheet::BoardDateTimeSheet(DateTimePickerType type, const std::optio
     connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setSlide(v.toDouble()); });
 }
 
+bool BoardDateTimeSheet::isSliding() const {
+    return slide_->state() == QAbstractAnimation::Running;
+}
+
 QSize BoardDateTimeSheet::sizeHint() const {
     return QSize(content_->sizeHint().width(), content_->preferredHeight() + int(keyboardInset_));
 }

@@ -45,6 +45,8 @@ public:
                        framework::Clock& clock, bool enableDrag, QWidget* parent = nullptr);
 
     const QDateTime& date() const { return date_; }
+    // True while it rises or slides back after a drag.
+    bool isSliding() const;
     SingleBoardDateTimeContent* content() const { return content_; }
     // The keyboard inset under the content; a desktop has none.
     void setKeyboardInset(double inset);
