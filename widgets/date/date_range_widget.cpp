@@ -19,15 +19,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcRange, "quillondesk.widgets.date")
 
-QToolButton* arrowButton(const QString& icon, QWidget* parent) {
+QToolButton* arrowButton(QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setIconSize(QSize(25, 25));
     button->setCursor(Qt::PointingHandCursor);
-    const auto& theme = framework::currentTheme();
-    const QColor colour = theme.textTheme.bodyLarge.color.isValid() ? theme.textTheme.bodyLarge.color
-                                                                    : theme.colorScheme.onSurface;
-    button->setIcon(framework::svgIcon(framework::materialIconPath(icon), colour));
     return button;
 }
 
@@ -46,8 +42,9 @@ DateRangeWidget::DateRangeWidget(DateRangeController& controller, int maxDays, f
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    back_ = arrowButton(QStringLiteral("chevron_left"), this);
-    forward_ = arrowButton(QStringLiteral("chevron_right"), this);
+    back_ = arrowButton(this);
+    forward_ = arrowButton(this);
+    paintArrows();
     back_->setObjectName(QStringLiteral("rangeStepBack"));
     forward_->setObjectName(QStringLiteral("rangeStepForward"));
     connect(back_, &QToolButton::clicked, this, [this] {
@@ -74,6 +71,21 @@ DateRangeWidget::DateRangeWidget(DateRangeController& controller, int maxDays, f
     row->addWidget(forward_);
     row->addStretch(1);
     connect(controller_, &DateRangeController::changed, this, &DateRangeWidget::changeData);
+}
+
+void DateRangeWidget::paintArrows() {
+    const auto& theme = framework::currentTheme();
+    const QColor colour = theme.textTheme.bodyLarge.color.isValid() ? theme.textTheme.bodyLarge.color
+                                                                    : theme.colorScheme.onSurface;
+    back_->setIcon(framework::svgIcon(framework::materialIconPath(QStringLiteral("chevron_left")), colour));
+    forward_->setIcon(framework::svgIcon(framework::materialIconPath(QStringLiteral("chevron_right")), colour));
+}
+
+void DateRangeWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        paintArrows();
+    }
+    QWidget::changeEvent(event);
 }
 
 void DateRangeWidget::changeData() {

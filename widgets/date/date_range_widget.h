@@ -43,7 +43,11 @@ public:
     QCoro::Task<std::optional<DateRange>> showDateRangePickerDialogOnWidget(QWidget* widgetContext,
                                                                             RangePickerBuilder pickerBuilder);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void paintArrows();
     void changeData();
     void onConfirm();
 

@@ -130,6 +130,16 @@ QPoint DateRangePickerWidget::tileCentre(const QDate& date) const {
     return {};
 }
 
+int DateRangePickerWidget::markedPreset() const {
+    const auto current = controller_->dateRange();
+    for (int i = 0; current && i < options_.presets.size(); ++i) {
+        if (options_.presets.at(i).dateRange == *current) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 QPoint DateRangePickerWidget::presetCentre(int index) const {
     return QPoint(kPresetWidth / 2, 8 + index * kPresetRowHeight + kPresetRowHeight / 2);
 }

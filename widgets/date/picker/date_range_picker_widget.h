@@ -50,6 +50,8 @@ public:
 
     // The centre of `date`'s tile in the left (0) or right (1) month, or an invalid point.
     QPoint tileCentre(const QDate& date) const;
+    // The first preset whose range equals the selection (by calendar days), or -1.
+    int markedPreset() const;
     // The centre of the preset row `index`.
     QPoint presetCentre(int index) const;
     QToolButton* previousButton() const { return previous_; }

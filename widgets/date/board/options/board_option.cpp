@@ -29,6 +29,10 @@ QColor BoardDateTimeOptions::activeColor(const framework::ThemeData& theme) {
     return theme.colorScheme.primary;
 }
 
+QColor BoardDateTimeOptions::activeTextColor(const framework::ThemeData& theme) {
+    return theme.brightness == framework::Brightness::Dark ? theme.colorScheme.onPrimary : QColor(Qt::white);
+}
+
 std::unique_ptr<BoardDateTimeCommonResult> BoardDateTimeCommonResult::init(DateTimePickerType type,
                                                                            const QDateTime& value) {
     const QDate d = value.date();

@@ -38,7 +38,9 @@ struct BoardDateTimeOptions {
     static QColor foregroundColor(const framework::ThemeData& theme);  // card colour
     static QColor textColor(const framework::ThemeData& theme);        // large body text
     static QColor activeColor(const framework::ThemeData& theme);      // primary
-    static QColor activeTextColor() { return QColor(Qt::white); }
+    // White on the active colour; in the dark theme, whose primary colour is light, the theme's
+    // on-primary colour, so the text stays readable.
+    static QColor activeTextColor(const framework::ThemeData& theme);
 };
 
 // The record made from the sheet's value after every change; the kind follows the picker type.

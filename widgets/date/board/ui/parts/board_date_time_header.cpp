@@ -57,7 +57,7 @@ void HeaderTextButton::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(box, 4, 4);
     framework::TextStyle style = theme.textTheme.bodySmall;
     p.setFont(style.applyTo(font()));
-    p.setPen(selected_ ? BoardDateTimeOptions::activeTextColor()
+    p.setPen(selected_ ? BoardDateTimeOptions::activeTextColor(theme)
                        : withAlpha(BoardDateTimeOptions::textColor(theme), 0.9));
     p.drawText(box, Qt::AlignCenter, text());
 }

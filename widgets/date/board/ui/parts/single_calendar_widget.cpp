@@ -308,7 +308,7 @@ void SingleCalendarWidget::paintPage(QPainter& p, int page, double dx) const {
             p.setBrush(BoardDateTimeOptions::activeColor(theme));
             p.drawEllipse(QRectF(circle.center().x() - d / 2, circle.center().y() - d / 2, d, d));
         }
-        p.setPen(selected ? BoardDateTimeOptions::activeTextColor() : dayTextColor(date.dayOfWeek(), disabled));
+        p.setPen(selected ? BoardDateTimeOptions::activeTextColor(theme) : dayTextColor(date.dayOfWeek(), disabled));
         p.drawText(box, Qt::AlignCenter, QString::number(day));
     }
     p.restore();
