@@ -381,6 +381,39 @@ TEST_F(SheetTest, CalendarArrowsStopAtTheFirstAndLastMonth) {
     EXPECT_FALSE(lastCalendar.forwardArrow()->isEnabled());
 }
 
+TEST_F(SheetTest, CalendarPagesStartOnSundayAndTheToggleIconTurnsAtHalfway) {
+    struct Case {
+        QDate month;
+        int firstColumn;
+        int lastDay;
+    };
+    const Case cases[] = {
+        {QDate(2023, 10, 1), 0, 31},  // begins on a Sunday: no empty cells
+        {QDate(2024, 6, 1), 6, 30},   // begins on a Saturday: six empty cells
+        {QDate(2024, 2, 1), 4, 29},
+        {QDate(2023, 2, 1), 3, 28},
+    };
+    for (const auto& c : cases) {
+        DateTimeNotifier value(QDateTime(c.month.addDays(3), QTime(8, 0), Qt::LocalTime));
+        SingleCalendarWidget calendar(false, false, value, [](const QDateTime&) {});
+        calendar.resize(560, 480);
+        // The days sharing the first row with the 1st tell how many cells stay empty before it.
+        const int firstRow = calendar.cellCentre(c.month).y();
+        int daysInFirstRow = 0;
+        for (int d = 0; d < 7; ++d) {
+            daysInFirstRow += calendar.cellCentre(c.month.addDays(d)).y() == firstRow ? 1 : 0;
+        }
+        EXPECT_EQ(7 - daysInFirstRow, c.firstColumn) << c.month.toString(Qt::ISODate).toStdString();
+        EXPECT_FALSE(calendar.cellCentre(QDate(c.month.year(), c.month.month(), c.lastDay)).isNull());
+        EXPECT_TRUE(calendar.cellCentre(c.month.addDays(c.lastDay)).isNull()) << "the next month is not on the page";
+    }
+    CalendarToggleButton toggle;
+    toggle.setProgress(0.5);
+    EXPECT_FALSE(toggle.showsDayIcon());
+    toggle.setProgress(0.51);
+    EXPECT_TRUE(toggle.showsDayIcon());
+}
+
 TEST_F(SheetTest, HeaderChoicesAcrossMidnightOnTheFakeClock) {
     clock.setNowMs(ms(at(2024, 1, 15, 23, 59, 30)));
     BoardDateTimeSheet* sheet = open(DateTimePickerType::datetime, at(2024, 1, 15, 12, 0));

@@ -90,7 +90,9 @@ void BoardDateTimeSheet::showEvent(QShowEvent* event) {
         !property("risen").toBool()) {
         setProperty("risen", true);
         slide_->setDuration(kRiseMs);
-        slide_->setStartValue(double(content_->preferredHeight()));
+        // From below the window's bottom edge, whichever layout the first resize picks.
+        const QWidget* area = parentWidget();
+        slide_->setStartValue(double(area != nullptr ? area->height() : content_->preferredHeight()));
         slide_->setEndValue(0.0);
         slide_->start();
     }

@@ -90,6 +90,10 @@ void DuringCalendarWidget::paintEvent(QPaintEvent*) {
     p.drawText(QRect(0, top + 56 + 16, width(), textHeight), Qt::AlignCenter, QStringLiteral("Close Keyboard"));
 }
 
+void DuringCalendarWidget::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
 void DuringCalendarWidget::mouseReleaseEvent(QMouseEvent*) {
     if (onTap_) {
         onTap_();

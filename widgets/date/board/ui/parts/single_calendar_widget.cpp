@@ -203,6 +203,11 @@ QPoint SingleCalendarWidget::cellCentre(const QDate& date) const {
     return QPointF(grid.left() + (index % 7 + 0.5) * cell, grid.top() + (index / 7 + 0.5) * cell).toPoint();
 }
 
+void SingleCalendarWidget::mousePressEvent(QMouseEvent* event) {
+    // Taps belong to the calendar; they never start a drag of the sheet behind it.
+    event->accept();
+}
+
 void SingleCalendarWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || isAnimating()) {
         return;
