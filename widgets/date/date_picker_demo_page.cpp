@@ -23,7 +23,8 @@ QWidget* presetPicker(framework::Clock& clock, QWidget* context, const RangeRepo
     options.minDays = 1;
     options.maxDays = 150;
     for (int days : {3, 7, 14, 30}) {
-        options.presets << QuickDateRange{DateRange(now.addDays(-days), now), QStringLiteral("最近 %1 天").arg(days)};
+        options.presets << QuickDateRange{DateRange(now.addDays(-days), now),
+                                          QStringLiteral("最近 %1 天").arg(days)};
     }
     options.onRangeChanged = report;
     return new DateRangePickerWidget(std::move(options), clock, context);
@@ -31,13 +32,17 @@ QWidget* presetPicker(framework::Clock& clock, QWidget* context, const RangeRepo
 
 QCoro::Task<std::optional<DateRange>> openAnchored(QWidget* context, RangePickerBuilder builder) {
     const QPoint anchor = context->mapToGlobal(QPoint(0, context->height() + 4));
-    co_return co_await showDateRangePickerDialog(context, std::move(builder), nullptr, QColor(0, 0, 0, 40), anchor);
+    co_return co_await showDateRangePickerDialog(context, std::move(builder), nullptr, QColor(0, 0, 0, 40),
+                                                 anchor);
 }
 
 }  // namespace
 
 DatePickerDemoPage::DatePickerDemoPage(framework::Clock& clock, QWidget* parent)
-    : QWidget(parent), clock_(clock), controller_(new DateRangeController(clock, 7, this)), result_(new QLabel(this)) {
+    : QWidget(parent),
+      clock_(clock),
+      controller_(new DateRangeController(clock, 7, this)),
+      result_(new QLabel(this)) {
     setObjectName(QStringLiteral("datePickerDemo"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 32, 32, 32);
@@ -51,9 +56,8 @@ DatePickerDemoPage::DatePickerDemoPage(framework::Clock& clock, QWidget* parent)
     for (const auto& [label, type] : sheets) {
         auto* button = new QPushButton(QString::fromUtf8(label), this);
         const DateTimePickerType kind = type;
-        connect(button, &QPushButton::clicked, this, [this, kind] {
-            framework::detachTask(pick(this, kind), QStringLiteral("date sheet demo"));
-        });
+        connect(button, &QPushButton::clicked, this,
+                [this, kind] { framework::detachTask(pick(this, kind), QStringLiteral("date sheet demo")); });
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
@@ -71,7 +75,10 @@ DatePickerDemoPage::DatePickerDemoPage(framework::Clock& clock, QWidget* parent)
                 (*holder)->setSelectedRange(range);
             }
         },
-        [](QWidget* context, RangePickerBuilder builder) { return openAnchored(context, std::move(builder)); }, this);
+        [](QWidget* context, RangePickerBuilder builder) {
+            return openAnchored(context, std::move(builder));
+        },
+        this);
     *holder = field;
     field->setFixedWidth(320);
     column->addWidget(field);
@@ -88,18 +95,19 @@ QCoro::Task<> DatePickerDemoPage::pick(QPointer<DatePickerDemoPage> page, DateTi
     const QDateTime start = page->clock_.now();
     std::optional<QDateTime> picked;
     switch (type) {
-    case DateTimePickerType::date:
-        picked = co_await showBoardDateTimePickerForDate(page, start, settings);
-        break;
-    case DateTimePickerType::time:
-        picked = co_await showBoardDateTimePickerForTime(page, start, settings);
-        break;
-    case DateTimePickerType::datetime:
-        picked = co_await showBoardDateTimePickerForDateTime(page, settings);
-        break;
+        case DateTimePickerType::date:
+            picked = co_await showBoardDateTimePickerForDate(page, start, settings);
+            break;
+        case DateTimePickerType::time:
+            picked = co_await showBoardDateTimePickerForTime(page, start, settings);
+            break;
+        case DateTimePickerType::datetime:
+            picked = co_await showBoardDateTimePickerForDateTime(page, settings);
+            break;
     }
     if (page != nullptr) {
-        page->result_->setText(picked ? picked->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QStringLiteral("未选择"));
+        page->result_->setText(picked ? picked->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                      : QStringLiteral("未选择"));
     }
 }
 

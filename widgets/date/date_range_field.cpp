@@ -64,19 +64,21 @@ void DateRangeField::paintEvent(QPaintEvent*) {
     const QColor text = theme.textTheme.bodyLarge.color.isValid() ? theme.textTheme.bodyLarge.color
                                                                   : theme.colorScheme.onSurface;
     p.setPen(text);
-    p.drawText(QRectF(0, hintVisible() ? 14 : 0, width(), height() - (hintVisible() ? 14 : 0)), Qt::AlignCenter,
-               this->text());
+    p.drawText(QRectF(0, hintVisible() ? 14 : 0, width(), height() - (hintVisible() ? 14 : 0)),
+               Qt::AlignCenter, this->text());
 }
 
 void DateRangeField::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        framework::detachTask(generateOnTap(this, showPicker_, pickerBuilder_), QStringLiteral("date range field"));
+        framework::detachTask(generateOnTap(this, showPicker_, pickerBuilder_),
+                              QStringLiteral("date range field"));
     }
 }
 
 void DateRangeField::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        framework::detachTask(generateOnTap(this, showPicker_, pickerBuilder_), QStringLiteral("date range field"));
+        framework::detachTask(generateOnTap(this, showPicker_, pickerBuilder_),
+                              QStringLiteral("date range field"));
         return;
     }
     QWidget::keyPressEvent(event);

@@ -27,11 +27,12 @@ class DateRangeField : public QWidget {
     Q_OBJECT
 
 public:
-    using ShowPicker =
-        std::function<QCoro::Task<std::optional<DateRange>>(QWidget* widgetContext, RangePickerBuilder pickerBuilder)>;
+    using ShowPicker = std::function<QCoro::Task<std::optional<DateRange>>(QWidget* widgetContext,
+                                                                           RangePickerBuilder pickerBuilder)>;
 
     DateRangeField(RangePickerBuilder pickerBuilder, RangeFieldDecoration decoration,
-                   std::optional<DateRange> selectedRange, std::function<void(const std::optional<DateRange>&)> onRangeSelected,
+                   std::optional<DateRange> selectedRange,
+                   std::function<void(const std::optional<DateRange>&)> onRangeSelected,
                    ShowPicker showPicker, QWidget* parent = nullptr);
 
     void setSelectedRange(const std::optional<DateRange>& range);

@@ -32,8 +32,8 @@ void closeOverlay(QWidget* within, const QVariant& value) {
 
 }  // namespace
 
-DateRangePickerDialog::DateRangePickerDialog(const RangePickerBuilder& pickerBuilder, RangeFooterBuilder footerBuilder,
-                                             QWidget* parent)
+DateRangePickerDialog::DateRangePickerDialog(const RangePickerBuilder& pickerBuilder,
+                                             RangeFooterBuilder footerBuilder, QWidget* parent)
     : QWidget(parent), footerBuilder_(std::move(footerBuilder)), column_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("dateRangePickerDialog"));
     column_->setContentsMargins(kShadowRoom + 8, kShadowRoom + 8, kShadowRoom + 8, kShadowRoom + 4);
@@ -59,7 +59,8 @@ void DateRangePickerDialog::rebuildFooter() {
         column_->removeWidget(footer_);
         footer_->deleteLater();
     }
-    footer_ = footerBuilder_ ? footerBuilder_(selectedDateRange_) : new DateRangePickerDialogFooter(selectedDateRange_);
+    footer_ = footerBuilder_ ? footerBuilder_(selectedDateRange_)
+                             : new DateRangePickerDialogFooter(selectedDateRange_);
     footer_->setParent(this);
     column_->addWidget(footer_, 0, Qt::AlignRight);
     footer_->show();
@@ -72,12 +73,13 @@ void DateRangePickerDialog::paintEvent(QPaintEvent*) {
     card.fill = framework::paperColor(Qt::white);
     card.radii = framework::CornerRadii::all(8);
     card.shadows = {framework::BoxShadow{QColor(0, 0, 0, 51), QPointF(0, 2), 4, 2}};
-    framework::paintBox(p, QRectF(rect()).adjusted(kShadowRoom, kShadowRoom, -kShadowRoom, -kShadowRoom), card);
+    framework::paintBox(p, QRectF(rect()).adjusted(kShadowRoom, kShadowRoom, -kShadowRoom, -kShadowRoom),
+                        card);
 }
 
 DateRangePickerDialogFooter::DateRangePickerDialogFooter(std::optional<DateRange> selectedDateRange,
-                                                         const QString& cancelText, const QString& confirmText,
-                                                         QWidget* parent)
+                                                         const QString& cancelText,
+                                                         const QString& confirmText, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
@@ -94,7 +96,8 @@ DateRangePickerDialogFooter::DateRangePickerDialogFooter(std::optional<DateRange
 CustomDateRangePickerDialogFooter::CustomDateRangePickerDialogFooter(const QString& cancelText,
                                                                      const QString& confirmText,
                                                                      std::function<void()> onConfirm,
-                                                                     std::function<void()> onCancel, QWidget* parent)
+                                                                     std::function<void()> onCancel,
+                                                                     QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
@@ -118,9 +121,10 @@ CustomDateRangePickerDialogFooter::CustomDateRangePickerDialogFooter(const QStri
     });
 }
 
-QCoro::Task<std::optional<DateRange>> showDateRangePickerDialog(QWidget* context, RangePickerBuilder pickerBuilder,
-                                                                RangeFooterBuilder footerBuilder, QColor barrierColor,
-                                                                QPoint offset) {
+QCoro::Task<std::optional<DateRange>> showDateRangePickerDialog(QWidget* context,
+                                                                RangePickerBuilder pickerBuilder,
+                                                                RangeFooterBuilder footerBuilder,
+                                                                QColor barrierColor, QPoint offset) {
     auto* dialog = new DateRangePickerDialog(pickerBuilder, std::move(footerBuilder));
     framework::ModalOverlayOptions options;
     options.barrierColor = barrierColor;
@@ -133,8 +137,10 @@ QCoro::Task<std::optional<DateRange>> showDateRangePickerDialog(QWidget* context
         const QPoint local = overlay != nullptr ? overlay->mapFromGlobal(offset) : offset;
         // The card's own corner sits at the offset; keep it inside the window.
         QPoint topLeft = local - QPoint(kShadowRoom, kShadowRoom);
-        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+        topLeft.setX(
+            std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        topLeft.setY(
+            std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
         return QRect(topLeft, size);
     };
     const QVariant value = co_await framework::ModalOverlay::open(context, dialog, true, std::move(options));

@@ -56,7 +56,8 @@ class DateRangePickerDialogFooter : public QWidget {
 public:
     DateRangePickerDialogFooter(std::optional<DateRange> selectedDateRange,
                                 const QString& cancelText = QStringLiteral("取消"),
-                                const QString& confirmText = QStringLiteral("确认"), QWidget* parent = nullptr);
+                                const QString& confirmText = QStringLiteral("确认"),
+                                QWidget* parent = nullptr);
 };
 
 // Two text buttons that run the caller's actions; both close the dialog without a value.
@@ -71,8 +72,9 @@ public:
 
 // Opens the dialog with its top-left corner at `offset` (global coordinates) over a barrier of
 // `barrierColor`; a press on the barrier closes it. Completes with the value it was closed with.
-QCoro::Task<std::optional<DateRange>> showDateRangePickerDialog(QWidget* context, RangePickerBuilder pickerBuilder,
-                                                                RangeFooterBuilder footerBuilder, QColor barrierColor,
-                                                                QPoint offset);
+QCoro::Task<std::optional<DateRange>> showDateRangePickerDialog(QWidget* context,
+                                                                RangePickerBuilder pickerBuilder,
+                                                                RangeFooterBuilder footerBuilder,
+                                                                QColor barrierColor, QPoint offset);
 
 }  // namespace qd::widgets

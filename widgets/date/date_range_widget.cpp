@@ -29,8 +29,8 @@ QToolButton* arrowButton(QWidget* parent) {
 
 }  // namespace
 
-DateRangeWidget::DateRangeWidget(DateRangeController& controller, int maxDays, framework::Clock& clock, QPoint delta,
-                                 QWidget* parent)
+DateRangeWidget::DateRangeWidget(DateRangeController& controller, int maxDays, framework::Clock& clock,
+                                 QPoint delta, QWidget* parent)
     : QWidget(parent),
       controller_(&controller),
       maxDays_(maxDays),
@@ -57,10 +57,11 @@ DateRangeWidget::DateRangeWidget(DateRangeController& controller, int maxDays, f
             controller_->changeDateRange(true);
         }
     });
-    RangeFieldDecoration decoration{QStringLiteral("请选择日期范围"), framework::paperColor(QColor(255, 255, 255, 51)), 4};
+    RangeFieldDecoration decoration{QStringLiteral("请选择日期范围"),
+                                    framework::paperColor(QColor(255, 255, 255, 51)), 4};
     field_ = new DateRangeField(
-        [this](QWidget* context, const RangeReport&) { return datePickerBuilder(context); }, decoration, shown_,
-        [](const std::optional<DateRange>&) {},
+        [this](QWidget* context, const RangeReport&) { return datePickerBuilder(context); }, decoration,
+        shown_, [](const std::optional<DateRange>&) {},
         [this](QWidget* context, RangePickerBuilder builder) {
             return showDateRangePickerDialogOnWidget(context, std::move(builder));
         },
@@ -78,7 +79,8 @@ void DateRangeWidget::paintArrows() {
     const QColor colour = theme.textTheme.bodyLarge.color.isValid() ? theme.textTheme.bodyLarge.color
                                                                     : theme.colorScheme.onSurface;
     back_->setIcon(framework::svgIcon(framework::materialIconPath(QStringLiteral("chevron_left")), colour));
-    forward_->setIcon(framework::svgIcon(framework::materialIconPath(QStringLiteral("chevron_right")), colour));
+    forward_->setIcon(
+        framework::svgIcon(framework::materialIconPath(QStringLiteral("chevron_right")), colour));
 }
 
 void DateRangeWidget::changeEvent(QEvent* event) {

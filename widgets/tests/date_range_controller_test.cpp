@@ -1,6 +1,6 @@
+#include "widgets/controller/date_range_controller.h"
 #include "framework/utils/date_util.h"
 #include "testing/fake_clock.h"
-#include "widgets/controller/date_range_controller.h"
 #include "widgets/date/picker/date_range.h"
 #include "widgets/date/picker/range_picker_controller.h"
 #include "widgets/tests/local_zone.h"
@@ -63,16 +63,17 @@ TEST(DateRangeController, StepTable) {
     const StepCase cases[] = {
         {"a picked week moves by seven days, pages do not overlap", at(2024, 1, 1), at(2024, 1, 7), false,
          at(2023, 12, 25), at(2023, 12, 31), true},
-        {"forward from a week in the past", at(2024, 1, 1), at(2024, 1, 7), true, at(2024, 1, 8), at(2024, 1, 14),
-         true},
+        {"forward from a week in the past", at(2024, 1, 1), at(2024, 1, 7), true, at(2024, 1, 8),
+         at(2024, 1, 14), true},
         {"a period ending at today's midnight still moves forward", at(2024, 1, 9), at(2024, 1, 15), true,
          at(2024, 1, 16), at(2024, 1, 22), true},
-        {"one day moves by one day", at(2024, 1, 10), at(2024, 1, 10), true, at(2024, 1, 11), at(2024, 1, 11), true},
+        {"one day moves by one day", at(2024, 1, 10), at(2024, 1, 10), true, at(2024, 1, 11), at(2024, 1, 11),
+         true},
         {"one day backwards", at(2024, 1, 10), at(2024, 1, 10), false, at(2024, 1, 9), at(2024, 1, 9), true},
-        {"times of day are kept", at(2024, 1, 1, 8, 30), at(2024, 1, 3, 17, 45), false, at(2023, 12, 29, 8, 30),
-         at(2023, 12, 31, 17, 45), true},
-        {"blocked: ends after today's midnight", at(2024, 1, 10), at(2024, 1, 15, 0, 1), true, at(2024, 1, 10),
-         at(2024, 1, 15, 0, 1), false},
+        {"times of day are kept", at(2024, 1, 1, 8, 30), at(2024, 1, 3, 17, 45), false,
+         at(2023, 12, 29, 8, 30), at(2023, 12, 31, 17, 45), true},
+        {"blocked: ends after today's midnight", at(2024, 1, 10), at(2024, 1, 15, 0, 1), true,
+         at(2024, 1, 10), at(2024, 1, 15, 0, 1), false},
     };
     for (const auto& c : cases) {
         test::FakeClock clock;
@@ -133,7 +134,8 @@ TEST(RangePickerController, StateMachineTable) {
         RangePickerController controller(
             DateRange(may(10), may(20)), 3, 31,
             [&reports](const std::optional<DateRange>& r) {
-                reports << (r ? std::optional<Pair>(Pair{r->start.date().day(), r->end.date().day()}) : std::nullopt);
+                reports << (r ? std::optional<Pair>(Pair{r->start.date().day(), r->end.date().day()})
+                              : std::nullopt);
             },
             clock);
         for (int d : c.taps) {

@@ -2,6 +2,7 @@
 #include "framework/tests/widget_test_support.h"
 #include "framework/ui/widgets/dialogs/modal_overlay.h"
 #include "testing/fake_clock.h"
+#include "testing/font_coverage.h"
 #include "testing/screenshots.h"
 #include "widgets/controller/date_range_controller.h"
 #include "widgets/date/date_range_field.h"
@@ -63,7 +64,9 @@ protected:
     }
 
     void press(const char* name) {
-        auto* button = framework::ModalOverlay::openOver(host.get()).last()->findChild<QPushButton*>(QString::fromLatin1(name));
+        auto* button = framework::ModalOverlay::openOver(host.get())
+                           .last()
+                           ->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -190,7 +193,8 @@ QWidget* presetPicker(framework::Clock& clock, QWidget* context, const RangeRepo
     options.minDays = 1;
     options.maxDays = 150;
     for (int days : {3, 7, 14, 30}) {
-        options.presets << QuickDateRange{DateRange(now.addDays(-days), now), QStringLiteral("最近 %1 天").arg(days)};
+        options.presets << QuickDateRange{DateRange(now.addDays(-days), now),
+                                          QStringLiteral("最近 %1 天").arg(days)};
     }
     options.onRangeChanged = report;
     return new DateRangePickerWidget(std::move(options), clock, context);
@@ -200,8 +204,8 @@ TEST_F(RangeChipTest, PlainFooterReturnsTheLastReportAndPresetsAreMarkedByDays) 
     auto outcome = std::make_shared<RangeOutcome>();
     framework::detachTask(
         captureRange(showDateRangePickerDialog(
-                         host.get(), [this](QWidget* c, RangeReport r) { return presetPicker(clock, c, r); }, nullptr,
-                         QColor(0, 0, 0, 40), host->mapToGlobal(QPoint(100, 100))),
+                         host.get(), [this](QWidget* c, RangeReport r) { return presetPicker(clock, c, r); },
+                         nullptr, QColor(0, 0, 0, 40), host->mapToGlobal(QPoint(100, 100))),
                      outcome),
         QStringLiteral("range dialog test"));
     auto* overlay = framework::ModalOverlay::openOver(host.get()).last();
@@ -226,11 +230,12 @@ TEST_F(RangeChipTest, PlainFooterReturnsTheLastReportAndPresetsAreMarkedByDays) 
     auto barrier = std::make_shared<RangeOutcome>();
     framework::detachTask(
         captureRange(showDateRangePickerDialog(
-                         host.get(), [this](QWidget* c, RangeReport r) { return presetPicker(clock, c, r); }, nullptr,
-                         QColor(0, 0, 0, 40), host->mapToGlobal(QPoint(100, 100))),
+                         host.get(), [this](QWidget* c, RangeReport r) { return presetPicker(clock, c, r); },
+                         nullptr, QColor(0, 0, 0, 40), host->mapToGlobal(QPoint(100, 100))),
                      barrier),
         QStringLiteral("range dialog test"));
-    QTest::mouseClick(framework::ModalOverlay::openOver(host.get()).last(), Qt::LeftButton, {}, QPoint(5, 690));
+    QTest::mouseClick(framework::ModalOverlay::openOver(host.get()).last(), Qt::LeftButton, {},
+                      QPoint(5, 690));
     ASSERT_TRUE(QTest::qWaitFor([barrier] { return barrier->done; }, 1000));
     EXPECT_FALSE(barrier->value.has_value());
 }
@@ -246,6 +251,7 @@ TEST_F(RangeChipTest, Screenshots) {
         tap(picker, QDate(2024, 5, 14));
         QApplication::processEvents();
         test::saveScreenshot(*host, QStringLiteral("range_dialog") + suffix);
+        EXPECT_EQ(test::textsWithoutGlyphs(host.get()), QStringList());
         press("rangeCancel");
     }
     framework::applyTheme(framework::theme(Brightness::Light));

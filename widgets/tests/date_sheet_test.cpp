@@ -1,7 +1,8 @@
-#include "framework/tests/widget_test_support.h"
 #include "framework/core/uncaught_error.h"
+#include "framework/tests/widget_test_support.h"
 #include "framework/ui/widgets/dialogs/modal_overlay.h"
 #include "testing/fake_clock.h"
+#include "testing/font_coverage.h"
 #include "testing/screenshots.h"
 #include "widgets/date/board/board_date_time_sheet.h"
 #include "widgets/date/board/ui/board_date_time_content_state.h"
@@ -46,7 +47,9 @@ struct StateProbe {
         c.onValueChanged = [this](const QDateTime&) { ++valueChanges; };
         c.onResult = [this](const BoardDateTimeCommonResult&) { ++results; };
         c.onCloseSheet = [this] { closes << QStringLiteral("close"); };
-        c.onCloseUnchanged = [this](const QDateTime& d) { closes << QStringLiteral("unchanged ") + d.toString(Qt::ISODate); };
+        c.onCloseUnchanged = [this](const QDateTime& d) {
+            closes << QStringLiteral("unchanged ") + d.toString(Qt::ISODate);
+        };
         return c;
     }
 };
@@ -76,9 +79,12 @@ struct WheelChangeCase {
 
 TEST(SheetState, WheelChangesClampTheDayAndClearSeconds) {
     const WheelChangeCase cases[] = {
-        {"31 January to February", at(2023, 1, 31, 9, 30, 15), DateType::month, 2, at(2023, 2, 28, 9, 30), 28},
-        {"29 February to a common year", at(2024, 2, 29, 9, 30), DateType::year, 2023, at(2023, 2, 28, 9, 30), 28},
-        {"29 February to a leap year", at(2024, 2, 29, 9, 30), DateType::year, 2028, at(2028, 2, 29, 9, 30), 29},
+        {"31 January to February", at(2023, 1, 31, 9, 30, 15), DateType::month, 2, at(2023, 2, 28, 9, 30),
+         28},
+        {"29 February to a common year", at(2024, 2, 29, 9, 30), DateType::year, 2023, at(2023, 2, 28, 9, 30),
+         28},
+        {"29 February to a leap year", at(2024, 2, 29, 9, 30), DateType::year, 2028, at(2028, 2, 29, 9, 30),
+         29},
         {"31 March to April", at(2024, 3, 31, 9, 30), DateType::month, 4, at(2024, 4, 30, 9, 30), 30},
         {"hour keeps the date", at(2024, 3, 31, 9, 30, 59), DateType::hour, 17, at(2024, 3, 31, 17, 30), 31},
         {"minute keeps the date", at(2024, 3, 31, 9, 30, 59), DateType::minute, 5, at(2024, 3, 31, 9, 5), 31},
@@ -86,7 +92,8 @@ TEST(SheetState, WheelChangesClampTheDayAndClearSeconds) {
     for (const auto& c : cases) {
         test::FakeClock clock;
         StateProbe probe;
-        BoardDateTimeContentState state(DateTimePickerType::datetime, c.start.addMSecs(250), clock, probe.callbacks());
+        BoardDateTimeContentState state(DateTimePickerType::datetime, c.start.addMSecs(250), clock,
+                                        probe.callbacks());
         turn(state, c.type, c.value);
         EXPECT_EQ(state.currentDate(), c.expected) << c.name;
         EXPECT_EQ(wheel(state, DateType::day).itemMap().last(), c.dayWheelLast) << c.name;
@@ -105,10 +112,12 @@ TEST(SheetState, WheelSetsFollowThePickerType) {
         }
         return out;
     };
-    EXPECT_EQ(types(DateTimePickerType::date), (QList<DateType>{DateType::year, DateType::month, DateType::day}));
+    EXPECT_EQ(types(DateTimePickerType::date),
+              (QList<DateType>{DateType::year, DateType::month, DateType::day}));
     EXPECT_EQ(types(DateTimePickerType::time), (QList<DateType>{DateType::hour, DateType::minute}));
-    EXPECT_EQ(types(DateTimePickerType::datetime), (QList<DateType>{DateType::year, DateType::month, DateType::day,
-                                                                     DateType::hour, DateType::minute}));
+    EXPECT_EQ(
+        types(DateTimePickerType::datetime),
+        (QList<DateType>{DateType::year, DateType::month, DateType::day, DateType::hour, DateType::minute}));
 }
 
 TEST(SheetState, ASameMomentChangeRunsNoListenerAndAnUnchangedCloseReportsTheStart) {
@@ -121,7 +130,8 @@ TEST(SheetState, ASameMomentChangeRunsNoListenerAndAnUnchangedCloseReportsTheSta
     EXPECT_EQ(probe.results, 0);
     EXPECT_FALSE(state.changed());
     state.close();
-    EXPECT_EQ(probe.closes, (QStringList{QStringLiteral("unchanged ") + start.toString(Qt::ISODate), "close"}));
+    EXPECT_EQ(probe.closes,
+              (QStringList{QStringLiteral("unchanged ") + start.toString(Qt::ISODate), "close"}));
 
     StateProbe changedProbe;
     BoardDateTimeContentState other(DateTimePickerType::datetime, start, clock, changedProbe.callbacks());
@@ -187,13 +197,15 @@ protected:
         QApplication::processEvents();
     }
 
-    BoardDateTimeSheet* open(DateTimePickerType type, std::optional<QDateTime> start, BoardSheetSettings settings = {}) {
+    BoardDateTimeSheet* open(DateTimePickerType type, std::optional<QDateTime> start,
+                             BoardSheetSettings settings = {}) {
         settings.clock = &clock;
         outcome = std::make_shared<SheetOutcome>();
         framework::detachTask(capture(showBoardDateTimePicker(host.get(), type, start, settings), outcome),
                               QStringLiteral("sheet test"));
         const auto overlays = framework::ModalOverlay::openOver(host.get());
-        auto* sheet = overlays.isEmpty() ? nullptr : qobject_cast<BoardDateTimeSheet*>(overlays.last()->dialog());
+        auto* sheet =
+            overlays.isEmpty() ? nullptr : qobject_cast<BoardDateTimeSheet*>(overlays.last()->dialog());
         EXPECT_NE(sheet, nullptr);
         EXPECT_TRUE(QTest::qWaitFor([sheet] { return !sheet->isSliding(); }, 2000));
         QApplication::processEvents();
@@ -221,7 +233,9 @@ protected:
         QTest::keyClicks(w->field(), text);
     }
 
-    void waitResting(ItemWidget* w) { EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isScrolling(); }, 2000)); }
+    void waitResting(ItemWidget* w) {
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isScrolling(); }, 2000));
+    }
 
     test::FakeClock clock{ms(at(2024, 1, 15, 9, 0))};
     std::unique_ptr<QWidget> host;
@@ -266,8 +280,8 @@ TEST_F(SheetTest, APressOutsideOrEscapeDismissesUnlessTurnedOff) {
 TEST_F(SheetTest, ADownwardDragDismisses) {
     BoardDateTimeSheet* sheet = open(DateTimePickerType::time, at(2024, 3, 5, 8, 0));
     QTest::mousePress(sheet, Qt::LeftButton, {}, QPoint(300, 8));
-    QMouseEvent move(QEvent::MouseMove, QPointF(300, 250), sheet->mapToGlobal(QPointF(300, 250)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(300, 250), sheet->mapToGlobal(QPointF(300, 250)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(sheet, &move);
     QTest::mouseRelease(sheet, Qt::LeftButton, {}, QPoint(300, 250));
     ASSERT_TRUE(QTest::qWaitFor([this] { return outcome->done; }, 1000));
@@ -364,7 +378,8 @@ TEST_F(SheetTest, CalendarPagesWithArrowsAndATapKeepsTheClockTime) {
     QTest::mouseClick(header->calendarButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->content()->calendarProgress() <= 0.0; }, 2000));
     EXPECT_EQ(sheet->findChild<SingleCalendarWidget*>(), nullptr) << "the calendar exists only while shown";
-    EXPECT_EQ(wheelView(sheet, DateType::month)->items().at(wheelView(sheet, DateType::month)->selectedIndex()), 4);
+    EXPECT_EQ(
+        wheelView(sheet, DateType::month)->items().at(wheelView(sheet, DateType::month)->selectedIndex()), 4);
 }
 
 TEST_F(SheetTest, CalendarArrowsStopAtTheFirstAndLastMonth) {
@@ -405,7 +420,8 @@ TEST_F(SheetTest, CalendarPagesStartOnSundayAndTheToggleIconTurnsAtHalfway) {
         }
         EXPECT_EQ(7 - daysInFirstRow, c.firstColumn) << c.month.toString(Qt::ISODate).toStdString();
         EXPECT_FALSE(calendar.cellCentre(QDate(c.month.year(), c.month.month(), c.lastDay)).isNull());
-        EXPECT_TRUE(calendar.cellCentre(c.month.addDays(c.lastDay)).isNull()) << "the next month is not on the page";
+        EXPECT_TRUE(calendar.cellCentre(c.month.addDays(c.lastDay)).isNull())
+            << "the next month is not on the page";
     }
     CalendarToggleButton toggle;
     toggle.setProgress(0.5);
@@ -423,7 +439,8 @@ TEST_F(SheetTest, HeaderChoicesAcrossMidnightOnTheFakeClock) {
     QTest::mouseClick(header->tomorrowButton(), Qt::LeftButton);
     EXPECT_EQ(sheet->date(), at(2024, 1, 16, 23, 59, 30));
     EXPECT_TRUE(header->tomorrowButton()->isSelected());
-    EXPECT_EQ(wheelView(sheet, DateType::hour)->items().at(wheelView(sheet, DateType::hour)->selectedIndex()), 23)
+    EXPECT_EQ(wheelView(sheet, DateType::hour)->items().at(wheelView(sheet, DateType::hour)->selectedIndex()),
+              23)
         << "the time wheels show the value";
     // Midnight passes: the flags follow the value, not the clock.
     clock.setNowMs(ms(at(2024, 1, 16, 0, 0, 5)));
@@ -504,6 +521,7 @@ TEST_F(SheetTest, Screenshots) {
         QApplication::processEvents();
         BoardDateTimeSheet* sheet = open(DateTimePickerType::date, at(2024, 1, 15, 10, 20));
         test::saveScreenshot(*host, QStringLiteral("date_sheet_wheels") + suffix);
+        EXPECT_EQ(test::textsWithoutGlyphs(host.get()), QStringList());
         QTest::mouseClick(sheet->findChild<BoardDateTimeHeader*>()->calendarButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->content()->calendarProgress() >= 1.0; }, 2000));
         QApplication::processEvents();

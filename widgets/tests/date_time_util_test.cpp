@@ -1,6 +1,6 @@
+#include "widgets/date/board/utils/date_time_util.h"
 #include "widgets/date/board/board_picker_item_option.h"
 #include "widgets/date/board/options/board_option.h"
-#include "widgets/date/board/utils/date_time_util.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,8 @@ TEST(DateTimeUtil, ExistDayGivesTheMonthsLastDayOnlyForDaysThatDoNotExist) {
         {2100, 2, 29, 28}, {2000, 2, 29, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DateTimeUtil::existDay(c.year, c.month, c.day), c.expected) << c.year << '-' << c.month << '-' << c.day;
+        EXPECT_EQ(DateTimeUtil::existDay(c.year, c.month, c.day), c.expected)
+            << c.year << '-' << c.month << '-' << c.day;
     }
 }
 
@@ -52,15 +53,13 @@ TEST(DateTimeUtil, CalcMonthGivesTheFirstOfTheMonthNMonthsAway) {
         QDateTime expected;
     };
     const Case cases[] = {
-        {at(2024, 1, 31), 1, at(2024, 2, 1)},
-        {at(2024, 12, 15), 1, at(2025, 1, 1)},
-        {at(2024, 12, 15), 12, at(2025, 12, 1)},
-        {at(2024, 3, 15), -2, at(2024, 1, 1)},
-        {at(2024, 1, 15), -1, at(2023, 12, 1)},
-        {at(2024, 3, 15, 10, 30, 5), 0, at(2024, 3, 15, 10, 30, 5)},
+        {at(2024, 1, 31), 1, at(2024, 2, 1)},    {at(2024, 12, 15), 1, at(2025, 1, 1)},
+        {at(2024, 12, 15), 12, at(2025, 12, 1)}, {at(2024, 3, 15), -2, at(2024, 1, 1)},
+        {at(2024, 1, 15), -1, at(2023, 12, 1)},  {at(2024, 3, 15, 10, 30, 5), 0, at(2024, 3, 15, 10, 30, 5)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(calcMonth(c.from, c.n), c.expected) << c.from.toString(Qt::ISODate).toStdString() << ' ' << c.n;
+        EXPECT_EQ(calcMonth(c.from, c.n), c.expected)
+            << c.from.toString(Qt::ISODate).toStdString() << ' ' << c.n;
     }
 }
 
@@ -139,8 +138,11 @@ TEST(BoardPickerItemOption, MinmaxListNarrowsOnlyWhenTheLargerPartsReachTheLimit
     EXPECT_EQ(BoardPickerItemOption::minmaxList(DateType::day, at(2024, 4, 15), min, max), range(1, 30));
     EXPECT_EQ(BoardPickerItemOption::minmaxList(DateType::day, at(2024, 5, 15), min, max), range(1, 20));
     EXPECT_EQ(BoardPickerItemOption::minmaxList(DateType::hour, at(2024, 5, 20), min, max), range(0, 18));
-    EXPECT_EQ(BoardPickerItemOption::minmaxList(DateType::minute, at(2024, 3, 10, 8), min, max), range(30, 59));
-    EXPECT_TRUE(BoardPickerItemOption::minmaxList(DateType::year, at(2024, 1, 1), at(2025, 1, 1), at(2023, 1, 1)).isEmpty());
+    EXPECT_EQ(BoardPickerItemOption::minmaxList(DateType::minute, at(2024, 3, 10, 8), min, max),
+              range(30, 59));
+    EXPECT_TRUE(
+        BoardPickerItemOption::minmaxList(DateType::year, at(2024, 1, 1), at(2025, 1, 1), at(2023, 1, 1))
+            .isEmpty());
 }
 
 TEST(BoardPickerItemOption, UpdateStateKeepsFindsOrClampsTheSelection) {

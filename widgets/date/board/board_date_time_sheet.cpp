@@ -46,10 +46,12 @@ BoardDateTimeSheet::BoardDateTimeSheet(DateTimePickerType type, const std::optio
         }
     };
     content_ = new SingleBoardDateTimeContent(type, date_, clock, std::move(callbacks), this);
-    connect(content_, &SingleBoardDateTimeContent::preferredHeightChanged, this, &BoardDateTimeSheet::replace);
+    connect(content_, &SingleBoardDateTimeContent::preferredHeightChanged, this,
+            &BoardDateTimeSheet::replace);
 
     slide_->setEasingCurve(QEasingCurve::OutCubic);
-    connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setSlide(v.toDouble()); });
+    connect(slide_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setSlide(v.toDouble()); });
 }
 
 bool BoardDateTimeSheet::isSliding() const {
@@ -153,7 +155,8 @@ QCoro::Task<std::optional<QDateTime>> showBoardDateTimePicker(QWidget* context, 
     options.placement = [guard](const QRect& area, QWidget*) {
         return guard != nullptr ? guard->placement(area) : QRect();
     };
-    const QVariant value = co_await framework::ModalOverlay::open(context, sheet, settings.isDismissible, options);
+    const QVariant value =
+        co_await framework::ModalOverlay::open(context, sheet, settings.isDismissible, options);
     if (!value.isValid()) {
         co_return std::nullopt;
     }

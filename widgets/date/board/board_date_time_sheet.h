@@ -27,8 +27,8 @@ QPainterPath sheetPath(const QRectF& rect);
 
 // How a sheet may be closed without "确认", and the clock it reads "now" from.
 struct BoardSheetSettings {
-    bool enableDrag = true;     // a downward drag dismisses it
-    bool isDismissible = true;  // a press outside (or Escape) dismisses it
+    bool enableDrag = true;             // a downward drag dismisses it
+    bool isDismissible = true;          // a press outside (or Escape) dismisses it
     framework::Clock* clock = nullptr;  // the system clock when null
 };
 

@@ -40,24 +40,24 @@ BoardPickerItemOption BoardPickerItemOption::year(const QDateTime& date) {
 QList<int> BoardPickerItemOption::minmaxList(DateType type, const QDateTime& date, const QDateTime& min,
                                              const QDateTime& max) {
     switch (type) {
-    case DateType::year:
-        return ascending(min.date().year(), max.date().year());
-    case DateType::month:
-        return ascending(isMinimum(date, min, DateType::year) ? min.date().month() : 1,
-                         isMaximum(date, max, DateType::year) ? max.date().month() : 12);
-    case DateType::day:
-        return ascending(isMinimum(date, min, DateType::month) ? min.date().day() : 1,
-                         std::min(DateTimeUtil::daysInMonth(date.date().year(), date.date().month()),
-                                  isMaximum(date, max, DateType::month) ? max.date().day() : 31));
-    case DateType::hour:
-        return ascending(isMinimum(date, min, DateType::day) ? min.time().hour() : 0,
-                         isMaximum(date, max, DateType::day) ? max.time().hour() : 23);
-    case DateType::minute:
-        return ascending(isMinimum(date, min, DateType::hour) ? min.time().minute() : 0,
-                         isMaximum(date, max, DateType::hour) ? max.time().minute() : 59);
-    case DateType::second:
-        return ascending(isMinimum(date, min, DateType::minute) ? min.time().second() : 0,
-                         isMaximum(date, max, DateType::minute) ? max.time().second() : 59);
+        case DateType::year:
+            return ascending(min.date().year(), max.date().year());
+        case DateType::month:
+            return ascending(isMinimum(date, min, DateType::year) ? min.date().month() : 1,
+                             isMaximum(date, max, DateType::year) ? max.date().month() : 12);
+        case DateType::day:
+            return ascending(isMinimum(date, min, DateType::month) ? min.date().day() : 1,
+                             std::min(DateTimeUtil::daysInMonth(date.date().year(), date.date().month()),
+                                      isMaximum(date, max, DateType::month) ? max.date().day() : 31));
+        case DateType::hour:
+            return ascending(isMinimum(date, min, DateType::day) ? min.time().hour() : 0,
+                             isMaximum(date, max, DateType::day) ? max.time().hour() : 23);
+        case DateType::minute:
+            return ascending(isMinimum(date, min, DateType::hour) ? min.time().minute() : 0,
+                             isMaximum(date, max, DateType::hour) ? max.time().minute() : 59);
+        case DateType::second:
+            return ascending(isMinimum(date, min, DateType::minute) ? min.time().second() : 0,
+                             isMaximum(date, max, DateType::minute) ? max.time().second() : 59);
     }
     return {};
 }
@@ -87,18 +87,18 @@ QDateTime BoardPickerItemOption::calcDate(const QDateTime& date, std::optional<i
     const QTime t = date.time();
     const int v = value();
     switch (type_) {
-    case DateType::year:
-        return makeLocalDateTime(v, d.month(), newDay.value_or(d.day()), t.hour(), t.minute());
-    case DateType::month:
-        return makeLocalDateTime(d.year(), v, newDay.value_or(d.day()), t.hour(), t.minute());
-    case DateType::day:
-        return makeLocalDateTime(d.year(), d.month(), newDay.value_or(v), t.hour(), t.minute());
-    case DateType::hour:
-        return makeLocalDateTime(d.year(), d.month(), d.day(), v, t.minute());
-    case DateType::minute:
-        return makeLocalDateTime(d.year(), d.month(), d.day(), t.hour(), v);
-    case DateType::second:
-        return makeLocalDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), v);
+        case DateType::year:
+            return makeLocalDateTime(v, d.month(), newDay.value_or(d.day()), t.hour(), t.minute());
+        case DateType::month:
+            return makeLocalDateTime(d.year(), v, newDay.value_or(d.day()), t.hour(), t.minute());
+        case DateType::day:
+            return makeLocalDateTime(d.year(), d.month(), newDay.value_or(v), t.hour(), t.minute());
+        case DateType::hour:
+            return makeLocalDateTime(d.year(), d.month(), d.day(), v, t.minute());
+        case DateType::minute:
+            return makeLocalDateTime(d.year(), d.month(), d.day(), t.hour(), v);
+        case DateType::second:
+            return makeLocalDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), v);
     }
     return date;
 }
@@ -131,7 +131,8 @@ void BoardPickerItemOption::updateState(int v) {
 
 void BoardPickerItemOption::updateDayMap(const QDateTime& date) {
     const int first = isMinimum(date, minimumDate_, DateType::month) ? minimumDate_.date().day() : 1;
-    const int limit = isMaximum(date, maximumDate_, DateType::month) ? std::min(maximumDate_.date().day(), 31) : 31;
+    const int limit =
+        isMaximum(date, maximumDate_, DateType::month) ? std::min(maximumDate_.date().day(), 31) : 31;
     const int last = std::min(DateTimeUtil::daysInMonth(date.date().year(), date.date().month()), limit);
     const int remembered = value();
     items_ = ascending(first, last);

@@ -38,7 +38,8 @@ public:
     static BoardPickerItemOption year(const QDateTime& date);
 
     // The values from the first to the last allowed at `date` between `min` and `max`.
-    static QList<int> minmaxList(DateType type, const QDateTime& date, const QDateTime& min, const QDateTime& max);
+    static QList<int> minmaxList(DateType type, const QDateTime& date, const QDateTime& min,
+                                 const QDateTime& max);
     // The first index holding `value`, 0 when none does.
     static int indexFromValue(int value, const QList<int>& items);
 

@@ -56,10 +56,13 @@ QFont sized(QFont font, int pixelSize, int weight = 400) {
 }  // namespace
 
 DateRangePickerWidget::DateRangePickerWidget(Options options, framework::Clock& clock, QWidget* parent)
-    : QWidget(parent), options_(std::move(options)), previous_(new QToolButton(this)), next_(new QToolButton(this)) {
+    : QWidget(parent),
+      options_(std::move(options)),
+      previous_(new QToolButton(this)),
+      next_(new QToolButton(this)) {
     setObjectName(QStringLiteral("dateRangePicker"));
-    controller_ = std::make_unique<RangePickerController>(options_.initialRange, options_.minDays, options_.maxDays,
-                                                          options_.onRangeChanged, clock);
+    controller_ = std::make_unique<RangePickerController>(options_.initialRange, options_.minDays,
+                                                          options_.maxDays, options_.onRangeChanged, clock);
     calendarController_ = new CalendarWidgetController(*controller_, options_.initialRange.start, this);
     connect(calendarController_, &CalendarWidgetController::updated, this, qOverload<>(&QWidget::update));
     for (QToolButton* arrow : {previous_, next_}) {
@@ -120,11 +123,13 @@ QRectF DateRangePickerWidget::monthGrid(int which) const {
 
 QPoint DateRangePickerWidget::tileCentre(const QDate& date) const {
     for (int which = 0; which < 2; ++which) {
-        const QDateTime month = which == 0 ? calendarController_->currentMonth() : calendarController_->nextMonth();
+        const QDateTime month =
+            which == 0 ? calendarController_->currentMonth() : calendarController_->nextMonth();
         if (month.date().year() == date.year() && month.date().month() == date.month()) {
             const int index = RangePickerController::retrieveDeltaForMonth(month) + date.day() - 1;
             const QRectF grid = monthGrid(which);
-            return QPointF(grid.left() + (index % 7 + 0.5) * kTile, grid.top() + (index / 7 + 0.5) * kTile).toPoint();
+            return QPointF(grid.left() + (index % 7 + 0.5) * kTile, grid.top() + (index / 7 + 0.5) * kTile)
+                .toPoint();
         }
     }
     return {};
@@ -161,7 +166,8 @@ void DateRangePickerWidget::mouseReleaseEvent(QMouseEvent* event) {
         if (!grid.contains(pos)) {
             continue;
         }
-        const QDateTime month = which == 0 ? calendarController_->currentMonth() : calendarController_->nextMonth();
+        const QDateTime month =
+            which == 0 ? calendarController_->currentMonth() : calendarController_->nextMonth();
         const int index = int((pos.y() - grid.top()) / kTile) * 7 + int((pos.x() - grid.left()) / kTile);
         const QList<DayModel> days = controller_->retrieveDatesForMonth(month);
         const int day = index - RangePickerController::retrieveDeltaForMonth(month);
@@ -216,7 +222,8 @@ void DateRangePickerWidget::paintPresets(QPainter& p) const {
 
 void DateRangePickerWidget::paintMonth(QPainter& p, int which) const {
     const QRectF grid = monthGrid(which);
-    const QDateTime month = which == 0 ? calendarController_->currentMonth() : calendarController_->nextMonth();
+    const QDateTime month =
+        which == 0 ? calendarController_->currentMonth() : calendarController_->nextMonth();
     // Day names.
     p.setFont(sized(font(), 10));
     p.setPen(framework::inkColor(QColor(0, 0, 0, 115)));

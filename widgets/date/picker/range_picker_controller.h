@@ -75,7 +75,8 @@ class CalendarWidgetController : public QObject {
     Q_OBJECT
 
 public:
-    CalendarWidgetController(RangePickerController& controller, QDateTime currentMonth, QObject* parent = nullptr);
+    CalendarWidgetController(RangePickerController& controller, QDateTime currentMonth,
+                             QObject* parent = nullptr);
 
     RangePickerController& rangeController() const { return controller_; }
     const QDateTime& currentMonth() const { return currentMonth_; }
@@ -89,8 +90,12 @@ public:
 
     QList<DayModel> retrieveDatesForMonth() const { return controller_.retrieveDatesForMonth(currentMonth_); }
     int retrieveDeltaForMonth() const { return RangePickerController::retrieveDeltaForMonth(currentMonth_); }
-    QList<DayModel> retrieveDatesForNextMonth() const { return controller_.retrieveDatesForMonth(nextMonth()); }
-    int retrieveDeltaForNextMonth() const { return RangePickerController::retrieveDeltaForMonth(nextMonth()); }
+    QList<DayModel> retrieveDatesForNextMonth() const {
+        return controller_.retrieveDatesForMonth(nextMonth());
+    }
+    int retrieveDeltaForNextMonth() const {
+        return RangePickerController::retrieveDeltaForMonth(nextMonth());
+    }
 
 signals:
     void updated();

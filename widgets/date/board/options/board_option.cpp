@@ -38,21 +38,21 @@ std::unique_ptr<BoardDateTimeCommonResult> BoardDateTimeCommonResult::init(DateT
     const QDate d = value.date();
     const QTime t = value.time();
     switch (type) {
-    case DateTimePickerType::date: {
-        auto result = std::make_unique<BoardDateResult>();
-        result->year = d.year();
-        result->month = d.month();
-        result->day = d.day();
-        return result;
-    }
-    case DateTimePickerType::time: {
-        auto result = std::make_unique<BoardTimeResult>();
-        result->hour = t.hour();
-        result->minute = t.minute();
-        return result;
-    }
-    case DateTimePickerType::datetime:
-        break;
+        case DateTimePickerType::date: {
+            auto result = std::make_unique<BoardDateResult>();
+            result->year = d.year();
+            result->month = d.month();
+            result->day = d.day();
+            return result;
+        }
+        case DateTimePickerType::time: {
+            auto result = std::make_unique<BoardTimeResult>();
+            result->hour = t.hour();
+            result->minute = t.minute();
+            return result;
+        }
+        case DateTimePickerType::datetime:
+            break;
     }
     auto result = std::make_unique<BoardDateTimeResult>();
     result->year = d.year();

@@ -7,8 +7,13 @@
 namespace qd::widgets {
 
 BoardDateTimeContentState::BoardDateTimeContentState(DateTimePickerType type, const QDateTime& initialDate,
-                                                     framework::Clock& clock, Callbacks callbacks, QObject* parent)
-    : QObject(parent), pickerType_(type), initialDate_(initialDate), clock_(clock), callbacks_(std::move(callbacks)) {
+                                                     framework::Clock& clock, Callbacks callbacks,
+                                                     QObject* parent)
+    : QObject(parent),
+      pickerType_(type),
+      initialDate_(initialDate),
+      clock_(clock),
+      callbacks_(std::move(callbacks)) {
     setupOptions(initialDate_, type);
 }
 
@@ -17,11 +22,14 @@ void BoardDateTimeContentState::setupOptions(const QDateTime& date, DateTimePick
     if (type != DateTimePickerType::time) {
         for (const QChar c : BoardDateTimeOptions::standard().pickerFormat) {
             if (c == u'y') {
-                dateOptions.push_back(std::make_shared<BoardPickerItemOption>(BoardPickerItemOption::init(DateType::year, date)));
+                dateOptions.push_back(std::make_shared<BoardPickerItemOption>(
+                    BoardPickerItemOption::init(DateType::year, date)));
             } else if (c == u'M') {
-                dateOptions.push_back(std::make_shared<BoardPickerItemOption>(BoardPickerItemOption::init(DateType::month, date)));
+                dateOptions.push_back(std::make_shared<BoardPickerItemOption>(
+                    BoardPickerItemOption::init(DateType::month, date)));
             } else if (c == u'd') {
-                dateOptions.push_back(std::make_shared<BoardPickerItemOption>(BoardPickerItemOption::init(DateType::day, date)));
+                dateOptions.push_back(std::make_shared<BoardPickerItemOption>(
+                    BoardPickerItemOption::init(DateType::day, date)));
             }
         }
     }
@@ -30,8 +38,10 @@ void BoardDateTimeContentState::setupOptions(const QDateTime& date, DateTimePick
         options = dateOptions;
     }
     if (type != DateTimePickerType::date) {
-        options.push_back(std::make_shared<BoardPickerItemOption>(BoardPickerItemOption::init(DateType::hour, date)));
-        options.push_back(std::make_shared<BoardPickerItemOption>(BoardPickerItemOption::init(DateType::minute, date)));
+        options.push_back(
+            std::make_shared<BoardPickerItemOption>(BoardPickerItemOption::init(DateType::hour, date)));
+        options.push_back(
+            std::make_shared<BoardPickerItemOption>(BoardPickerItemOption::init(DateType::minute, date)));
     }
     itemOptions_ = options;
     for (const auto& option : itemOptions_) {

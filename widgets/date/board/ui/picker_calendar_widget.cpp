@@ -79,15 +79,17 @@ void DuringCalendarWidget::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), BoardDateTimeOptions::foregroundColor(theme()));
     p.setOpacity(0.6);
     const QColor text = BoardDateTimeOptions::textColor(theme());
-    const QPixmap icon = framework::tintedIcon(framework::materialIconPath(QStringLiteral("keyboard_hide_rounded")),
-                                               QSize(56, 56), text, devicePixelRatioF());
+    const QPixmap icon =
+        framework::tintedIcon(framework::materialIconPath(QStringLiteral("keyboard_hide_rounded")),
+                              QSize(56, 56), text, devicePixelRatioF());
     framework::TextStyle style = theme().textTheme.bodyMedium;
     p.setFont(style.applyTo(font()));
     const int textHeight = QFontMetrics(p.font()).height();
     const int top = (height() - (56 + 16 + textHeight)) / 2;
     p.drawPixmap(QPointF((width() - 56) / 2.0, top), icon);
     p.setPen(text);
-    p.drawText(QRect(0, top + 56 + 16, width(), textHeight), Qt::AlignCenter, QStringLiteral("Close Keyboard"));
+    p.drawText(QRect(0, top + 56 + 16, width(), textHeight), Qt::AlignCenter,
+               QStringLiteral("Close Keyboard"));
 }
 
 void DuringCalendarWidget::mousePressEvent(QMouseEvent* event) {
@@ -132,8 +134,8 @@ QWidget* PickerCalendarWidget::picker(bool isWide, QWidget* parent) {
 
 SingleCalendarWidget* PickerCalendarWidget::calendar(bool panelFill, bool isWide, QWidget* parent) {
     BoardDateTimeContentState* state = args_.state;
-    calendar_ = new SingleCalendarWidget(isWide, panelFill, state->dateState(),
-                                         [state](const QDateTime& d) { state->changeDate(d); }, parent);
+    calendar_ = new SingleCalendarWidget(
+        isWide, panelFill, state->dateState(), [state](const QDateTime& d) { state->changeDate(d); }, parent);
     return calendar_;
 }
 
@@ -142,8 +144,9 @@ QWidget* PickerCalendarWidget::keyboardMenu(QWidget* parent) {
     bar->setObjectName(QStringLiteral("keyboardMenu"));
     bar->setAutoFillBackground(false);
     bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(QStringLiteral("#keyboardMenu { background: %1; }")
-                           .arg(framework::cssColor(withAlpha(BoardDateTimeOptions::foregroundColor(theme()), 0.9))));
+    bar->setStyleSheet(
+        QStringLiteral("#keyboardMenu { background: %1; }")
+            .arg(framework::cssColor(withAlpha(BoardDateTimeOptions::foregroundColor(theme()), 0.9))));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(18, 0, 18, 0);
     row->setSpacing(0);

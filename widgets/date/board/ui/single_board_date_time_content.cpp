@@ -10,7 +10,8 @@ namespace qd::widgets {
 
 SingleBoardDateTimeContent::SingleBoardDateTimeContent(DateTimePickerType type, const QDateTime& initialDate,
                                                        framework::Clock& clock,
-                                                       BoardDateTimeContentState::Callbacks callbacks, QWidget* parent)
+                                                       BoardDateTimeContentState::Callbacks callbacks,
+                                                       QWidget* parent)
     : QWidget(parent),
       state_(new BoardDateTimeContentState(type, initialDate, clock, std::move(callbacks), this)),
       calendarAnimation_(new QVariantAnimation(this)) {

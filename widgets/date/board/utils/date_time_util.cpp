@@ -108,7 +108,8 @@ QDateTime addDay(const QDateTime& d, int n) {
 QDateTime addDayWithTime(const QDateTime& d) {
     const QDate date = d.date();
     const QTime time = d.time();
-    return makeLocalDateTime(date.year(), date.month(), date.day() + 1, time.hour(), time.minute(), time.second());
+    return makeLocalDateTime(date.year(), date.month(), date.day() + 1, time.hour(), time.minute(),
+                             time.second());
 }
 
 QDateTime calcMonth(const QDateTime& d, int n) {

@@ -38,8 +38,9 @@ public:
     static std::optional<int> existDay(int year, int month, int day);
     // The length of the month the year and month wheels select once `option` shows `value`; none
     // unless `option` edits the year or the month.
-    static std::optional<int> getExistsMaxDate(const std::vector<std::shared_ptr<BoardPickerItemOption>>& options,
-                                               const BoardPickerItemOption& option, int value);
+    static std::optional<int> getExistsMaxDate(
+        const std::vector<std::shared_ptr<BoardPickerItemOption>>& options,
+        const BoardPickerItemOption& option, int value);
     // The number of days of a month.
     static int daysInMonth(int year, int month);
 };

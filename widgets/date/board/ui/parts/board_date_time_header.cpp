@@ -75,10 +75,11 @@ void CalendarToggleButton::setProgress(double progress) {
 
 void CalendarToggleButton::paintEvent(QPaintEvent*) {
     const auto& theme = framework::currentTheme();
-    const QString name = showsDayIcon() ? QStringLiteral("view_day_rounded") : QStringLiteral("calendar_month_rounded");
-    const QPixmap icon = framework::tintedIcon(framework::materialIconPath(name), QSize(20, 20),
-                                               withAlpha(BoardDateTimeOptions::textColor(theme), 0.6),
-                                               devicePixelRatioF());
+    const QString name =
+        showsDayIcon() ? QStringLiteral("view_day_rounded") : QStringLiteral("calendar_month_rounded");
+    const QPixmap icon =
+        framework::tintedIcon(framework::materialIconPath(name), QSize(20, 20),
+                              withAlpha(BoardDateTimeOptions::textColor(theme), 0.6), devicePixelRatioF());
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(width() / 2.0, height() / 2.0);
@@ -86,8 +87,9 @@ void CalendarToggleButton::paintEvent(QPaintEvent*) {
     p.drawPixmap(QPointF(-10, -10), icon);
 }
 
-BoardDateTimeHeader::BoardDateTimeHeader(bool isWide, DateTimeNotifier& dateState, DateTimePickerType pickerType,
-                                         framework::Clock& clock, Actions actions, QWidget* parent)
+BoardDateTimeHeader::BoardDateTimeHeader(bool isWide, DateTimeNotifier& dateState,
+                                         DateTimePickerType pickerType, framework::Clock& clock,
+                                         Actions actions, QWidget* parent)
     : QWidget(parent), isWide_(isWide), pickerType_(pickerType), clock_(clock), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("boardDateTimeHeader"));
     const auto& languages = BoardDateTimeOptions::standard().languages;
@@ -137,10 +139,12 @@ BoardDateTimeHeader::BoardDateTimeHeader(bool isWide, DateTimeNotifier& dateStat
     confirm_->setCursor(Qt::PointingHandCursor);
     const auto& theme = framework::currentTheme();
     confirm_->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; font-weight: 700; border: none; border-radius: 16px;"
-                       " padding: 6px 18px; } QPushButton:hover { background: %3; }")
-            .arg(framework::cssColor(theme.elevatedButton.background.isValid() ? theme.elevatedButton.background
-                                                                               : theme.colorScheme.surface),
+        QStringLiteral(
+            "QPushButton { background: %1; color: %2; font-weight: 700; border: none; border-radius: 16px;"
+            " padding: 6px 18px; } QPushButton:hover { background: %3; }")
+            .arg(framework::cssColor(theme.elevatedButton.background.isValid()
+                                         ? theme.elevatedButton.background
+                                         : theme.colorScheme.surface),
                  framework::cssColor(framework::Palette::blue()),
                  framework::cssColor(BoardDateTimeOptions::backgroundColor(theme))));
     connect(confirm_, &QPushButton::clicked, this, [this] { actions_.onClose(); });

@@ -31,15 +31,16 @@ QColor withAlpha(QColor c, double opacity) {
 }
 
 QColor mix(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 }  // namespace
 
 ItemWidget::ItemWidget(BoardPickerItemOption& option, std::function<void(int)> onSelected,
-                       std::function<bool()> isKeyboardOpen, bool isWide, framework::Clock& clock, QWidget* parent)
+                       std::function<bool()> isKeyboardOpen, bool isWide, framework::Clock& clock,
+                       QWidget* parent)
     : QWidget(parent),
       option_(option),
       onSelected_(std::move(onSelected)),
@@ -71,7 +72,8 @@ ItemWidget::ItemWidget(BoardPickerItemOption& option, std::function<void(int)> o
 
     scroll_->setDuration(kScrollMs);
     scroll_->setEasingCurve(QEasingCurve::InQuad);
-    connect(scroll_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setPosition(v.toDouble()); });
+    connect(scroll_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setPosition(v.toDouble()); });
     connect(scroll_, &QVariantAnimation::finished, this, [this] {
         if (reportWhenResting_) {
             reportWhenResting_ = false;
@@ -121,7 +123,8 @@ QColor ItemWidget::bandColor() const {
     const auto& theme = framework::currentTheme();
     const QColor base = BoardDateTimeOptions::foregroundColor(theme);
     const QColor red = withAlpha(QColor::fromRgba(0xFFFF5252), 0.8);
-    const double t = correct_->state() == QAbstractAnimation::Running ? correct_->currentValue().toDouble() : 0.0;
+    const double t =
+        correct_->state() == QAbstractAnimation::Running ? correct_->currentValue().toDouble() : 0.0;
     return mix(base, red, t);
 }
 
@@ -139,8 +142,9 @@ void ItemWidget::applyFieldStyle() {
     style.fontSize = 17;
     style.fontWeight = 700;
     style.color = BoardDateTimeOptions::textColor(theme);
-    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0 0 4px 2px; %1 }")
-                              .arg(style.css()));
+    field_->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0 0 4px 2px; %1 }")
+            .arg(style.css()));
 }
 
 void ItemWidget::changeEvent(QEvent* event) {
@@ -190,8 +194,8 @@ void ItemWidget::paintEvent(QPaintEvent*) {
         p.save();
         p.translate(wheel.center().x() + 0.5, y);
         p.scale(1.0, scale);
-        p.drawText(QRectF(-wheel.width() / 2.0, -kItemHeight / 2.0, wheel.width(), kItemHeight), Qt::AlignCenter,
-                   QString::number(items_.at(i)));
+        p.drawText(QRectF(-wheel.width() / 2.0, -kItemHeight / 2.0, wheel.width(), kItemHeight),
+                   Qt::AlignCenter, QString::number(items_.at(i)));
         p.restore();
     }
 }
@@ -409,7 +413,8 @@ void ItemWidget::tapAt(int y) {
     }
     const QRect wheel = wheelRect();
     const int inBox = y - wheel.top();
-    const double offset = inBox - (isKeyboardOpen_ && isKeyboardOpen_() ? 66.0 : wheelCount() * kItemHeight / 2.0);
+    const double offset =
+        inBox - (isKeyboardOpen_ && isKeyboardOpen_() ? 66.0 : wheelCount() * kItemHeight / 2.0);
     const int steps = int(std::lround(offset / kItemHeight));
     animateTo(selectedIndex_ + steps, true);
     updateFocusNode();

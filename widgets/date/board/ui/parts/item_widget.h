@@ -28,7 +28,8 @@ public:
     static constexpr int kScrollMs = 200;
 
     ItemWidget(BoardPickerItemOption& option, std::function<void(int)> onSelected,
-               std::function<bool()> isKeyboardOpen, bool isWide, framework::Clock& clock, QWidget* parent = nullptr);
+               std::function<bool()> isKeyboardOpen, bool isWide, framework::Clock& clock,
+               QWidget* parent = nullptr);
     ~ItemWidget() override;
 
     int wheelCount() const { return isWide_ ? 7 : 5; }

@@ -50,7 +50,8 @@ QColor dayTextColor(int weekday, bool disabled) {
 }  // namespace
 
 SingleCalendarWidget::SingleCalendarWidget(bool isWide, bool panelFill, DateTimeNotifier& dateState,
-                                           std::function<void(const QDateTime&)> onChangeDate, QWidget* parent)
+                                           std::function<void(const QDateTime&)> onChangeDate,
+                                           QWidget* parent)
     : QWidget(parent),
       isWide_(isWide),
       panelFill_(panelFill),
@@ -123,12 +124,14 @@ bool SingleCalendarWidget::isAnimating() const {
 
 QColor SingleCalendarWidget::fill() const {
     const auto& theme = framework::currentTheme();
-    return panelFill_ ? BoardDateTimeOptions::foregroundColor(theme) : BoardDateTimeOptions::backgroundColor(theme);
+    return panelFill_ ? BoardDateTimeOptions::foregroundColor(theme)
+                      : BoardDateTimeOptions::backgroundColor(theme);
 }
 
 void SingleCalendarWidget::updateArrows() {
     const QColor icon = withAlpha(BoardDateTimeOptions::textColor(framework::currentTheme()), 0.6);
-    back_->setIcon(framework::svgIcon(framework::materialIconPath(QStringLiteral("arrow_back_ios_rounded")), icon));
+    back_->setIcon(
+        framework::svgIcon(framework::materialIconPath(QStringLiteral("arrow_back_ios_rounded")), icon));
     forward_->setIcon(
         framework::svgIcon(framework::materialIconPath(QStringLiteral("arrow_forward_ios_rounded")), icon));
     back_->setEnabled(currentPage_ != 0);
@@ -313,7 +316,8 @@ void SingleCalendarWidget::paintPage(QPainter& p, int page, double dx) const {
             p.setBrush(BoardDateTimeOptions::activeColor(theme));
             p.drawEllipse(QRectF(circle.center().x() - d / 2, circle.center().y() - d / 2, d, d));
         }
-        p.setPen(selected ? BoardDateTimeOptions::activeTextColor(theme) : dayTextColor(date.dayOfWeek(), disabled));
+        p.setPen(selected ? BoardDateTimeOptions::activeTextColor(theme)
+                          : dayTextColor(date.dayOfWeek(), disabled));
         p.drawText(box, Qt::AlignCenter, QString::number(day));
     }
     p.restore();
