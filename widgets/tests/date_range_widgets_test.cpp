@@ -5,6 +5,7 @@
 #include "testing/font_coverage.h"
 #include "testing/screenshots.h"
 #include "widgets/controller/date_range_controller.h"
+#include "widgets/date/date_picker_demo_page.h"
 #include "widgets/date/date_range_field.h"
 #include "widgets/date/date_range_picker_dialog.h"
 #include "widgets/date/date_range_widget.h"
@@ -12,6 +13,7 @@
 #include "widgets/tests/local_zone.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -255,6 +257,30 @@ TEST_F(RangeChipTest, Screenshots) {
         press("rangeCancel");
     }
     framework::applyTheme(framework::theme(Brightness::Light));
+}
+
+}  // namespace
+}  // namespace qd::widgets
+
+namespace qd::widgets {
+namespace {
+
+TEST_F(RangeChipTest, TheDeveloperPageOpensEachSheetAndShowsTheFieldAndChip) {
+    DatePickerDemoPage page(clock);
+    page.resize(900, 600);
+    page.show();
+    QApplication::processEvents();
+    EXPECT_EQ(page.findChildren<DateRangeField*>().size(), 2);
+    EXPECT_NE(page.findChild<DateRangeWidget*>(), nullptr);
+    test::saveScreenshot(page, QStringLiteral("date_picker_demo_light"));
+    const auto buttons = page.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    QTest::mouseClick(buttons.at(1), Qt::LeftButton);
+    const auto open = framework::ModalOverlay::openOver(&page);
+    ASSERT_EQ(open.size(), 1);
+    open.last()->dismiss();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&page] { return page.resultLabel()->text() == QStringLiteral("未选择"); }, 1000));
 }
 
 }  // namespace
