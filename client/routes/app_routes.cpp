@@ -421,6 +421,10 @@ std::vector<Route> shellRoutes(const AppRouteContext& context) {
     routes.push_back(bare("/manual", "UserManualScreen", kOn));
     routes.push_back(Route::page(QStringLiteral("/preinquiry"),
                                  screen(context, QStringLiteral("PreInquiryScreen"), readPreInquiry), kOff));
+    // Developer pages exist only where they were registered.
+    if (context.screens != nullptr && context.screens->has(QStringLiteral("DatePickerDemoPage"))) {
+        routes.push_back(bare("/dev/pickers", "DatePickerDemoPage", kOn));
+    }
     for (Route& route : KivoRoutes::routes(context)) {
         routes.push_back(std::move(route));
     }

@@ -5,9 +5,11 @@
 #include "client/routes/app_router.h"
 #include "client/routes/router_navigator.h"
 #include "client/screens/account/account_screens.h"
+#include "client/screens/dev/development_screens.h"
 #include "client/shell/auth_store_shell_account.h"
 #include "client/shell/tab_screen_frame.h"
 #include "client/user_mode/user_mode_persistence.h"
+#include "framework/config/deployment_settings.h"
 #include "framework/core/locator.h"
 #include "framework/core/uncaught_error.h"
 #include "framework/data/preferences/shared_preference_helper.h"
@@ -53,6 +55,9 @@ AppShell::AppShell(MainWindow* window, framework::Clock& clock) : QObject(window
     AppRouterSetup setup;
     auto screens = std::make_shared<ScreenRegistry>();
     registerAccountScreens(*screens);
+    if (framework::DeploymentSettings::load().showsDeveloperPages()) {
+        registerDevelopmentScreens(*screens);
+    }
     setup.screens = screens;
     setup.appStore = appStore.get();
     setup.userMode = userMode_.get();

@@ -3,6 +3,7 @@
 #include "client/routes/kivo_chat_launch_args.h"
 #include "client/routes/placeholder_page.h"
 #include "client/routes/screen_registry.h"
+#include "client/screens/dev/development_screens.h"
 #include "client/tests/user_mode_services.h"
 #include "framework/config/config.h"
 #include "framework/models/navigation/nav_category.h"
@@ -11,6 +12,7 @@
 #include "framework/stores/app_store.h"
 #include "models/research/user_subject.h"
 #include "testing/fake_clock.h"
+#include "widgets/date/date_picker_demo_page.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -649,6 +651,25 @@ TEST(AppRoutes, ShellRoutesShareOneFrameAndRootRoutesFillTheWindow) {
     EXPECT_TRUE(frame->isAncestorOf(table.router->currentPage()));
     table.router->go("/login");
     EXPECT_FALSE(frame->isAncestorOf(table.router->currentPage()));
+}
+
+}  // namespace
+}  // namespace qd::client
+
+namespace qd::client {
+namespace {
+
+TEST(AppRoutes, TheDeveloperPickerPageExistsOnlyWhenRegistered) {
+    RouteTable plain;
+    plain.router->go("/dev/pickers");
+    EXPECT_TRUE(plain.error().contains("No route"));
+
+    auto screens = std::make_shared<ScreenRegistry>();
+    registerDevelopmentScreens(*screens);
+    RouteTable developer(screens);
+    developer.router->go("/dev/pickers");
+    EXPECT_NE(qobject_cast<widgets::DatePickerDemoPage*>(developer.router->currentPage()), nullptr);
+    EXPECT_TRUE(developer.store.showNavBar().get());
 }
 
 }  // namespace

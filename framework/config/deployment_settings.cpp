@@ -38,6 +38,7 @@ const Setting kSettings[] = {
     {"intranet/socketHost", "QD_INTRANET_SOCKET_HOST", &DeploymentSettings::intranetSocketHost,
      AddressKind::Host},
     {"persona/fullName", "QD_ASSISTANT_FULL_NAME", &DeploymentSettings::assistantFullName, std::nullopt},
+    {"developer/pages", "QD_DEVELOPER_PAGES", &DeploymentSettings::developerPages, std::nullopt},
 };
 
 struct PortSetting {
@@ -160,6 +161,11 @@ DeploymentSettings DeploymentSettings::load(const QProcessEnvironment& environme
         }
     }
     return settings;
+}
+
+bool DeploymentSettings::showsDeveloperPages() const {
+    const QString value = developerPages.trimmed().toLower();
+    return value == QStringLiteral("1") || value == QStringLiteral("true");
 }
 
 QStringList DeploymentSettings::formerImageHostList() const {

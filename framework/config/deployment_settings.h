@@ -17,10 +17,12 @@ namespace qd::framework {
 //   [merchant] default, test, tenant, rows (quoted: ";" starts an INI comment)
 //   [intranet] restHost, restPort, socketHost, socketPort
 //   [persona]  fullName
+//   [developer] pages ("1" or "true")
 // Environment: QD_REST_URL, QD_UPLOAD_URL, QD_SOCKET_URL, QD_PRODUCT_SITE_URL, QD_IMAGE_HOST,
 // QD_FORMER_IMAGE_HOSTS, QD_DEFAULT_MERCHANT,
 // QD_TEST_MERCHANT, QD_DEFAULT_TENANT, QD_MERCHANT_ROWS, QD_INTRANET_REST_HOST,
-// QD_INTRANET_REST_PORT, QD_INTRANET_SOCKET_HOST, QD_INTRANET_SOCKET_PORT, QD_ASSISTANT_FULL_NAME.
+// QD_INTRANET_REST_PORT, QD_INTRANET_SOCKET_HOST, QD_INTRANET_SOCKET_PORT, QD_ASSISTANT_FULL_NAME,
+// QD_DEVELOPER_PAGES.
 struct DeploymentSettings {
     // Production REST gateway, upload service and websocket service of the external network.
     QString restUrl = QStringLiteral("https://gateway.quillondesk.invalid/api/v1");
@@ -55,6 +57,10 @@ struct DeploymentSettings {
 
     // The assistant persona's full name, shown in the internal environments.
     QString assistantFullName = QStringLiteral("Pemmo");
+
+    // "1" or "true" adds the developer pages (the date picker demo at "/dev/pickers").
+    QString developerPages;
+    bool showsDeveloperPages() const;
 
     // A value that is not an absolute address with a host and the expected scheme (http/https;
     // ws/wss for the socket) is ignored with a warning. Trailing slashes are dropped. A host that is

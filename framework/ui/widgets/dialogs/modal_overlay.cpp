@@ -8,8 +8,11 @@
 
 namespace qd::framework {
 
-ModalOverlay::ModalOverlay(QWidget* context, QWidget* dialog, bool barrierDismissible)
-    : QWidget(context->window()), dialog_(dialog), barrierDismissible_(barrierDismissible) {
+ModalOverlay::ModalOverlay(QWidget* context, QWidget* dialog, bool barrierDismissible, ModalOverlayOptions options)
+    : QWidget(context->window()),
+      dialog_(dialog),
+      barrierDismissible_(barrierDismissible),
+      options_(std::move(options)) {
     setObjectName(QStringLiteral("modalOverlay"));
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::NoFocus);
@@ -32,6 +35,10 @@ ModalOverlay::~ModalOverlay() {
 
 void ModalOverlay::place() {
     setGeometry(parentWidget()->rect());
+    if (options_.placement) {
+        dialog_->setGeometry(options_.placement(rect(), dialog_));
+        return;
+    }
     const QSize hint = dialog_->sizeHint().boundedTo(size() - QSize(40, 40)).expandedTo(dialog_->minimumSizeHint());
     QSize s = hint;
     if (dialog_->hasHeightForWidth()) {
@@ -73,9 +80,10 @@ QList<ModalOverlay*> ModalOverlay::openOver(const QWidget* context) {
     return open;
 }
 
-QCoro::Task<QVariant> ModalOverlay::open(QWidget* context, QWidget* dialog, bool barrierDismissible) {
+QCoro::Task<QVariant> ModalOverlay::open(QWidget* context, QWidget* dialog, bool barrierDismissible,
+                                         ModalOverlayOptions options) {
     const auto outcome = std::make_unique<DialogOutcome>();
-    auto* overlay = new ModalOverlay(context, dialog, barrierDismissible);
+    auto* overlay = new ModalOverlay(context, dialog, barrierDismissible, std::move(options));
     connect(overlay, &ModalOverlay::closed, outcome.get(), &DialogOutcome::decided);
     const QVariant value = co_await qCoro(outcome.get(), &DialogOutcome::decided);
     co_return value;
@@ -83,7 +91,7 @@ QCoro::Task<QVariant> ModalOverlay::open(QWidget* context, QWidget* dialog, bool
 
 void ModalOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+    painter.fillRect(rect(), options_.barrierColor);
 }
 
 void ModalOverlay::mousePressEvent(QMouseEvent* event) {

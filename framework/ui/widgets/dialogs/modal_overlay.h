@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QAbstractAnimation>
+#include <QColor>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
+
+#include <functional>
 
 namespace qd::framework {
 
@@ -18,6 +21,14 @@ signals:
     void decided(const QVariant& value);
 };
 
+// How an overlay looks and where it puts its dialog. The default dims the window and centres the
+// dialog at its size hint.
+struct ModalOverlayOptions {
+    QColor barrierColor = QColor(0, 0, 0, 138);
+    // The dialog's geometry inside the overlay's rectangle; empty: centred.
+    std::function<QRect(const QRect& area, QWidget* dialog)> placement;
+};
+
 // A dialog shown over the whole window of its context: a dimming barrier with the dialog view
 // centred on it. A press on the barrier (when `barrierDismissible`) or Escape dismisses it with no
 // value; `close(value)` closes it with one. Focus stays inside while it is open (Tab cycles
@@ -27,7 +38,7 @@ class ModalOverlay : public QWidget {
 
 public:
     // `context` is any widget of the window to cover.
-    ModalOverlay(QWidget* context, QWidget* dialog, bool barrierDismissible);
+    ModalOverlay(QWidget* context, QWidget* dialog, bool barrierDismissible, ModalOverlayOptions options = {});
     // An overlay destroyed while open (its window went away) counts as dismissed.
     ~ModalOverlay() override;
 
@@ -46,7 +57,11 @@ public:
     static QList<ModalOverlay*> openOver(const QWidget* context);
 
     // Shows the overlay and completes with the closing value (invalid when dismissed).
-    static QCoro::Task<QVariant> open(QWidget* context, QWidget* dialog, bool barrierDismissible);
+    static QCoro::Task<QVariant> open(QWidget* context, QWidget* dialog, bool barrierDismissible,
+                                      ModalOverlayOptions options = {});
+
+    // Places the dialog again (after its size hint changed).
+    void updatePlacement() { place(); }
 
 signals:
     void closed(const QVariant& value);
@@ -63,6 +78,7 @@ private:
 
     QWidget* dialog_;
     bool barrierDismissible_;
+    ModalOverlayOptions options_;
     bool closed_ = false;
     QPointer<QWidget> previousFocus_;
 };
