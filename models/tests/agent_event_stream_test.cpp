@@ -13,6 +13,8 @@
 #include "models/agent/page/column_component.h"
 #include "models/agent/page/page_layout.h"
 #include "models/agent/symptom/symptom_details.h"
+#include "models/agent_schema_convert.h"
+#include "testing/decoder_fixtures.h"
 #include "testing/log_capture.h"
 #include "testing/record_test_support.h"
 
@@ -155,11 +157,36 @@ TEST(AgentProcessPayloads, ReadAndWrite) {
     EXPECT_EQ(ProcessEmpty::fromJson(Json::parse(R"({"a": 1})")).toJson(), Json::object());
 
     // A response without a schema name converts to the empty result.
-    const auto* plain = dynamic_cast<const LlmResponse*>(
-        readProcessPayload(Json::parse(R"({"eventType": "LlmResponseEvent", "data": {"response": "t"}})"))
-            .get());
+    const ProcessDataPtr unnamed =
+        readProcessPayload(Json::parse(R"({"eventType": "LlmResponseEvent", "data": {"response": "t"}})"));
+    const auto* plain = as<LlmResponse>(unnamed);
     ASSERT_TRUE(plain);
     EXPECT_STREQ(plain->convertedSchema->className(), "ProcessEmpty");
+}
+
+// The fuzz seeds: each reads to what its line holds, and nothing throws.
+TEST(AgentEventStream, DecoderFixtures) {
+    const std::vector<std::string> texts = test::fixtures::agentResultTexts();
+    const struct {
+        int payloads;
+        QList<int> skipped;
+    } expected[] = {{1, {}}, {1, {}}, {1, {}}, {1, {2}}, {0, {1}}};
+    ASSERT_EQ(texts.size(), std::size(expected));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const AgentEventStream stream =
+            readAgentEventStream(QByteArrayView(texts[i].data(), qsizetype(texts[i].size())));
+        EXPECT_EQ(stream.payloads.size(), expected[i].payloads) << i;
+        EXPECT_EQ(stream.skippedLines, expected[i].skipped) << i;
+    }
+    const ProcessDataPtr payload = readProcessPayload(Json::parse(texts[0]));
+    const auto* bound = as<ObjectBound>(payload);
+    ASSERT_TRUE(bound);
+    const auto* page = dynamic_cast<const PageLayout*>(bound->convertedSchema.get());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->sections[0].components[0]->schemaName(), QStringLiteral("ROW"));
+    const AgentSchemaMap map = convertToAgentSchemaMap(Json::parse(texts[1]));
+    EXPECT_EQ(map.keys(), (QList<qint64>{2, 10}));
+    EXPECT_TRUE(std::holds_alternative<Json>(map.find(2)->at(0)));
 }
 
 }  // namespace
