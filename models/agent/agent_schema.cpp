@@ -19,21 +19,17 @@ QList<qint64> AgentSchemaMap::keys() const {
 }
 
 const AgentSchemaList* AgentSchemaMap::find(qint64 key) const {
-    for (const Entry& entry : entries_) {
-        if (entry.first == key) {
-            return &entry.second;
-        }
-    }
-    return nullptr;
+    const auto it = positions_.constFind(key);
+    return it == positions_.cend() ? nullptr : &entries_[*it].second;
 }
 
 void AgentSchemaMap::insert(qint64 key, AgentSchemaList list) {
-    for (Entry& entry : entries_) {
-        if (entry.first == key) {
-            entry.second = std::move(list);
-            return;
-        }
+    const auto it = positions_.constFind(key);
+    if (it != positions_.cend()) {
+        entries_[*it].second = std::move(list);
+        return;
     }
+    positions_.insert(key, entries_.size());
     entries_.append(Entry(key, std::move(list)));
 }
 

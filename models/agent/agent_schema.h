@@ -2,6 +2,7 @@
 
 #include "framework/core/json.h"
 
+#include <QHash>
 #include <QList>
 
 #include <memory>
@@ -59,6 +60,7 @@ public:
 
 private:
     QList<Entry> entries_;
+    QHash<qint64, qsizetype> positions_;  // key → index in entries_
 };
 
 }  // namespace qd::models
