@@ -28,9 +28,15 @@ namespace {
 
 using framework::Json;
 
+// The fixture beside this source. The compiler names the source relative to the build folder,
+// which ctest passes in QD_BUILD_DIR; a run by hand starts in that folder.
 QByteArray fixture(const char* name) {
-    QFile file(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/data/") +
-               QString::fromUtf8(name));
+    QString folder = QFileInfo(QString::fromUtf8(__FILE__)).path();
+    const QString buildDir = qEnvironmentVariable("QD_BUILD_DIR");
+    if (QFileInfo(folder).isRelative() && !buildDir.isEmpty()) {
+        folder = buildDir + QLatin1Char('/') + folder;
+    }
+    QFile file(folder + QStringLiteral("/data/") + QString::fromUtf8(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }
