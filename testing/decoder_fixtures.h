@@ -103,6 +103,22 @@ inline std::vector<std::string> deviceRecordTexts() {
         "\"updateTime\":5}"};
 }
 
+// Agent results and process events: a bound result, a schema map with a bad element, a page
+// tree, bench updates inside bench updates, and an event stream with a cut line.
+inline std::vector<std::string> agentResultTexts() {
+    return {
+        "{\"eventType\":\"ObjectBoundEvent\",\"schema\":\"PAGE_LAYOUT\",\"data\":{\"response\":{\"sections\":"
+        "[{\"components\":[{\"schemaName\":\"ROW\",\"children\":[{\"type\":\"metric\"},{\"schemaName\":"
+        "\"DIVIDER\"}]}]}]}}}",
+        "{\"2\":[{\"schema\":\"SYMPTOMS\",\"details\":[{\"name\":1}]},{\"schemaName\":\"SUMMARY\"},\"x\"],"
+        "\"10\":[]}",
+        "{\"schemaName\":\"BENCH_UPDATES\",\"schemas\":[{\"schemaName\":\"BENCH_UPDATES\",\"schemas\":"
+        "[{\"schemaName\":\"DATA_INSIGHT\",\"content\":\"c\"}]}]}",
+        "{\"eventType\":\"LlmResponseEvent\",\"schema\":\"SYMPTOMS\",\"data\":{\"response\":{}}}\n{"
+        "\"eventType\":",
+        "{\"schemaName\":\"PAGE\",\"children\":" + nested(600) + "}"};
+}
+
 // Whole files of the box store, the preference store and the stand-in backend.
 inline std::string boxFileTooDeep(int depth = 55000) {
     return "{\"k\":" + nested(depth) + "}";

@@ -1,0 +1,3 @@
+#include "models/agent/agent_logging.h"
+
+Q_LOGGING_CATEGORY(lcAgentSchema, "quillondesk.models.agent", QtInfoMsg)
