@@ -1,3 +1,4 @@
+#include "client/app/after_first_frame.h"
 #include "client/app/service_locator.h"
 #include "client/app/api_key_setup.h"
 #include "client/app/global.h"
@@ -64,6 +65,9 @@ public:
 class ServiceWiring : public ::testing::Test {
 protected:
     ~ServiceWiring() override {
+        // The wiring leaves start-up work (the merchant request) for after the first frame; it
+        // belongs to this test's services, like a run's work to its run.
+        AfterFirstFrame::cancelRunWork();
         Locator::instance().reset();
         ServiceLocator::resetAccountState();
         framework::Preferences::setEnvironmentSource({});
