@@ -1,7 +1,5 @@
 #include "models/agent/charts/visual_chart.h"
 
-#include "models/agent/charts/chart_option_check.h"
-
 namespace qd::models {
 
 using namespace qd::framework;
@@ -11,8 +9,7 @@ const RecordSchema<VisualChart>& VisualChart::schema() {
         field("title", &VisualChart::title, Required),
         field("type", &VisualChart::type, Required),
         field("explain", &VisualChart::explain),
-        custom<VisualChart>(
-            "option", &readChartOption, [](const VisualChart& c) { return c.option; }, Required),
+        field("option", &VisualChart::option, Required),
     };
     return s;
 }

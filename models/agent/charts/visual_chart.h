@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/record.h"
+#include "models/charts/chart_option.h"
 
 #include <QList>
 #include <QString>
@@ -9,12 +10,12 @@
 
 namespace qd::models {
 
-// One chart with its chart option (axes and series; checked when read) and an explanation.
+// One chart with its chart option (axes and series) and an explanation.
 struct VisualChart {
     QString title;
     QString type;
     std::optional<QString> explain;
-    framework::Json option;
+    ChartOption option;
 
     static const framework::RecordSchema<VisualChart>& schema();
     static VisualChart fromJson(const framework::Json& json);
