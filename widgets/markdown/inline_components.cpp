@@ -41,6 +41,16 @@ ATagMd::ATagMd() : InlineMd(QStringLiteral(R"((?<!\!)\[.*\]\([^\s]*\))"), {}) {
     setRequired({QStringLiteral("](")});
 }
 
+bool ATagMd::keepsExtent(const QString& text, qsizetype end) const {
+    for (qsizetype i = end; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u' ' || (c >= u'\t' && c <= u'\r')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Span ATagMd::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
     // The link text ends at the "]" that brings the bracket count back to zero.
     qsizetype b = -1;

@@ -83,6 +83,9 @@ public:
 class ATagMd : public InlineMd {
 public:
     ATagMd();
+    // The greedy pattern runs to the end of the text and backs off to the last link tail; the
+    // tail's address ends before the first white space after it.
+    bool keepsExtent(const QString& text, qsizetype end) const override;
     Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
 };
 

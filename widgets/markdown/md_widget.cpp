@@ -538,6 +538,7 @@ void MdWidget::replaceFrom(qsizetype index, const QList<Span>& spans, const MdTe
         cursor.setPosition(start.position);
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
+        cursor.setBlockFormat(start.format);
         for (size_t i = start.objects; i < objects_.size(); ++i) {
             rects_.remove(objects_[i].get());
             if (hoveredObject_ == objects_[i].get()) {
@@ -565,7 +566,8 @@ void MdWidget::replaceFrom(qsizetype index, const QList<Span>& spans, const MdTe
         QTextCursor(document()).setBlockFormat(QTextBlockFormat());
     }
     for (const Span& s : spans) {
-        topStarts_.push_back(TopStart{builder.cursor.position(), objects_.size(), links_.size()});
+        topStarts_.push_back(
+            TopStart{builder.cursor.position(), objects_.size(), links_.size(), builder.cursor.blockFormat()});
         builder.span(s, style);
     }
     batch.endEditBlock();

@@ -192,27 +192,58 @@ TEST_F(MarkdownView, SameTextDoesNotRegenerate) {
     EXPECT_EQ(view.generations(), before + 1);
 }
 
-TEST_F(MarkdownView, StreamingEveryChunkEqualsAFreshRender) {
-    const QString answer = QStringLiteral(
-        "# Plan\n\nIntro with **bold** and a [link](http://x).\n\n- one\n- two\n  - nested\n\n"
-        "> [!TIP] Remember\n> the dose\n\n| a | b |\n|---|--:|\n| 1 | 2 |\n\n```py\nprint(1)\n```\n\n"
-        "Display \\[x^2\n+ y\\] done\n\n1. first\n2. second\n\nTail `code` and \\(a_1\\) end.");
+// Texts whose constructs a later chunk can still change: links that a later link tail extends,
+// citations, unclosed emphasis, code and formulas, tables and quotes that grow by lines, a
+// display formula open across lines, a fence that closes late.
+const char* const kStreamedAnswers[] = {
+    "# Plan\n\nIntro with **bold** and a [link](http://x).\n\n- one\n- two\n  - nested\n\n"
+    "> [!TIP] Remember\n> the dose\n\n| a | b |\n|---|--:|\n| 1 | 2 |\n\n```py\nprint(1)\n```\n\n"
+    "Display \\[x^2\n+ y\\] done\n\n1. first\n2. second\n\nTail `code` and \\(a_1\\) end.",
+    "See [a](http://a) then [b](http://b) and [c]x [3] then **x [4] ** `y` [5](u) z\n"
+    "more [t](u)v) and ![1x2](http://p/i.png) and [6]\n\n"
+    "**open bold *and italic* ~~strike~~ <u>under\nline** and \\(x\n\\) and `a\nb` done [7]",
+    "Title ---\n  Indented ---\n- [ ] task\n- [x] done\n(x) radio\n\n|h|\n|-|\n|c|\n|d|\ntext\n\n"
+    "```\nunclosed\n```  \nstill code\n```\nafter\n\n>a\n>b\n>\n> [!NOTE] n\n> m\n",
+};
+
+class StreamedAnswer : public MarkdownView, public ::testing::WithParamInterface<const char*> {};
+
+// Every chunk of a streamed answer yields the spans and the document of a fresh render.
+TEST_P(StreamedAnswer, EveryChunkEqualsAFreshRender) {
+    const QString answer = QString::fromUtf8(GetParam());
     CrvMarkdown view{QString()};
     render(&view, QSize(500, 0));
     const MdContext context = MdContext::fromTheme(framework::currentTheme());
     qsizetype kept = 0;
-    for (qsizetype n = 1; n <= answer.size(); n += 3) {
+    for (qsizetype n = 1; n <= answer.size(); n += 2) {
         view.setText(answer.left(n));
         kept = std::max(kept, view.lastKept());
         const QString fresh = dumpSpans(GptMarkdown::render(context, answer.left(n), std::nullopt));
         ASSERT_EQ(dumpSpans(view.spans()).toStdString(), fresh.toStdString()) << n;
+        if (n % 16 == 1) {
+            CrvMarkdown once(answer.left(n));
+            render(&once, QSize(500, 0));
+            ASSERT_EQ(view.body()->document()->toHtml().toStdString(),
+                      once.body()->document()->toHtml().toStdString())
+                << n;
+        }
     }
-    EXPECT_GT(kept, 10);
-    // The document after streaming equals one built at once.
-    CrvMarkdown once(answer);
-    render(&once, QSize(500, 0));
-    view.setText(answer);
-    EXPECT_EQ(view.body()->document()->toPlainText(), once.body()->document()->toPlainText());
+    EXPECT_GT(kept, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Markdown, StreamedAnswer, ::testing::ValuesIn(kStreamedAnswers));
+
+// A text that does not extend the last one starts over.
+TEST_F(MarkdownView, EditedTextRendersAfresh) {
+    const MdContext context = MdContext::fromTheme(framework::currentTheme());
+    CrvMarkdown view(QStringLiteral("see [a](http://a) and more text"));
+    render(&view, QSize(500, 0));
+    view.setText(QStringLiteral("see [a](http://a) and more text [b](http://b)"));
+    view.setText(QStringLiteral("see [z](http://a) and more"));
+    EXPECT_EQ(view.lastKept(), 0);
+    EXPECT_EQ(dumpSpans(view.spans()).toStdString(),
+              dumpSpans(GptMarkdown::render(context, QStringLiteral("see [z](http://a) and more"), std::nullopt))
+                  .toStdString());
 }
 
 TEST_F(MarkdownView, BrokenFlowchartShowsCodeAndGoodOneDraws) {
