@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <array>
+
 namespace qd::widgets {
 
 namespace {
@@ -218,15 +220,27 @@ struct Scan {
         quint32 probeMask = from.mask & list.all();
         qsizetype maskFrom = from.maskFrom;
         bool first = true;
-        // Matches lie after `search`: only that part decides which components can match. Probing
-        // may reach the end, so the mask is made when first needed.
-        std::optional<quint32> lazyMask;
-        const qsizetype maskStart = search;
+        // Matches lie after `search`: only that part decides which components can match, and a
+        // component drops out once the scan has passed the last place a match of it can start
+        // (hostile runs of openers without a closer would otherwise be tried from every opener).
+        // Probing may reach the end, so the limits are found when first needed.
+        std::array<qsizetype, 32> limits{};
+        bool haveLimits = false;
+        const qsizetype limitsFrom = search;
         const auto mask = [&] {
-            if (!lazyMask) {
-                lazyMask = list.maskFor(QStringView(text).mid(maskStart));
+            if (!haveLimits) {
+                haveLimits = true;
+                for (qsizetype i = 0; i < list.components.size(); ++i) {
+                    limits[size_t(i)] = list.components[i]->lastStart(text, limitsFrom);
+                }
             }
-            return *lazyMask;
+            quint32 m = 0;
+            for (qsizetype i = 0; i < list.components.size(); ++i) {
+                if (limits[size_t(i)] >= search) {
+                    m |= 1U << i;
+                }
+            }
+            return m;
         };
         while (search <= text.size()) {
             QRegularExpressionMatch m;
@@ -362,6 +376,10 @@ MarkdownComponent::StreamPoint MarkdownComponent::generateStream(const MdContext
     scan.kept = &kept;
     scan.run(from.block, &to.block);
     return to;
+}
+
+qsizetype MarkdownComponent::lastStart(const QString& text, qsizetype from) const {
+    return mayMatchIn(QStringView(text).mid(from)) ? text.size() : -1;
 }
 
 bool MarkdownComponent::mayMatchIn(QStringView text) const {

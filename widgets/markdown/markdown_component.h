@@ -27,6 +27,10 @@ public:
     // Whether the component may match somewhere in `text`: false when a piece of text every match
     // needs is missing, so the scan can leave the component out.
     bool mayMatchIn(QStringView text) const;
+    // The last position at or after `from` where a match may start in `text` (-1: none), judged
+    // by the pieces every match needs; components whose matches need a closing piece find the
+    // last one, so the scan stops trying them past it. Never earlier than a real match start.
+    virtual qsizetype lastStart(const QString& text, qsizetype from) const;
 
     // For a match of this component that ends at `end` and read up to the end of `text`: whether
     // a longer text still gives the same match as long as none of the pieces the component's

@@ -81,6 +81,12 @@ const Case kCases[] = {
     {"BrokenBracketsShowSource", "[a]b](c)", R"md("[a]b](c)")md"},
     // Mend: a match no component claims (inline code across a line break) stays as text.
     {"CodeAcrossLineBreakStays", "a `b\nc` d", R"md("a " "`b\nc`" " d")md"},
+    // A construct is tried only up to the last closing piece that can end it; the closing rules
+    // (no space before it, no marker after it) decide which piece that is.
+    {"BoldRunsToLastValidCloser", "**a **b c** d", R"md([w700]("a **b c") " d")md"},
+    {"LinkTailWithSpaceIsNoLink", "[a](b c) [1]", R"md("[a](b c) " <badge 1>)md"},
+    {"CodeClosesOnLoneBackquote", "`a`` b` c", R"md([w700 bg#1f8f6ba7]("a`` b") " c")md"},
+    {"OpenersAfterLastCloserStayText", "*a* **b **c ~~d", R"md([i]("a") " " [i]("*b *") "c ~~d")md"},
     {"Image", "![300x200](http://h/p.png)", R"md(<img "http://h/p.png" 300x200>)md"},
     {"ImageHeightOnly", "![x120](http://h/p.png)", R"md(<img "http://h/p.png" x120>)md"},
     {"ImageWordAlt", "![cat](http://h/p.png)", R"md(<img "http://h/p.png">)md"},
