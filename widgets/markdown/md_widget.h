@@ -92,7 +92,10 @@ private:
     MdObject* objectAt(QPointF docPos, QPointF* local) const;
     int linkAt(QPoint viewportPos) const;
     void setHoveredLink(int index);
-    void paintFrames(QPainter& painter, class QTextFrame* frame);
+    // Boxes of quotes and callouts, and the fills (`borders` false) or borders of tables.
+    void paintFrames(QPainter& painter, class QTextFrame* frame, bool borders);
+    QRectF frameBox(QTextFrame* frame) const;
+    void tableCorners(QTextFrame* frame, class QPainterPath& corners) const;
     void fitHeight();
     QPointF docPos(QPointF viewportPos) const;
 

@@ -246,6 +246,32 @@ TEST_F(MarkdownView, EditedTextRendersAfresh) {
                   .toStdString());
 }
 
+// A table's frame has rounded corners: the header row's fill does not reach past them.
+TEST_F(MarkdownView, TableCornersAreRounded) {
+    CrvMarkdown view(QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |"));
+    render(&view, QSize(300, 0));
+    QImage image(view.size(), QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    view.render(&image);
+    // Whatever the view's own background is, the table is all that differs from it.
+    const QColor page = image.pixelColor(0, 0);
+    int left = image.width(), top = image.height(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != page) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_LT(left + 40, right);
+    const QColor header = GptMarkdownThemeData::fromTheme(framework::currentTheme()).tableHeaderColor;
+    EXPECT_EQ(image.pixelColor(left + 1, top + 1), page);
+    EXPECT_EQ(image.pixelColor(right - 1, top + 1), page);
+    EXPECT_EQ(image.pixelColor(left + 30, top + 10), header);
+}
+
 TEST_F(MarkdownView, BrokenFlowchartShowsCodeAndGoodOneDraws) {
     CrvMarkdown view(
         QStringLiteral("```mermaid\ngraph TD\nA[Start] --> B{Ok?}\nB -->|yes| C(Done)\n```\n\n"
