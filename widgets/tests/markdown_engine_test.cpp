@@ -1,4 +1,5 @@
 #include "framework/ui/theme/theme.h"
+#include "widgets/markdown/flowchart.h"
 #include "widgets/markdown/gpt_markdown.h"
 #include "widgets/markdown/markdown_component.h"
 
@@ -137,6 +138,35 @@ TEST(MarkdownEngine, ThemeDarkChangesColours) {
     ASSERT_EQ(spans.size(), 1);
     EXPECT_EQ(spans[0].view->color3, QColor::fromRgba(0xFF202026));
     EXPECT_EQ(spans[0].view->style2.color, QColor::fromRgba(0xFFF2E7CF));
+}
+
+// "A & B --> C & D" joins every node on the left to every node on the right; subgraphs nest, take
+// the nodes first named in them and can be edge ends; unbalanced blocks do not parse.
+TEST(Flowchart, GroupsAndSubgraphs) {
+    const std::optional<Flowchart> chart = Flowchart::parse(QStringLiteral(
+        "flowchart LR\nA & B --> C & D\nsubgraph outer [Outer box]\n  C --> E\n  subgraph inner\n"
+        "    E & F\n  end\nend\nD --> inner\nsubgraph \"Two words\"\n  G\nend"));
+    ASSERT_TRUE(chart);
+    QStringList edges;
+    for (const Flowchart::Edge& e : chart->edges) {
+        edges << e.from + QStringLiteral(">") + e.to;
+    }
+    EXPECT_EQ(edges, (QStringList{"A>C", "A>D", "B>C", "B>D", "C>E", "D>inner"}));
+    ASSERT_EQ(chart->subgraphs.size(), 3);
+    EXPECT_EQ(chart->subgraphs[0].title, QStringLiteral("Outer box"));
+    EXPECT_EQ(chart->subgraphs[0].nodes, QStringList{"C"});
+    EXPECT_EQ(chart->subgraphs[1].parent, 0);
+    EXPECT_EQ(chart->subgraphs[1].nodes, (QStringList{"E", "F"}));
+    EXPECT_EQ(chart->subgraphs[2].title, QStringLiteral("Two words"));
+    EXPECT_EQ(chart->nodes.size(), 7);  // "inner" is the subgraph, not a node
+    const auto layout = layoutFlowchart(*chart);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->clusters.size(), 3);
+    // The inner box lies inside the outer one.
+    EXPECT_TRUE(layout->clusters[0].box.contains(layout->clusters[1].box));
+    for (const char* broken : {"graph TD\nsubgraph a\nA --> B", "graph TD\nA --> B\nend", "graph TD\nA & --> B"}) {
+        EXPECT_FALSE(Flowchart::parse(QString::fromUtf8(broken))) << broken;
+    }
 }
 
 }  // namespace

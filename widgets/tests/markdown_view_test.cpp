@@ -283,6 +283,15 @@ TEST_F(MarkdownView, BrokenFlowchartShowsCodeAndGoodOneDraws) {
     EXPECT_FALSE(diagrams[1]->drawsDiagram());
     EXPECT_FALSE(diagrams[2]->drawsDiagram());
     EXPECT_EQ(diagrams[1]->fallback()->copyText(), QStringLiteral("graph TD\nA[Start --> \n"));
+    // Groups and subgraphs draw; a subgraph left open (half streamed) shows the code.
+    CrvMarkdown groups(
+        QStringLiteral("```mermaid\ngraph LR\nsubgraph s [Box]\nA & B --> C\nend\n```\n\n"
+                       "```mermaid\ngraph LR\nsubgraph s [Box]\nA & B --> C\n```"));
+    render(&groups, QSize(500, 0));
+    diagrams = groups.body()->objectsOf<MermaidObject>();
+    ASSERT_EQ(diagrams.size(), 2U);
+    EXPECT_TRUE(diagrams[0]->drawsDiagram());
+    EXPECT_FALSE(diagrams[1]->drawsDiagram());
 }
 
 TEST_F(MarkdownView, FormulaTypesetsOrShowsSource) {
@@ -317,6 +326,8 @@ TEST_F(MarkdownView, ScreenshotsInBothThemes) {
         "of the view\n```\n\n"
         "```mermaid\nflowchart LR\nA[Collect] --> B{Valid?}\nB -->|yes| C(Analyse)\nB -.->|no| "
         "D[Discard]\n```\n\n"
+        "```mermaid\nflowchart TB\nsubgraph ring [Ring data]\n  R1[Nights] & R2[Steps] --> M(Merge)\nend\n"
+        "subgraph diary [Diary]\n  D1[Entries]\nend\nM --> Report\ndiary --> Report\n```\n\n"
         "![120x60](http://unlisted.invalid/pic.png)\n\n---\n\n#### Level four\n##### Level five\n###### "
         "Level six\n\n"
         "  Indented line\n  Title ---\n\nEnd.");
