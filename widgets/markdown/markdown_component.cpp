@@ -79,9 +79,9 @@ const ComponentList& inlineList() {
 void spanOfMatch(const MdContext& context, const QString& matched, const GptMarkdownConfig& config,
                  const QList<const MarkdownComponent*>& components, bool blockLevel, QList<Span>& out) {
     for (const MarkdownComponent* c : components) {
-        // A component without a piece every match of it needs cannot claim; a match lies in a
-        // text PCRE2 accepted, so it is valid UTF-16.
-        if (c->mayMatchIn(matched) && c->claims(matched, true)) {
+        // A component that cannot start a match at the beginning cannot claim; a match lies in
+        // a text PCRE2 accepted, so it is valid UTF-16.
+        if (c->lastStart(matched, 0) >= 0 && c->claims(matched, true)) {
             out.append(c->span(context, matched, config));
             return;
         }
@@ -176,13 +176,23 @@ struct Scan {
                           quint32& probeMask) {
         const QRegularExpressionMatch m =
             list.joinedFor(mask).match(text, search, QRegularExpression::NormalMatch, options);
-        // Only a look-behind may have read before the attempt.
+        // The partial match may start before the match only through a look-behind: the attempt
+        // at `search` itself must fail without reading to the end.
         if (!m.hasMatch() || m.capturedStart(0) - search > 1) {
             return false;
         }
+        if (m.capturedStart(0) > search) {
+            const QRegularExpressionMatch at =
+                list.joinedFor(probeMask)
+                    .match(text, search, QRegularExpression::PartialPreferFirstMatch,
+                           options | QRegularExpression::AnchorAtOffsetMatchOption);
+            if (at.hasMatch() || at.hasPartialMatch()) {
+                return false;
+            }
+        }
         const QString matched = m.captured(0);
         qsizetype index = 0;
-        while (index < list.components.size() && !(list.components[index]->mayMatchIn(matched) &&
+        while (index < list.components.size() && !(list.components[index]->lastStart(matched, 0) >= 0 &&
                                                    list.components[index]->claims(matched, true))) {
             ++index;
         }
@@ -220,6 +230,8 @@ struct Scan {
         quint32 probeMask = from.mask & list.all();
         qsizetype maskFrom = from.maskFrom;
         bool first = true;
+        // Spans before the current gap (`out` may already hold kept spans of the gap itself).
+        qsizetype beforeGap = from.spans;
         // Matches lie after `search`: only that part decides which components can match, and a
         // component drops out once the scan has passed the last place a match of it can start
         // (hostile runs of openers without a closer would otherwise be tried from every opener).
@@ -251,16 +263,17 @@ struct Scan {
                     // The reported start may include what a look-behind read before the attempt.
                     search = std::max(search, m.capturedStart(0));
                     if (phase == Phase::Probe) {
-                        *stable = ResumePoint{pos, search, out.size(), maskFrom, probeMask};
+                        *stable = ResumePoint{pos, search, beforeGap, maskFrom, probeMask};
                         if (masked != nullptr) {
                             *masked = *stable;
                             if (takeSettledMatch(pos, search, mask(), first, maskFrom, probeMask)) {
+                                beforeGap = out.size();
                                 phase = Phase::ProbeMasked;
                                 continue;
                             }
                         }
                     } else {
-                        *masked = ResumePoint{pos, search, out.size(), maskFrom, probeMask};
+                        *masked = ResumePoint{pos, search, beforeGap, maskFrom, probeMask};
                     }
                     phase = Phase::Match;
                     continue;
@@ -281,17 +294,18 @@ struct Scan {
             gap(pos, start, phase == Phase::Match ? stable : nullptr, first);
             first = false;
             spanOfMatch(context, m.captured(0), config, list.components, blockLevel, out);
+            beforeGap = out.size();
             pos = end;
             search = end;
         }
         // No attempt read to the end: everything up to the last match is final.
         if (phase == Phase::Probe) {
-            *stable = ResumePoint{pos, text.size(), out.size(), maskFrom, probeMask};
+            *stable = ResumePoint{pos, text.size(), beforeGap, maskFrom, probeMask};
             if (masked != nullptr) {
                 *masked = *stable;
             }
         } else if (phase == Phase::ProbeMasked) {
-            *masked = ResumePoint{pos, text.size(), out.size(), maskFrom, probeMask};
+            *masked = ResumePoint{pos, text.size(), beforeGap, maskFrom, probeMask};
         }
         gap(pos, text.size(), stable, first);
     }

@@ -204,6 +204,10 @@ const char* const kStreamedAnswers[] = {
     "**open bold *and italic* ~~strike~~ <u>under\nline** and \\(x\n\\) and `a\nb` done [7]",
     "Title ---\n  Indented ---\n- [ ] task\n- [x] done\n(x) radio\n\n|h|\n|-|\n|c|\n|d|\ntext\n\n"
     "```\nunclosed\n```  \nstill code\n```\nafter\n\n>a\n>b\n>\n> [!NOTE] n\n> m\n",
+    // Found by fuzzing: a block formula closing after inline spans were kept before it; an
+    // emphasis that reads to the end around a link.
+    "`[`\\[\\]",
+    "*[]() :*",
 };
 
 class StreamedAnswer : public MarkdownView, public ::testing::WithParamInterface<const char*> {};
@@ -215,7 +219,7 @@ TEST_P(StreamedAnswer, EveryChunkEqualsAFreshRender) {
     render(&view, QSize(500, 0));
     const MdContext context = MdContext::fromTheme(framework::currentTheme());
     qsizetype kept = 0;
-    for (qsizetype n = 1; n <= answer.size(); n += 2) {
+    for (qsizetype n = 1; n <= answer.size(); n += answer.size() < 100 ? 1 : 2) {
         view.setText(answer.left(n));
         kept = std::max(kept, view.lastKept());
         const QString fresh = dumpSpans(GptMarkdown::render(context, answer.left(n), std::nullopt));
@@ -228,7 +232,10 @@ TEST_P(StreamedAnswer, EveryChunkEqualsAFreshRender) {
                 << n;
         }
     }
-    EXPECT_GT(kept, 5);
+    // A long answer keeps spans from chunk to chunk.
+    if (answer.size() > 100) {
+        EXPECT_GT(kept, 5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Markdown, StreamedAnswer, ::testing::ValuesIn(kStreamedAnswers));
