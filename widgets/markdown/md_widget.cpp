@@ -738,7 +738,10 @@ void MdWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void MdWidget::fitHeight() {
-    document()->setTextWidth(viewport()->width());
+    // Setting the width lays the whole document out again, even when it is the same.
+    if (document()->textWidth() != qreal(viewport()->width())) {
+        document()->setTextWidth(viewport()->width());
+    }
     const int h = int(std::ceil(document()->size().height())) + 2 * frameWidth();
     if (h != minimumHeight() || h != maximumHeight()) {
         setFixedHeight(h);
