@@ -125,9 +125,11 @@ struct Scan {
         }
         const bool streamed = gapTo != nullptr;
         if (!streamed) {
+            // Straight into `out`: a long paragraph of constructs makes a long list.
             if (end > start) {
-                out.append(MarkdownComponent::generate(context, text.mid(start, end - start), config.copyWith(),
-                                                       false));
+                const QString gapText = text.mid(start, end - start);
+                Scan inner{context, gapText, config.copyWith(), inlineList(), false, options, out};
+                inner.run(ResumePoint{0, 0, out.size()}, nullptr);
             }
             return;
         }
