@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)dumpSpans(GptMarkdown::render(context, text, std::nullopt));
     MarkdownStream stream;
     const qsizetype step = std::max<qsizetype>(1, text.size() / 12);
-    for (qsizetype n = std::min(step, text.size()); n > 0; n = n == text.size() ? 0 : std::min(n + step, text.size())) {
+    for (qsizetype n = std::min(step, text.size()); n > 0;
+         n = n == text.size() ? 0 : std::min(n + step, text.size())) {
         const QString chunk = GptMarkdown::normalize(text.left(n));
         if (dumpSpans(stream.render(context, chunk, config)) !=
             dumpSpans(GptMarkdown::render(context, chunk, std::nullopt))) {

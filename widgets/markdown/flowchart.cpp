@@ -2,9 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QSet>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <graphviz/gvc.h>
 #include <graphviz/gvplugin.h>
@@ -220,8 +220,7 @@ std::optional<Flowchart> Flowchart::parse(const QString& source) {
         } while (c.eat(QStringLiteral("&")));
         return true;
     };
-    static const QRegularExpression subgraphHeader(
-        QStringLiteral(R"(^subgraph(?:\s+(.*))?$)"));
+    static const QRegularExpression subgraphHeader(QStringLiteral(R"(^subgraph(?:\s+(.*))?$)"));
     static const QRegularExpression idAndTitle(QStringLiteral(R"(^([A-Za-z0-9_]+)\s*\[(.*)\]$)"));
     static const QRegularExpression plainId(QStringLiteral(R"(^[A-Za-z0-9_]+$)"));
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -467,8 +466,9 @@ void paintFlowchart(QPainter& painter, const FlowchartLayout& layout, const Flow
         painter.drawRoundedRect(c.box, 6, 6);
         painter.setFont(labelFont(kNodeFont));
         painter.setPen(colors.edgeText);
-        painter.drawText(QRectF(c.box.left(), c.box.top() + 4, c.box.width(), labelSize(c.title, kNodeFont).height()),
-                         Qt::AlignHCenter | Qt::AlignTop, c.title);
+        painter.drawText(
+            QRectF(c.box.left(), c.box.top() + 4, c.box.width(), labelSize(c.title, kNodeFont).height()),
+            Qt::AlignHCenter | Qt::AlignTop, c.title);
     }
     for (const FlowchartLayout::Edge& e : layout.edges) {
         QPen pen(colors.edge, e.line == Flowchart::Line::Thick ? 3 : 1.5);

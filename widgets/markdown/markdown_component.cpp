@@ -185,9 +185,8 @@ struct Scan {
         }
         if (m.capturedStart(0) > search) {
             const QRegularExpressionMatch at =
-                list.joinedFor(probeMask)
-                    .match(text, search, QRegularExpression::PartialPreferFirstMatch,
-                           options | QRegularExpression::AnchorAtOffsetMatchOption);
+                list.joinedFor(probeMask).match(text, search, QRegularExpression::PartialPreferFirstMatch,
+                                                options | QRegularExpression::AnchorAtOffsetMatchOption);
             if (at.hasMatch() || at.hasPartialMatch()) {
                 return false;
             }
@@ -259,8 +258,8 @@ struct Scan {
         while (search <= text.size()) {
             QRegularExpressionMatch m;
             if (phase != Phase::Match) {
-                m = list.joinedFor(probeMask)
-                        .match(text, search, QRegularExpression::PartialPreferFirstMatch, options);
+                m = list.joinedFor(probeMask).match(text, search, QRegularExpression::PartialPreferFirstMatch,
+                                                    options);
                 if (m.hasPartialMatch()) {
                     // The reported start may include what a look-behind read before the attempt.
                     search = std::max(search, m.capturedStart(0));
@@ -343,8 +342,10 @@ QList<Span> MarkdownComponent::generate(const MdContext& context, const QString&
         }
     }
     QList<Span> out;
-    Scan scan{context,   text, config, blockLevel ? globalList() : inlineList(), blockLevel,
-              checkedOptions(QStringView(text).isValidUtf16()), out};
+    Scan scan{context,    text,
+              config,     blockLevel ? globalList() : inlineList(),
+              blockLevel, checkedOptions(QStringView(text).isValidUtf16()),
+              out};
     scan.run(ResumePoint{}, nullptr);
     if (context.memo) {
         context.memo->insert(text, config.style, blockLevel, out);
@@ -379,7 +380,8 @@ void GenerateMemo::nextRender() {
     ++render_;
 }
 
-MarkdownComponent::StreamPoint MarkdownComponent::generateStream(const MdContext& context, const QString& text,
+MarkdownComponent::StreamPoint MarkdownComponent::generateStream(const MdContext& context,
+                                                                 const QString& text,
                                                                  const GptMarkdownConfig& config,
                                                                  const StreamPoint& from, bool validUtf16,
                                                                  QList<Span>& out, qsizetype& kept) {

@@ -573,8 +573,8 @@ void MdWidget::replaceFrom(qsizetype index, const QList<Span>& spans, const MdTe
         QTextCursor(document()).setBlockFormat(QTextBlockFormat());
     }
     for (const Span& s : spans) {
-        topStarts_.push_back(
-            TopStart{builder.cursor.position(), objects_.size(), links_.size(), builder.cursor.blockFormat()});
+        topStarts_.push_back(TopStart{builder.cursor.position(), objects_.size(), links_.size(),
+                                      builder.cursor.blockFormat()});
         builder.span(s, style);
     }
     batch.endEditBlock();
@@ -781,7 +781,8 @@ QRectF MdWidget::frameBox(QTextFrame* frame) const {
         }
         const QTextTableCell lastColumn = table->cellAt(0, table->columns() - 1);
         const qreal right =
-            layout->blockBoundingRect(document()->findBlock(lastColumn.firstCursorPosition().position())).right() +
+            layout->blockBoundingRect(document()->findBlock(lastColumn.firstCursorPosition().position()))
+                .right() +
             lastColumn.format().toTableCellFormat().rightPadding() + border;
         return QRectF(topLeft, QPointF(right, bottom));
     }

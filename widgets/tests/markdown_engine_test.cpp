@@ -164,7 +164,8 @@ TEST(Flowchart, GroupsAndSubgraphs) {
     ASSERT_EQ(layout->clusters.size(), 3);
     // The inner box lies inside the outer one.
     EXPECT_TRUE(layout->clusters[0].box.contains(layout->clusters[1].box));
-    for (const char* broken : {"graph TD\nsubgraph a\nA --> B", "graph TD\nA --> B\nend", "graph TD\nA & --> B"}) {
+    for (const char* broken :
+         {"graph TD\nsubgraph a\nA --> B", "graph TD\nA --> B\nend", "graph TD\nA & --> B"}) {
         EXPECT_FALSE(Flowchart::parse(QString::fromUtf8(broken))) << broken;
     }
 }

@@ -248,9 +248,10 @@ TEST_F(MarkdownView, EditedTextRendersAfresh) {
     view.setText(QStringLiteral("see [a](http://a) and more text [b](http://b)"));
     view.setText(QStringLiteral("see [z](http://a) and more"));
     EXPECT_EQ(view.lastKept(), 0);
-    EXPECT_EQ(dumpSpans(view.spans()).toStdString(),
-              dumpSpans(GptMarkdown::render(context, QStringLiteral("see [z](http://a) and more"), std::nullopt))
-                  .toStdString());
+    EXPECT_EQ(
+        dumpSpans(view.spans()).toStdString(),
+        dumpSpans(GptMarkdown::render(context, QStringLiteral("see [z](http://a) and more"), std::nullopt))
+            .toStdString());
 }
 
 // A table's frame has rounded corners: the header row's fill does not reach past them.
