@@ -13,6 +13,11 @@ void MarkdownStream::reset() {
     style_.reset();
 }
 
+void MarkdownStream::startOverNext() {
+    point_ = {};
+    memo_ = std::make_shared<GenerateMemo>();
+}
+
 const QList<Span>& MarkdownStream::render(const MdContext& context, const QString& text,
                                           const GptMarkdownConfig& config) {
     if (theme_ != context.theme || !style_ || !(*style_ == config.style) || !text.startsWith(text_)) {

@@ -22,6 +22,8 @@ public:
     qsizetype keptSpans() const { return kept_; }
     const QList<Span>& spans() const { return spans_; }
     void reset();
+    // The next render keeps nothing of this one (its spans stay until then).
+    void startOverNext();
 
 private:
     QString text_;

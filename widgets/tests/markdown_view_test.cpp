@@ -240,6 +240,27 @@ TEST_P(StreamedAnswer, EveryChunkEqualsAFreshRender) {
 
 INSTANTIATE_TEST_SUITE_P(Markdown, StreamedAnswer, ::testing::ValuesIn(kStreamedAnswers));
 
+// After a new link action the next chunk builds every span afresh, with that action: a table
+// that gains a row does not take its unchanged cells from the last render.
+TEST_F(MarkdownView, NewLinkActionReachesLaterChunks) {
+    QStringList taps;
+    CrvMarkdown view(QStringLiteral("| h |\n|---|\n| [a](http://a) |"));
+    render(&view, QSize(500, 0));
+    view.setOnLinkTap([&taps](const QString& url, const QString&) { taps << url; });
+    view.setText(QStringLiteral("| h |\n|---|\n| [a](http://a) |\n| b |"));
+    ASSERT_FALSE(view.spans().isEmpty());
+    const Span& table = view.spans().at(0);
+    ASSERT_TRUE(table.view);
+    ASSERT_GE(table.view->rows.size(), 2);
+    const auto& cell = table.view->rows[1].value(0);
+    ASSERT_TRUE(cell);
+    const Span& link = cell->value(0).children.value(0);
+    ASSERT_TRUE(link.view);
+    ASSERT_TRUE(bool(link.view->onTap));
+    link.view->onTap(link.view->text, link.view->label);
+    EXPECT_EQ(taps, QStringList{QStringLiteral("http://a")});
+}
+
 // A text that does not extend the last one starts over.
 TEST_F(MarkdownView, EditedTextRendersAfresh) {
     const MdContext context = MdContext::fromTheme(framework::currentTheme());
