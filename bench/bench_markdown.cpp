@@ -5,6 +5,9 @@
 
 #include <QElapsedTimer>
 
+#include <ctime>
+#include <limits>
+
 #include <benchmark/benchmark.h>
 #include <cmark-gfm.h>
 
@@ -49,42 +52,46 @@ void BM_MarkdownRender20K(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkdownRender20K)->Unit(benchmark::kMillisecond);
 
+// CPU time of this thread in nanoseconds: the machine may be busy with other work.
+double cpuNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+}
+
 // 1,000 chunks, each rendering the grown text. Counters: the total against one render of the final
-// text, and the last tenth of the chunks against the first tenth.
+// text (timed beside each run, the fastest of five), and the last tenth of the chunks against the
+// first tenth; all in CPU time.
 void BM_MarkdownStream20KIn1000Chunks(benchmark::State& state) {
     const QString text = answer(20 * 1024);
     const GptMarkdownConfig c = config();
-    double single = 0;
-    {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < 20; ++i) {
-            benchmark::DoNotOptimize(GptMarkdown::render(context(), text, std::nullopt));
-        }
-        single = double(t.nsecsElapsed()) / 20;
-    }
-    double total = 0, early = 0, late = 0;
+    double total = 0, single = 0, early = 0, late = 0;
     for (auto _ : state) {
         MarkdownStream stream;
-        QElapsedTimer all;
-        all.start();
+        const double all = cpuNow();
         for (int k = 1; k <= 1000; ++k) {
-            QElapsedTimer t;
-            t.start();
+            const double t = cpuNow();
             benchmark::DoNotOptimize(stream.render(context(), text.left(text.size() * k / 1000), c));
-            const double ns = double(t.nsecsElapsed());
+            const double ns = cpuNow() - t;
             if (k <= 100) {
                 early += ns;
             } else if (k > 900) {
                 late += ns;
             }
         }
-        total += double(all.nsecsElapsed());
+        total += cpuNow() - all;
+        double best = std::numeric_limits<double>::max();
+        for (int i = 0; i < 5; ++i) {
+            const double t = cpuNow();
+            benchmark::DoNotOptimize(GptMarkdown::render(context(), text, std::nullopt));
+            best = std::min(best, cpuNow() - t);
+        }
+        single += best;
     }
-    state.counters["total_vs_one"] = total / double(state.iterations()) / single;
+    state.counters["total_vs_one"] = total / single;
     state.counters["late_vs_early"] = late / std::max(1.0, early);
 }
-BENCHMARK(BM_MarkdownStream20KIn1000Chunks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MarkdownStream20KIn1000Chunks)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same through the view: document and layout included.
 void BM_MarkdownViewStream20KIn1000Chunks(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -15,9 +16,14 @@ void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 }  // namespace
 
-void setUp(int* argc, char*** argv) {
+void setUp(int* argc, char*** argv, bool gui) {
     qInstallMessageHandler(&dropMessage);
-    static QCoreApplication app(*argc, *argv);
+    if (gui) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication app(*argc, *argv);
+    } else {
+        static QCoreApplication app(*argc, *argv);
+    }
 }
 
 QString scratchFolder() {

@@ -10,8 +10,9 @@
 // and a folder of its own for the file decoders.
 namespace qd::fuzz {
 
-// Once per process, from LLVMFuzzerInitialize.
-void setUp(int* argc, char*** argv);
+// Once per process, from LLVMFuzzerInitialize. `gui`: a GUI application on the offscreen platform
+// (for decoders that measure text).
+void setUp(int* argc, char*** argv, bool gui = false);
 
 // A folder that lives as long as the process.
 QString scratchFolder();

@@ -40,14 +40,19 @@ int main(int argc, char** argv) {
         streams.push_back(std::string(1, '\x05') + body);
         streams.push_back(std::string(1, '\x40') + body);
     }
-    const bool ok = writeAll(root / "socket_frame", fixtures::socketFrames()) &&
-                    writeAll(root / "event_stream", streams) &&
-                    writeAll(root / "records", fixtures::recordTexts()) &&
-                    writeAll(root / "dataset_rows", fixtures::datasetRowTexts()) &&
-                    writeAll(root / "device_records", fixtures::deviceRecordTexts()) &&
-                    writeAll(root / "agent_schema", fixtures::agentResultTexts()) &&
-                    writeAll(root / "preferences_file", fixtures::preferencesFiles()) &&
-                    writeAll(root / "box_store", fixtures::boxFiles()) &&
-                    writeAll(root / "standin_data", fixtures::standInDataFiles());
+    const bool ok =
+        writeAll(root / "socket_frame", fixtures::socketFrames()) &&
+        writeAll(root / "event_stream", streams) && writeAll(root / "records", fixtures::recordTexts()) &&
+        writeAll(root / "dataset_rows", fixtures::datasetRowTexts()) &&
+        writeAll(root / "device_records", fixtures::deviceRecordTexts()) &&
+        writeAll(root / "agent_schema", fixtures::agentResultTexts()) &&
+        writeAll(root / "preferences_file", fixtures::preferencesFiles()) &&
+        writeAll(root / "box_store", fixtures::boxFiles()) &&
+        writeAll(root / "standin_data", fixtures::standInDataFiles()) &&
+        writeAll(root / "markdown",
+                 {"# Plan\n\nSee **bold**, *it*, `code`, [a](http://a) [1] \\(x\\).\n\n- one\n  - two\n"
+                  "1. n\n\n> [!TIP] t\n> b\n\n| a | b |\n|:-|-:|\n| 1 | 2 |\n",
+                  "```mermaid\nflowchart LR\nsubgraph s [Box]\nA & B --> C\nend\nC --> s\n```",
+                  "\\[x\n+ y\\] Title ---\n  ind\n```py\nx\n```  \n"});
     return ok ? 0 : 1;
 }

@@ -47,6 +47,12 @@ LatexMathMultiLine::LatexMathMultiLine() : BlockMd(QStringLiteral(R"(\ *\\\[((?:
     setRequired({QStringLiteral("\\[")});
 }
 
+qsizetype LatexMathMultiLine::lastStart(const QString& text, qsizetype from) const {
+    // Spaces before the "\\[" start the match; the "\\[" comes before the last "\\]".
+    const qsizetype q = md::lastCloser(text, from, u"\\]", [](qsizetype) { return true; });
+    return q < 0 ? -1 : q - 2;
+}
+
 std::shared_ptr<MdBlock> LatexMathMultiLine::build(const MdContext& context, const QString& text,
                                                    const GptMarkdownConfig& config) const {
     const QString tex = group(exp().match(text.trimmed()), 1);

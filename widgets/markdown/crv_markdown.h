@@ -40,8 +40,15 @@ public:
     void setText(const QString& text);
     void setStyle(std::optional<MdTextStyle> style);
     // A new callback alone does not regenerate: spans keep the callbacks they were built with.
-    void setOnLinkTap(LinkTap onLinkTap) { onLinkTap_ = std::move(onLinkTap); }
-    void setLinkBuilder(LinkBuilder linkBuilder) { linkBuilder_ = std::move(linkBuilder); }
+    // The next regeneration builds every span afresh, none from the last render.
+    void setOnLinkTap(LinkTap onLinkTap) {
+        onLinkTap_ = std::move(onLinkTap);
+        stream_.startOverNext();
+    }
+    void setLinkBuilder(LinkBuilder linkBuilder) {
+        linkBuilder_ = std::move(linkBuilder);
+        stream_.startOverNext();
+    }
     // The clock of the code views' "Copied!" time (tests give a fake one).
     void setClock(framework::Clock& clock);
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <graphviz/gvc.h>
 #include <graphviz/gvplugin.h>
@@ -25,6 +26,7 @@ constexpr qreal kEdgeFont = 12;
 constexpr qreal kSpacing = 50;
 constexpr qreal kMargin = 20;
 constexpr qreal kPointsPerInch = 72;
+constexpr qreal kClusterMargin = 12;
 
 QFont labelFont(qreal size) {
     QFont f;
@@ -184,7 +186,9 @@ std::optional<Flowchart> Flowchart::parse(const QString& source) {
     const QString dir = h.captured(2);
     chart.direction = dir.isEmpty() || dir == QLatin1String("TD") ? QStringLiteral("TB") : dir;
     QHash<QString, qsizetype> index;
-    const auto addNode = [&chart, &index](const Node& node, bool hasShape) {
+    QHash<QString, qsizetype> membership;
+    QList<qsizetype> open;  // subgraphs not yet ended, innermost last
+    const auto addNode = [&](const Node& node, bool hasShape) {
         const auto it = index.constFind(node.id);
         if (it == index.cend()) {
             index.insert(node.id, chart.nodes.size());
@@ -192,22 +196,70 @@ std::optional<Flowchart> Flowchart::parse(const QString& source) {
         } else if (hasShape) {
             chart.nodes[*it] = node;
         }
+        if (open.isEmpty()) {
+            return;
+        }
+        // A subgraph nested in the one the node was first named in takes it over.
+        const auto it2 = membership.constFind(node.id);
+        if (it2 == membership.cend() || (open.contains(*it2) && *it2 != open.last())) {
+            membership.insert(node.id, open.last());
+        }
     };
+    // Nodes joined by "&": each of them takes part in the edges on either side.
+    const auto readGroup = [&](Cursor& c, QList<Node>& group) {
+        group.clear();
+        do {
+            Node node;
+            bool shaped = false;
+            if (!readNode(c, node, shaped)) {
+                return false;
+            }
+            addNode(node, shaped);
+            group.append(node);
+            c.spaces();
+        } while (c.eat(QStringLiteral("&")));
+        return true;
+    };
+    static const QRegularExpression subgraphHeader(QStringLiteral(R"(^subgraph(?:\s+(.*))?$)"));
+    static const QRegularExpression idAndTitle(QStringLiteral(R"(^([A-Za-z0-9_]+)\s*\[(.*)\]$)"));
+    static const QRegularExpression plainId(QStringLiteral(R"(^[A-Za-z0-9_]+$)"));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
+        if (const QRegularExpressionMatch m = subgraphHeader.match(line); m.hasMatch()) {
+            const QString rest = m.captured(1).trimmed();
+            Subgraph sub;
+            if (const QRegularExpressionMatch t = idAndTitle.match(rest); t.hasMatch()) {
+                sub.id = t.captured(1);
+                sub.title = unquote(t.captured(2));
+            } else if (plainId.match(rest).hasMatch()) {
+                sub.id = rest;
+                sub.title = rest;
+            } else {
+                sub.id = QStringLiteral("subGraph%1").arg(chart.subgraphs.size());
+                sub.title = unquote(rest);
+            }
+            sub.parent = open.isEmpty() ? -1 : open.last();
+            open.append(chart.subgraphs.size());
+            chart.subgraphs.append(sub);
+            continue;
+        }
+        if (line == QLatin1String("end")) {
+            if (open.isEmpty()) {
+                return std::nullopt;
+            }
+            open.removeLast();
+            continue;
+        }
         if (line.startsWith(QLatin1String("classDef ")) || line.startsWith(QLatin1String("class ")) ||
             line.startsWith(QLatin1String("style ")) || line.startsWith(QLatin1String("linkStyle ")) ||
-            line.startsWith(QLatin1String("click ")) || line.startsWith(QLatin1String("subgraph")) ||
-            line == QLatin1String("end") || line.startsWith(QLatin1String("direction "))) {
+            line.startsWith(QLatin1String("click ")) || line.startsWith(QLatin1String("direction "))) {
             continue;
         }
         Cursor c{line};
-        Node from;
-        bool shaped = false;
-        if (!readNode(c, from, shaped)) {
+        QList<Node> from;
+        if (!readGroup(c, from)) {
             return std::nullopt;
         }
-        addNode(from, shaped);
         while (true) {
             c.spaces();
             if (c.done()) {
@@ -217,18 +269,40 @@ std::optional<Flowchart> Flowchart::parse(const QString& source) {
             if (!readEdge(c, edge)) {
                 return std::nullopt;
             }
-            Node to;
-            if (!readNode(c, to, shaped)) {
+            QList<Node> to;
+            if (!readGroup(c, to)) {
                 return std::nullopt;
             }
-            addNode(to, shaped);
-            edge.from = from.id;
-            edge.to = to.id;
-            chart.edges.append(edge);
+            for (const Node& f : from) {
+                for (const Node& t : to) {
+                    edge.from = f.id;
+                    edge.to = t.id;
+                    chart.edges.append(edge);
+                }
+            }
             from = to;
         }
     }
-    if (chart.nodes.isEmpty()) {
+    if (!open.isEmpty()) {
+        return std::nullopt;
+    }
+    // A name that is a subgraph's is that subgraph, not a node of its own.
+    QSet<QString> subgraphIds;
+    for (const Subgraph& sub : chart.subgraphs) {
+        subgraphIds.insert(sub.id);
+    }
+    chart.nodes.removeIf([&subgraphIds](const Node& n) { return subgraphIds.contains(n.id); });
+    for (auto it = membership.cbegin(); it != membership.cend(); ++it) {
+        if (!subgraphIds.contains(it.key())) {
+            chart.subgraphs[*it].nodes.append(it.key());
+        }
+    }
+    for (Subgraph& sub : chart.subgraphs) {
+        // In the order the nodes were named.
+        std::sort(sub.nodes.begin(), sub.nodes.end(),
+                  [&index](const QString& a, const QString& b) { return index.value(a) < index.value(b); });
+    }
+    if (chart.nodes.isEmpty() && chart.subgraphs.isEmpty()) {
         return std::nullopt;
     }
     return chart;
@@ -259,9 +333,63 @@ std::shared_ptr<const FlowchartLayout> layoutFlowchart(const Flowchart& chart) {
         set(node, "height", QString::number(s.height() / kPointsPerInch));
         nodes.insert(n.id, node);
     }
+    // Subgraphs become Graphviz clusters (parents first, as the parser lists them); one without
+    // nodes of its own gets an invisible one so that its box exists and edges can meet it.
+    QList<Agraph_t*> clusters;
+    QHash<QString, qsizetype> clusterOf;
+    for (qsizetype i = 0; i < chart.subgraphs.size(); ++i) {
+        const Flowchart::Subgraph& sub = chart.subgraphs[i];
+        Agraph_t* parent = sub.parent >= 0 ? clusters[sub.parent] : g;
+        Agraph_t* cluster = agsubg(parent, QStringLiteral("cluster_%1").arg(i).toUtf8().data(), 1);
+        set(cluster, "label", sub.title);
+        set(cluster, "fontsize", QString::number(kNodeFont));
+        set(cluster, "fontname", QStringLiteral("Helvetica"));
+        set(cluster, "labeljust", QStringLiteral("c"));
+        set(cluster, "margin", QString::number(kClusterMargin));
+        for (const QString& id : sub.nodes) {
+            if (Agnode_t* n = nodes.value(id)) {
+                agsubnode(cluster, n, 1);
+            }
+        }
+        clusters.append(cluster);
+        clusterOf.insert(sub.id, i);
+    }
+    // The node an edge to a subgraph is drawn from or to: the first one inside it.
+    const auto anchor = [&](const QString& id) -> Agnode_t* {
+        if (Agnode_t* n = nodes.value(id)) {
+            return n;
+        }
+        const qsizetype c = clusterOf.value(id, -1);
+        if (c < 0) {
+            return nullptr;
+        }
+        Agnode_t* first = agfstnode(clusters[c]);
+        if (first == nullptr) {
+            first = agnode(clusters[c], QStringLiteral("__empty_%1").arg(c).toUtf8().data(), 1);
+            set(first, "shape", QStringLiteral("point"));
+            set(first, "style", QStringLiteral("invis"));
+            set(first, "label", QString());
+        }
+        return first;
+    };
+    if (!chart.subgraphs.isEmpty()) {
+        set(g, "compound", QStringLiteral("true"));
+    }
     QList<Agedge_t*> edges;
     for (const Flowchart::Edge& e : chart.edges) {
-        Agedge_t* edge = agedge(g, nodes.value(e.from), nodes.value(e.to), nullptr, 1);
+        Agnode_t* tail = anchor(e.from);
+        Agnode_t* head = anchor(e.to);
+        if (tail == nullptr || head == nullptr) {
+            agclose(g);
+            return nullptr;
+        }
+        Agedge_t* edge = agedge(g, tail, head, nullptr, 1);
+        if (clusterOf.contains(e.from)) {
+            set(edge, "ltail", QStringLiteral("cluster_%1").arg(clusterOf.value(e.from)));
+        }
+        if (clusterOf.contains(e.to)) {
+            set(edge, "lhead", QStringLiteral("cluster_%1").arg(clusterOf.value(e.to)));
+        }
         if (!e.label.isEmpty()) {
             // Graphviz sizes the label itself; a fixed font keeps it close to ours.
             set(edge, "label", e.label);
@@ -282,6 +410,10 @@ std::shared_ptr<const FlowchartLayout> layoutFlowchart(const Flowchart& chart) {
         return QPointF(p.x - bb.LL.x + kMargin, height - (p.y - bb.LL.y) + kMargin);
     };
     out->size = QSizeF(bb.UR.x - bb.LL.x + 2 * kMargin, height + 2 * kMargin);
+    for (qsizetype i = 0; i < clusters.size(); ++i) {
+        const boxf box = GD_bb(clusters[i]);
+        out->clusters.append({QRectF(map(box.LL), map(box.UR)).normalized(), chart.subgraphs[i].title});
+    }
     for (const Flowchart::Node& n : chart.nodes) {
         Agnode_t* node = nodes.value(n.id);
         const QPointF c = map(ND_coord(node));
@@ -323,6 +455,21 @@ std::shared_ptr<const FlowchartLayout> layoutFlowchart(const Flowchart& chart) {
 void paintFlowchart(QPainter& painter, const FlowchartLayout& layout, const FlowchartColors& colors) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // Subgraph boxes: a light tint of the node colours, the title at the top.
+    QColor clusterFill = colors.nodeFill;
+    clusterFill.setAlpha(70);
+    QColor clusterStroke = colors.nodeStroke;
+    clusterStroke.setAlpha(150);
+    for (const FlowchartLayout::Cluster& c : layout.clusters) {
+        painter.setPen(QPen(clusterStroke, 1));
+        painter.setBrush(clusterFill);
+        painter.drawRoundedRect(c.box, 6, 6);
+        painter.setFont(labelFont(kNodeFont));
+        painter.setPen(colors.edgeText);
+        painter.drawText(
+            QRectF(c.box.left(), c.box.top() + 4, c.box.width(), labelSize(c.title, kNodeFont).height()),
+            Qt::AlignHCenter | Qt::AlignTop, c.title);
+    }
     for (const FlowchartLayout::Edge& e : layout.edges) {
         QPen pen(colors.edge, e.line == Flowchart::Line::Thick ? 3 : 1.5);
         if (e.line == Flowchart::Line::Dotted) {

@@ -32,11 +32,22 @@ struct Flowchart {
         Line line = Line::Solid;
         bool arrow = true;
     };
+    // A "subgraph" … "end" block: a titled box around its nodes and nested subgraphs. A node
+    // belongs to the first subgraph it is named in, or to one nested in that which names it too.
+    struct Subgraph {
+        QString id;
+        QString title;
+        qsizetype parent = -1;
+        QStringList nodes;
+    };
     QString direction = QStringLiteral("TB");
     QList<Node> nodes;
+    // An edge end may name a subgraph: the edge then meets its box.
     QList<Edge> edges;
+    QList<Subgraph> subgraphs;
 
-    // Nothing when the source is another diagram kind or any line does not parse.
+    // Nothing when the source is another diagram kind, any line does not parse or a subgraph is
+    // left open.
     static std::optional<Flowchart> parse(const QString& source);
 };
 
@@ -56,7 +67,12 @@ struct FlowchartLayout {
         QString label;
         QPointF labelAt;
     };
+    struct Cluster {
+        QRectF box;
+        QString title;
+    };
     QSizeF size;
+    QList<Cluster> clusters;  // outer ones first
     QList<Node> nodes;
     QList<Edge> edges;
 };

@@ -13,6 +13,8 @@ struct ThemeData;
 
 namespace qd::widgets {
 
+class GenerateMemo;
+
 // What the components read from their surroundings: the Markdown theme of the rendering and the
 // few application colours and sizes some views fall back to.
 struct MdContext {
@@ -25,6 +27,8 @@ struct MdContext {
     QColor primaryContainer;
     QColor onPrimaryContainer;
     qreal bodyMediumSize = 14;
+    // Streaming only: the spans of inner texts from the last renders.
+    std::shared_ptr<GenerateMemo> memo;
 
     // The context of `app` with `theme` as the rendering's Markdown theme (fresh data when null).
     static MdContext fromTheme(const framework::ThemeData& app,

@@ -41,6 +41,32 @@ ATagMd::ATagMd() : InlineMd(QStringLiteral(R"((?<!\!)\[.*\]\([^\s]*\))"), {}) {
     setRequired({QStringLiteral("](")});
 }
 
+qsizetype ATagMd::lastStart(const QString& text, qsizetype from) const {
+    // A match needs a "](" whose address runs, without white space, to a ")"; its "[" comes
+    // before. reaches(i): from i on, characters other than white space lead to a ")".
+    bool reaches1 = false;  // reaches(i + 1)
+    bool reaches2 = false;  // reaches(i + 2)
+    for (qsizetype i = text.size() - 1; i >= std::max<qsizetype>(from, 0); --i) {
+        if (reaches2 && text[i] == QLatin1Char(']') && text[i + 1] == QLatin1Char('(')) {
+            return i - 1;
+        }
+        const bool reaches = text[i] == QLatin1Char(')') || (reaches1 && !md::isPatternSpace(text[i]));
+        reaches2 = reaches1;
+        reaches1 = reaches;
+    }
+    return -1;
+}
+
+bool ATagMd::keepsExtent(const QString& text, qsizetype end) const {
+    for (qsizetype i = end; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u' ' || (c >= u'\t' && c <= u'\r')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Span ATagMd::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
     // The link text ends at the "]" that brings the bracket count back to zero.
     qsizetype b = -1;
@@ -161,6 +187,35 @@ EmphasisMd::EmphasisMd(Kind kind)
     }
 }
 
+qsizetype EmphasisMd::lastStart(const QString& text, qsizetype from) const {
+    // Bold, strike-through and italic close on a marker that follows no white space and is not
+    // followed by "*"; the opening marker and at least one character come before it.
+    const auto closer = [&text](QStringView marker) {
+        return [&text, marker](qsizetype q) {
+            const qsizetype after = q + marker.size();
+            return q > 0 && !md::isPatternSpace(text[q - 1]) &&
+                   (after >= text.size() || text[after] != QLatin1Char('*'));
+        };
+    };
+    switch (kind_) {
+        case Kind::Bold: {
+            const qsizetype q = md::lastCloser(text, from, u"**", closer(u"**"));
+            return q < 0 ? -1 : q - 3;
+        }
+        case Kind::Strike: {
+            const qsizetype q = md::lastCloser(text, from, u"~~", closer(u"~~"));
+            return q < 0 ? -1 : q - 3;
+        }
+        case Kind::Italic: {
+            const qsizetype q = md::lastCloser(text, from, u"*", closer(u"*"));
+            return q < 0 ? -1 : q - 2;
+        }
+        case Kind::Underline:
+            break;
+    }
+    return MarkdownComponent::lastStart(text, from);
+}
+
 Span EmphasisMd::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
     const QRegularExpressionMatch m = exp().match(text.trimmed());
     MdTextStyle style = config.style;
@@ -190,6 +245,11 @@ LatexMath::LatexMath()
     setRequired({QStringLiteral("\\(")});
 }
 
+qsizetype LatexMath::lastStart(const QString& text, qsizetype from) const {
+    const qsizetype q = md::lastCloser(text, from, u"\\)", [](qsizetype) { return true; });
+    return q < 0 ? -1 : q - 2;
+}
+
 Span LatexMath::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
     const QRegularExpressionMatch m = exp().match(text.trimmed());
     return Span::embed(formulaView(context, m.hasMatch() ? m.captured(1) : QString(), config.style, true),
@@ -198,6 +258,15 @@ Span LatexMath::span(const MdContext& context, const QString& text, const GptMar
 
 HighlightedText::HighlightedText() : InlineMd(QStringLiteral(R"(`(?!`)(.+?)(?<!`)`(?!`))"), {}) {
     setRequired({QStringLiteral("`")});
+}
+
+qsizetype HighlightedText::lastStart(const QString& text, qsizetype from) const {
+    // The closing backquote has no backquote on either side.
+    const qsizetype q = md::lastCloser(text, from, u"`", [&text](qsizetype at) {
+        return at > 0 && text[at - 1] != QLatin1Char('`') &&
+               (at + 1 >= text.size() || text[at + 1] != QLatin1Char('`'));
+    });
+    return q < 0 ? -1 : q - 2;
 }
 
 Span HighlightedText::span(const MdContext& context, const QString& text,
@@ -211,6 +280,17 @@ Span HighlightedText::span(const MdContext& context, const QString& text,
 
 SourceTag::SourceTag() : InlineMd(QStringLiteral(R"((?:【.*?)?\[(\d+?)\])"), {}) {
     setRequired({QStringLiteral("]")});
+}
+
+qsizetype SourceTag::lastStart(const QString& text, qsizetype from) const {
+    // Digits in brackets; a lead-in from "【" may start the match earlier.
+    return md::lastCloser(text, from, u"[", [&text](qsizetype at) {
+        qsizetype i = at + 1;
+        while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) {
+            ++i;
+        }
+        return i > at + 1 && i < text.size() && text[i] == QLatin1Char(']');
+    });
 }
 
 Span SourceTag::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {

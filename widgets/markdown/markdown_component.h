@@ -3,9 +3,9 @@
 #include "widgets/markdown/gpt_markdown_config.h"
 #include "widgets/markdown/md_span.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
-#include <functional>
 #include <memory>
 
 namespace qd::widgets {
@@ -22,10 +22,24 @@ public:
     const QRegularExpression& exp() const { return exp_; }
     const QString& pattern() const { return pattern_; }
     // Whether "^" + pattern + "$" is found in `text` (the test that picks a match's component).
-    bool claims(const QString& text) const;
+    // `validUtf16`: the caller knows the text is valid UTF-16 (a match in a checked text).
+    bool claims(const QString& text, bool validUtf16 = false) const;
     // Whether the component may match somewhere in `text`: false when a piece of text every match
     // needs is missing, so the scan can leave the component out.
     bool mayMatchIn(QStringView text) const;
+    // The last position at or after `from` where a match may start in `text` (-1: none), judged
+    // by the pieces every match needs; components whose matches need a closing piece find the
+    // last one, so the scan stops trying them past it. Never earlier than a real match start.
+    virtual qsizetype lastStart(const QString& text, qsizetype from) const;
+
+    // For a match of this component that ends at `end` and read up to the end of `text`: whether
+    // a longer text still gives the same match as long as none of the pieces the component's
+    // matches need follow `end`.
+    virtual bool keepsExtent(const QString& text, qsizetype end) const {
+        Q_UNUSED(text);
+        Q_UNUSED(end);
+        return false;
+    }
 
     virtual Span span(const MdContext& context, const QString& text,
                       const GptMarkdownConfig& config) const = 0;
@@ -38,12 +52,34 @@ public:
     static const QList<const MarkdownComponent*>& globalComponents();
     static const QList<const MarkdownComponent*>& inlineComponents();
 
-    // Block-level spans of `text` from `from` on, calling `segment` after each block-level match
-    // with the match's end and the component that produced it (null for gaps). Streaming uses the
-    // ends to know where a longer text can resume.
-    using SegmentSink = std::function<void(qsizetype end, const MarkdownComponent* component)>;
-    static void generateBlocks(const MdContext& context, const QString& text, qsizetype from,
-                               const GptMarkdownConfig& config, QList<Span>& out, const SegmentSink& segment);
+    // Where the scan of a growing text (a streamed answer) can pick up again. The spans made
+    // before `gapStart` stay (`spans` of them), and the search for the next match may begin at
+    // `search`: every attempt between the two fails whatever text is appended later. A point may
+    // hold only while no component outside `mask` can match from `maskFrom` on (checked by the
+    // pieces every match of a component needs).
+    struct ResumePoint {
+        qsizetype gapStart = 0;
+        qsizetype search = 0;
+        qsizetype spans = 0;
+        qsizetype maskFrom = 0;
+        quint32 mask = ~0U;
+    };
+    // The resume point of the block-level scan and two of the inline scan of the block gap that
+    // starts at `block.gapStart` (positions relative to it): one without a condition and one
+    // that goes further but holds only under its mask. Both hold only while that gap is at least
+    // `gapLength` long again; `gapLength` < 0: no inline point.
+    struct StreamPoint {
+        ResumePoint block;
+        ResumePoint gap;
+        ResumePoint gapMasked;
+        qsizetype gapLength = -1;
+    };
+    // Block-level spans of `text`, which extends the text `from` was found for: `out` holds the
+    // spans of that render and is cut back to what stays (`kept` of them) before the rest is
+    // appended. `validUtf16`: the caller has checked the text. Returns the next resume point.
+    static StreamPoint generateStream(const MdContext& context, const QString& text,
+                                      const GptMarkdownConfig& config, const StreamPoint& from,
+                                      bool validUtf16, QList<Span>& out, qsizetype& kept);
 
 protected:
     MarkdownComponent(QString pattern, QRegularExpression::PatternOptions flags);
@@ -55,6 +91,27 @@ private:
     QRegularExpression exp_;
     QRegularExpression anchored_;
     QStringList required_;
+};
+
+// The spans of inner texts (table cells, list items, quote bodies, emphasis) that the last two
+// renders of a growing text produced. A construct that grew since (a table gaining a row) is
+// parsed again, but its unchanged parts come from here.
+class GenerateMemo {
+public:
+    const QList<Span>* find(const QString& text, const MdTextStyle& style, bool blockLevel);
+    void insert(const QString& text, const MdTextStyle& style, bool blockLevel, const QList<Span>& spans);
+    // Starts a render: entries the last render did not use are dropped.
+    void nextRender();
+
+private:
+    struct Entry {
+        MdTextStyle style;
+        bool blockLevel;
+        QList<Span> spans;
+        quint32 render;
+    };
+    QHash<QString, QList<Entry>> entries_;
+    quint32 render_ = 0;
 };
 
 // A construct inside a line (and the blank-line and quote components, which share its shape).

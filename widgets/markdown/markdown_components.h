@@ -15,6 +15,7 @@ public:
 class LatexMathMultiLine : public BlockMd {
 public:
     LatexMathMultiLine();
+    qsizetype lastStart(const QString& text, qsizetype from) const override;
     std::shared_ptr<MdBlock> build(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
 };
 
@@ -83,6 +84,10 @@ public:
 class ATagMd : public InlineMd {
 public:
     ATagMd();
+    qsizetype lastStart(const QString& text, qsizetype from) const override;
+    // The greedy pattern runs to the end of the text and backs off to the last link tail; the
+    // tail's address ends before the first white space after it.
+    bool keepsExtent(const QString& text, qsizetype end) const override;
     Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
 };
 
@@ -97,6 +102,7 @@ class EmphasisMd : public InlineMd {
 public:
     enum class Kind { Strike, Bold, Italic, Underline };
     explicit EmphasisMd(Kind kind);
+    qsizetype lastStart(const QString& text, qsizetype from) const override;
     Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
 
 private:
@@ -106,22 +112,41 @@ private:
 class LatexMath : public InlineMd {
 public:
     LatexMath();
+    qsizetype lastStart(const QString& text, qsizetype from) const override;
     Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
 };
 
 class HighlightedText : public InlineMd {
 public:
     HighlightedText();
+    qsizetype lastStart(const QString& text, qsizetype from) const override;
     Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
 };
 
 class SourceTag : public InlineMd {
 public:
     SourceTag();
+    qsizetype lastStart(const QString& text, qsizetype from) const override;
     Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
 };
 
 namespace md {
+// What "\s" matches in the patterns (no Unicode properties): ASCII white space only.
+inline bool isPatternSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+// The last position of `closer` at or after `from` that `valid` accepts, or -1.
+template <typename Valid>
+qsizetype lastCloser(const QString& text, qsizetype from, QStringView closer, Valid valid) {
+    const QStringView tail = QStringView(text).mid(from);
+    for (qsizetype q = tail.lastIndexOf(closer); q >= 0; q = q > 0 ? tail.lastIndexOf(closer, q - 1) : -1) {
+        if (valid(from + q)) {
+            return from + q;
+        }
+    }
+    return -1;
+}
 QList<const MarkdownComponent*> globalComponentList();
 QList<const MarkdownComponent*> inlineComponentList();
 }  // namespace md

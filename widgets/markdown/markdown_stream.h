@@ -1,16 +1,19 @@
 #pragma once
 
 #include "widgets/markdown/gpt_markdown_config.h"
+#include "widgets/markdown/markdown_component.h"
 #include "widgets/markdown/md_span.h"
 
 namespace qd::widgets {
 
 // Renders a text that grows chunk by chunk (a streamed answer) without starting over each time.
-// After every render it remembers the places where a longer text cannot change what came before:
-// the end of a finished block-level construct that more text follows, when no display formula
-// ("\[") left open before it could still close later. The next render keeps the spans before the
-// last such place and scans on from there, so each chunk costs about its last block. The result
-// equals a fresh render of the whole text.
+// Each render finds the last point a longer text cannot change what came before it: the first
+// place where an attempt of some component read up to the end of the text (PCRE2 reports it as a
+// partial match), at block level and inside the paragraph that is still growing. The next render
+// keeps the spans before that point and scans on from there, so a chunk costs about its own
+// length. The result equals a fresh render of the whole text; a text that does not extend the
+// last one is rendered afresh. Inner texts of a construct that grew are looked up in the spans
+// of the last render rather than parsed again.
 class MarkdownStream {
 public:
     // The spans of `text` (already normalised) with `config`.
@@ -19,16 +22,15 @@ public:
     qsizetype keptSpans() const { return kept_; }
     const QList<Span>& spans() const { return spans_; }
     void reset();
+    // The next render keeps nothing of this one (its spans stay until then).
+    void startOverNext();
 
 private:
-    struct Cut {
-        qsizetype offset;
-        qsizetype spans;
-    };
-
     QString text_;
     QList<Span> spans_;
-    QList<Cut> cuts_;
+    MarkdownComponent::StreamPoint point_;
+    std::shared_ptr<GenerateMemo> memo_ = std::make_shared<GenerateMemo>();
+    bool validUtf16_ = true;
     qsizetype kept_ = 0;
     std::shared_ptr<const GptMarkdownThemeData> theme_;
     std::optional<MdTextStyle> style_;

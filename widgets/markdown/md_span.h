@@ -49,6 +49,15 @@ struct Span {
     bool isEmpty() const { return !view && (!text || text->isEmpty()) && children.isEmpty(); }
 };
 
+}  // namespace qd::widgets
+
+// Spans and styles hold only members that may be moved in memory as they are, so lists of them
+// grow by reallocation rather than element by element.
+Q_DECLARE_TYPEINFO(qd::widgets::MdTextStyle, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qd::widgets::Span, Q_RELOCATABLE_TYPE);
+
+namespace qd::widgets {
+
 using LinkTap = std::function<void(const QString& url, const QString& title)>;
 // Returns what is shown for a link instead of the standard link: given the link text already
 // rendered in the link colour, the URL and the surrounding style.

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -36,7 +38,8 @@ constexpr int kFrameFill = QTextFormat::UserProperty + 5;
 constexpr int kFrameRadius = QTextFormat::UserProperty + 6;
 constexpr int kLinkAnchorBase = 0;
 
-enum FrameKind { QuoteFrame = 1, CalloutFrame = 2 };
+enum FrameKind { QuoteFrame = 1, CalloutFrame = 2, TableFrame = 3 };
+constexpr qreal kTableRadius = 18;
 
 QString linkHref(int index) {
     return QStringLiteral("qdlink:%1").arg(index + kLinkAnchorBase);
@@ -302,7 +305,11 @@ struct DocumentBuilder {
             widths << QTextLength(QTextLength::PercentageLength, 100.0 / columns);
         }
         tf.setColumnWidthConstraints(widths);
-        tf.setBackground(b.color);
+        // The rounded frame (fill, border, corners cut from the cells) is painted by the view.
+        tf.setProperty(kFrameKind, int(TableFrame));
+        tf.setProperty(kFrameFill, b.color);
+        tf.setProperty(kFrameBorder, b.color2);
+        tf.setProperty(kFrameRadius, kTableRadius);
         QTextTable* t = cursor.insertTable(int(b.rows.size()), columns, tf);
         for (int r = 0; r < int(b.rows.size()); ++r) {
             for (int c = 0; c < columns; ++c) {
@@ -538,6 +545,7 @@ void MdWidget::replaceFrom(qsizetype index, const QList<Span>& spans, const MdTe
         cursor.setPosition(start.position);
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
+        cursor.setBlockFormat(start.format);
         for (size_t i = start.objects; i < objects_.size(); ++i) {
             rects_.remove(objects_[i].get());
             if (hoveredObject_ == objects_[i].get()) {
@@ -565,7 +573,8 @@ void MdWidget::replaceFrom(qsizetype index, const QList<Span>& spans, const MdTe
         QTextCursor(document()).setBlockFormat(QTextBlockFormat());
     }
     for (const Span& s : spans) {
-        topStarts_.push_back(TopStart{builder.cursor.position(), objects_.size(), links_.size()});
+        topStarts_.push_back(TopStart{builder.cursor.position(), objects_.size(), links_.size(),
+                                      builder.cursor.blockFormat()});
         builder.span(s, style);
     }
     batch.endEditBlock();
@@ -729,7 +738,10 @@ void MdWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void MdWidget::fitHeight() {
-    document()->setTextWidth(viewport()->width());
+    // Setting the width lays the whole document out again, even when it is the same.
+    if (document()->textWidth() != qreal(viewport()->width())) {
+        document()->setTextWidth(viewport()->width());
+    }
     const int h = int(std::ceil(document()->size().height())) + 2 * frameWidth();
     if (h != minimumHeight() || h != maximumHeight()) {
         setFixedHeight(h);
@@ -746,18 +758,51 @@ QSize MdWidget::minimumSizeHint() const {
     return QSize(40, sizeHint().height());
 }
 
-void MdWidget::paintFrames(QPainter& painter, QTextFrame* frame) {
+// The border box of a frame.
+QRectF MdWidget::frameBox(QTextFrame* frame) const {
+    const QTextFrameFormat ff = frame->frameFormat();
+    const QRectF r = document()->documentLayout()->frameBoundingRect(frame);
+    if (auto* table = qobject_cast<QTextTable*>(frame)) {
+        // The layout reports a table where its first cell's content begins: step back over that
+        // cell's padding and the table's border. The bottom is that of the last row's tallest
+        // cell.
+        QAbstractTextDocumentLayout* layout = document()->documentLayout();
+        const QTextTableCellFormat first = table->cellAt(0, 0).format().toTableCellFormat();
+        const qreal border = table->format().border();
+        const QPointF topLeft(r.left() - first.leftPadding() - border, r.top() - first.topPadding() - border);
+        // The bottom is that of the last row's tallest cell and the outer border below it; the
+        // right edge that of the last column's cell.
+        qreal bottom = topLeft.y();
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(table->rows() - 1, c);
+            const QTextBlock last = document()->findBlock(cell.lastCursorPosition().position());
+            bottom = std::max(bottom, layout->blockBoundingRect(last).bottom() +
+                                          cell.format().toTableCellFormat().bottomPadding() + 2 * border);
+        }
+        const QTextTableCell lastColumn = table->cellAt(0, table->columns() - 1);
+        const qreal right =
+            layout->blockBoundingRect(document()->findBlock(lastColumn.firstCursorPosition().position()))
+                .right() +
+            lastColumn.format().toTableCellFormat().rightPadding() + border;
+        return QRectF(topLeft, QPointF(right, bottom));
+    }
+    return r.adjusted(ff.leftMargin(), ff.topMargin(), -ff.rightMargin(), -ff.bottomMargin());
+}
+
+void MdWidget::paintFrames(QPainter& painter, QTextFrame* frame, bool borders) {
     for (QTextFrame* child : frame->childFrames()) {
         const QTextFrameFormat ff = child->frameFormat();
         const int kind = ff.property(kFrameKind).toInt();
-        if (kind != 0) {
-            QRectF r = document()->documentLayout()->frameBoundingRect(child);
-            r = r.adjusted(ff.leftMargin(), ff.topMargin(), -ff.rightMargin(), -ff.bottomMargin());
+        // Quotes and callouts are painted whole under the text; a table's fill goes under its
+        // cells and its border over them, where it covers the edge of the clipped cells.
+        const bool now = kind == TableFrame || !borders;
+        if (kind != 0 && now) {
+            const QRectF r = frameBox(child);
             const qreal radius = ff.property(kFrameRadius).toReal();
             QPainterPath path;
             path.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
             const QColor fill = ff.property(kFrameFill).value<QColor>();
-            if (fill.isValid()) {
+            if (fill.isValid() && !borders) {
                 painter.fillPath(path, fill);
             }
             if (kind == QuoteFrame) {
@@ -766,24 +811,73 @@ void MdWidget::paintFrames(QPainter& painter, QTextFrame* frame) {
                     QRectF(r.left() + 12, r.top() + ff.padding(), 3, r.height() - 2 * ff.padding()), bar);
             }
             const QColor border = ff.property(kFrameBorder).value<QColor>();
-            if (border.isValid()) {
+            if (border.isValid() && (kind != TableFrame || borders)) {
                 painter.setPen(QPen(border, 1));
                 painter.setBrush(Qt::NoBrush);
                 painter.drawPath(path);
             }
         }
-        paintFrames(painter, child);
+        paintFrames(painter, child, borders);
+    }
+}
+
+// What lies outside the rounded corners of the tables in `frame`.
+void MdWidget::tableCorners(QTextFrame* frame, QPainterPath& corners) const {
+    for (QTextFrame* child : frame->childFrames()) {
+        if (child->frameFormat().property(kFrameKind).toInt() == TableFrame) {
+            const QRectF r = frameBox(child);
+            // A pixel beyond the box too: the table's outer grid line may lie half outside it.
+            QPainterPath box;
+            box.addRect(r.adjusted(-1, -1, 1, 1));
+            QPainterPath rounded;
+            rounded.addRoundedRect(r, kTableRadius, kTableRadius);
+            corners.addPath(box.subtracted(rounded));
+        }
+        tableCorners(child, corners);
     }
 }
 
 void MdWidget::paintEvent(QPaintEvent* event) {
-    {
-        QPainter painter(viewport());
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-        paintFrames(painter, document()->rootFrame());
+    // The document is drawn here rather than by the text edit, so that the cells of a table can
+    // be clipped to its rounded frame.
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-offset);
+    const QRectF area = QRectF(event->rect()).translated(offset);
+    paintFrames(painter, document()->rootFrame(), false);
+
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.cursorPosition = -1;
+    context.clip = area;
+    const QTextCursor selection = textCursor();
+    if (selection.hasSelection()) {
+        QAbstractTextDocumentLayout::Selection s;
+        s.cursor = selection;
+        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        s.format.setBackground(palette().brush(group, QPalette::Highlight));
+        s.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+        QStyleOption option;
+        option.initFrom(this);
+        if (style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &option, this)) {
+            s.format.setProperty(QTextFormat::FullWidthSelection, true);
+        }
+        context.selections.append(s);
     }
-    QTextEdit::paintEvent(event);
+    QPainterPath corners;
+    tableCorners(document()->rootFrame(), corners);
+    painter.save();
+    if (corners.isEmpty()) {
+        painter.setClipRect(area);
+    } else {
+        QPainterPath visible;
+        visible.addRect(area);
+        painter.setClipPath(visible.subtracted(corners));
+    }
+    document()->documentLayout()->draw(&painter, context);
+    painter.restore();
+    paintFrames(painter, document()->rootFrame(), true);
 }
 
 QString MdWidget::selectionCopyText() const {

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QTextEdit>
+#include <QTextFormat>
 
 #include <memory>
 #include <vector>
@@ -91,7 +92,10 @@ private:
     MdObject* objectAt(QPointF docPos, QPointF* local) const;
     int linkAt(QPoint viewportPos) const;
     void setHoveredLink(int index);
-    void paintFrames(QPainter& painter, class QTextFrame* frame);
+    // Boxes of quotes and callouts, and the fills (`borders` false) or borders of tables.
+    void paintFrames(QPainter& painter, class QTextFrame* frame, bool borders);
+    QRectF frameBox(QTextFrame* frame) const;
+    void tableCorners(QTextFrame* frame, class QPainterPath& corners) const;
     void fitHeight();
     QPointF docPos(QPointF viewportPos) const;
 
@@ -100,11 +104,13 @@ private:
     std::vector<std::unique_ptr<MdObject>> objects_;
     mutable QHash<const MdObject*, QRectF> rects_;
     std::vector<Link> links_;
-    // Document position and sizes of the registries where each top-level span began.
+    // Document position, sizes of the registries and the format of the paragraph where each
+    // top-level span began (later spans may raise that paragraph's line height).
     struct TopStart {
         int position;
         size_t objects;
         size_t links;
+        QTextBlockFormat format;
     };
     std::vector<TopStart> topStarts_;
     int hoveredLink_ = -1;

@@ -1,4 +1,5 @@
 #include "framework/ui/theme/theme.h"
+#include "widgets/markdown/flowchart.h"
 #include "widgets/markdown/gpt_markdown.h"
 #include "widgets/markdown/markdown_component.h"
 
@@ -81,6 +82,12 @@ const Case kCases[] = {
     {"BrokenBracketsShowSource", "[a]b](c)", R"md("[a]b](c)")md"},
     // Mend: a match no component claims (inline code across a line break) stays as text.
     {"CodeAcrossLineBreakStays", "a `b\nc` d", R"md("a " "`b\nc`" " d")md"},
+    // A construct is tried only up to the last closing piece that can end it; the closing rules
+    // (no space before it, no marker after it) decide which piece that is.
+    {"BoldRunsToLastValidCloser", "**a **b c** d", R"md([w700]("a **b c") " d")md"},
+    {"LinkTailWithSpaceIsNoLink", "[a](b c) [1]", R"md("[a](b c) " <badge 1>)md"},
+    {"CodeClosesOnLoneBackquote", "`a`` b` c", R"md([w700 bg#1f8f6ba7]("a`` b") " c")md"},
+    {"OpenersAfterLastCloserStayText", "*a* **b **c ~~d", R"md([i]("a") " " [i]("*b *") "c ~~d")md"},
     {"Image", "![300x200](http://h/p.png)", R"md(<img "http://h/p.png" 300x200>)md"},
     {"ImageHeightOnly", "![x120](http://h/p.png)", R"md(<img "http://h/p.png" x120>)md"},
     {"ImageWordAlt", "![cat](http://h/p.png)", R"md(<img "http://h/p.png">)md"},
@@ -131,6 +138,36 @@ TEST(MarkdownEngine, ThemeDarkChangesColours) {
     ASSERT_EQ(spans.size(), 1);
     EXPECT_EQ(spans[0].view->color3, QColor::fromRgba(0xFF202026));
     EXPECT_EQ(spans[0].view->style2.color, QColor::fromRgba(0xFFF2E7CF));
+}
+
+// "A & B --> C & D" joins every node on the left to every node on the right; subgraphs nest, take
+// the nodes first named in them and can be edge ends; unbalanced blocks do not parse.
+TEST(Flowchart, GroupsAndSubgraphs) {
+    const std::optional<Flowchart> chart = Flowchart::parse(QStringLiteral(
+        "flowchart LR\nA & B --> C & D\nsubgraph outer [Outer box]\n  C --> E\n  subgraph inner\n"
+        "    E & F\n  end\nend\nD --> inner\nsubgraph \"Two words\"\n  G\nend"));
+    ASSERT_TRUE(chart);
+    QStringList edges;
+    for (const Flowchart::Edge& e : chart->edges) {
+        edges << e.from + QStringLiteral(">") + e.to;
+    }
+    EXPECT_EQ(edges, (QStringList{"A>C", "A>D", "B>C", "B>D", "C>E", "D>inner"}));
+    ASSERT_EQ(chart->subgraphs.size(), 3);
+    EXPECT_EQ(chart->subgraphs[0].title, QStringLiteral("Outer box"));
+    EXPECT_EQ(chart->subgraphs[0].nodes, QStringList{"C"});
+    EXPECT_EQ(chart->subgraphs[1].parent, 0);
+    EXPECT_EQ(chart->subgraphs[1].nodes, (QStringList{"E", "F"}));
+    EXPECT_EQ(chart->subgraphs[2].title, QStringLiteral("Two words"));
+    EXPECT_EQ(chart->nodes.size(), 7);  // "inner" is the subgraph, not a node
+    const auto layout = layoutFlowchart(*chart);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->clusters.size(), 3);
+    // The inner box lies inside the outer one.
+    EXPECT_TRUE(layout->clusters[0].box.contains(layout->clusters[1].box));
+    for (const char* broken :
+         {"graph TD\nsubgraph a\nA --> B", "graph TD\nA --> B\nend", "graph TD\nA & --> B"}) {
+        EXPECT_FALSE(Flowchart::parse(QString::fromUtf8(broken))) << broken;
+    }
 }
 
 }  // namespace

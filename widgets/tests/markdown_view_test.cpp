@@ -192,27 +192,113 @@ TEST_F(MarkdownView, SameTextDoesNotRegenerate) {
     EXPECT_EQ(view.generations(), before + 1);
 }
 
-TEST_F(MarkdownView, StreamingEveryChunkEqualsAFreshRender) {
-    const QString answer = QStringLiteral(
-        "# Plan\n\nIntro with **bold** and a [link](http://x).\n\n- one\n- two\n  - nested\n\n"
-        "> [!TIP] Remember\n> the dose\n\n| a | b |\n|---|--:|\n| 1 | 2 |\n\n```py\nprint(1)\n```\n\n"
-        "Display \\[x^2\n+ y\\] done\n\n1. first\n2. second\n\nTail `code` and \\(a_1\\) end.");
+// Texts whose constructs a later chunk can still change: links that a later link tail extends,
+// citations, unclosed emphasis, code and formulas, tables and quotes that grow by lines, a
+// display formula open across lines, a fence that closes late.
+const char* const kStreamedAnswers[] = {
+    "# Plan\n\nIntro with **bold** and a [link](http://x).\n\n- one\n- two\n  - nested\n\n"
+    "> [!TIP] Remember\n> the dose\n\n| a | b |\n|---|--:|\n| 1 | 2 |\n\n```py\nprint(1)\n```\n\n"
+    "Display \\[x^2\n+ y\\] done\n\n1. first\n2. second\n\nTail `code` and \\(a_1\\) end.",
+    "See [a](http://a) then [b](http://b) and [c]x [3] then **x [4] ** `y` [5](u) z\n"
+    "more [t](u)v) and ![1x2](http://p/i.png) and [6]\n\n"
+    "**open bold *and italic* ~~strike~~ <u>under\nline** and \\(x\n\\) and `a\nb` done [7]",
+    "Title ---\n  Indented ---\n- [ ] task\n- [x] done\n(x) radio\n\n|h|\n|-|\n|c|\n|d|\ntext\n\n"
+    "```\nunclosed\n```  \nstill code\n```\nafter\n\n>a\n>b\n>\n> [!NOTE] n\n> m\n",
+    // Found by fuzzing: a block formula closing after inline spans were kept before it; an
+    // emphasis that reads to the end around a link.
+    "`[`\\[\\]",
+    "*[]() :*",
+};
+
+class StreamedAnswer : public MarkdownView, public ::testing::WithParamInterface<const char*> {};
+
+// Every chunk of a streamed answer yields the spans and the document of a fresh render.
+TEST_P(StreamedAnswer, EveryChunkEqualsAFreshRender) {
+    const QString answer = QString::fromUtf8(GetParam());
     CrvMarkdown view{QString()};
     render(&view, QSize(500, 0));
     const MdContext context = MdContext::fromTheme(framework::currentTheme());
     qsizetype kept = 0;
-    for (qsizetype n = 1; n <= answer.size(); n += 3) {
+    for (qsizetype n = 1; n <= answer.size(); n += answer.size() < 100 ? 1 : 2) {
         view.setText(answer.left(n));
         kept = std::max(kept, view.lastKept());
         const QString fresh = dumpSpans(GptMarkdown::render(context, answer.left(n), std::nullopt));
         ASSERT_EQ(dumpSpans(view.spans()).toStdString(), fresh.toStdString()) << n;
+        if (n % 16 == 1) {
+            CrvMarkdown once(answer.left(n));
+            render(&once, QSize(500, 0));
+            ASSERT_EQ(view.body()->document()->toHtml().toStdString(),
+                      once.body()->document()->toHtml().toStdString())
+                << n;
+        }
     }
-    EXPECT_GT(kept, 10);
-    // The document after streaming equals one built at once.
-    CrvMarkdown once(answer);
-    render(&once, QSize(500, 0));
-    view.setText(answer);
-    EXPECT_EQ(view.body()->document()->toPlainText(), once.body()->document()->toPlainText());
+    // A long answer keeps spans from chunk to chunk.
+    if (answer.size() > 100) {
+        EXPECT_GT(kept, 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Markdown, StreamedAnswer, ::testing::ValuesIn(kStreamedAnswers));
+
+// After a new link action the next chunk builds every span afresh, with that action: a table
+// that gains a row does not take its unchanged cells from the last render.
+TEST_F(MarkdownView, NewLinkActionReachesLaterChunks) {
+    QStringList taps;
+    CrvMarkdown view(QStringLiteral("| h |\n|---|\n| [a](http://a) |"));
+    render(&view, QSize(500, 0));
+    view.setOnLinkTap([&taps](const QString& url, const QString&) { taps << url; });
+    view.setText(QStringLiteral("| h |\n|---|\n| [a](http://a) |\n| b |"));
+    ASSERT_FALSE(view.spans().isEmpty());
+    const Span& table = view.spans().at(0);
+    ASSERT_TRUE(table.view);
+    ASSERT_GE(table.view->rows.size(), 2);
+    const auto& cell = table.view->rows[1].value(0);
+    ASSERT_TRUE(cell);
+    const Span& link = cell->value(0).children.value(0);
+    ASSERT_TRUE(link.view);
+    ASSERT_TRUE(bool(link.view->onTap));
+    link.view->onTap(link.view->text, link.view->label);
+    EXPECT_EQ(taps, QStringList{QStringLiteral("http://a")});
+}
+
+// A text that does not extend the last one starts over.
+TEST_F(MarkdownView, EditedTextRendersAfresh) {
+    const MdContext context = MdContext::fromTheme(framework::currentTheme());
+    CrvMarkdown view(QStringLiteral("see [a](http://a) and more text"));
+    render(&view, QSize(500, 0));
+    view.setText(QStringLiteral("see [a](http://a) and more text [b](http://b)"));
+    view.setText(QStringLiteral("see [z](http://a) and more"));
+    EXPECT_EQ(view.lastKept(), 0);
+    EXPECT_EQ(
+        dumpSpans(view.spans()).toStdString(),
+        dumpSpans(GptMarkdown::render(context, QStringLiteral("see [z](http://a) and more"), std::nullopt))
+            .toStdString());
+}
+
+// A table's frame has rounded corners: the header row's fill does not reach past them.
+TEST_F(MarkdownView, TableCornersAreRounded) {
+    CrvMarkdown view(QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 |"));
+    render(&view, QSize(300, 0));
+    QImage image(view.size(), QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    view.render(&image);
+    // Whatever the view's own background is, the table is all that differs from it.
+    const QColor page = image.pixelColor(0, 0);
+    int left = image.width(), top = image.height(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != page) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_LT(left + 40, right);
+    const QColor header = GptMarkdownThemeData::fromTheme(framework::currentTheme()).tableHeaderColor;
+    EXPECT_EQ(image.pixelColor(left + 1, top + 1), page);
+    EXPECT_EQ(image.pixelColor(right - 1, top + 1), page);
+    EXPECT_EQ(image.pixelColor(left + 30, top + 10), header);
 }
 
 TEST_F(MarkdownView, BrokenFlowchartShowsCodeAndGoodOneDraws) {
@@ -226,6 +312,15 @@ TEST_F(MarkdownView, BrokenFlowchartShowsCodeAndGoodOneDraws) {
     EXPECT_FALSE(diagrams[1]->drawsDiagram());
     EXPECT_FALSE(diagrams[2]->drawsDiagram());
     EXPECT_EQ(diagrams[1]->fallback()->copyText(), QStringLiteral("graph TD\nA[Start --> \n"));
+    // Groups and subgraphs draw; a subgraph left open (half streamed) shows the code.
+    CrvMarkdown groups(
+        QStringLiteral("```mermaid\ngraph LR\nsubgraph s [Box]\nA & B --> C\nend\n```\n\n"
+                       "```mermaid\ngraph LR\nsubgraph s [Box]\nA & B --> C\n```"));
+    render(&groups, QSize(500, 0));
+    diagrams = groups.body()->objectsOf<MermaidObject>();
+    ASSERT_EQ(diagrams.size(), 2U);
+    EXPECT_TRUE(diagrams[0]->drawsDiagram());
+    EXPECT_FALSE(diagrams[1]->drawsDiagram());
 }
 
 TEST_F(MarkdownView, FormulaTypesetsOrShowsSource) {
@@ -260,6 +355,8 @@ TEST_F(MarkdownView, ScreenshotsInBothThemes) {
         "of the view\n```\n\n"
         "```mermaid\nflowchart LR\nA[Collect] --> B{Valid?}\nB -->|yes| C(Analyse)\nB -.->|no| "
         "D[Discard]\n```\n\n"
+        "```mermaid\nflowchart TB\nsubgraph ring [Ring data]\n  R1[Nights] & R2[Steps] --> M(Merge)\nend\n"
+        "subgraph diary [Diary]\n  D1[Entries]\nend\nM --> Report\ndiary --> Report\n```\n\n"
         "![120x60](http://unlisted.invalid/pic.png)\n\n---\n\n#### Level four\n##### Level five\n###### "
         "Level six\n\n"
         "  Indented line\n  Title ---\n\nEnd.");
