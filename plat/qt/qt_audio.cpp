@@ -1,13 +1,8 @@
 #include "plat/qt/qt_audio.h"
 
 #include "plat/logging.h"
+#include "plat/qt/app_module.h"
 #include "plat/qt/audio_backend.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-
-#include <dlfcn.h>
 
 namespace qd::plat {
 
@@ -15,30 +10,13 @@ namespace {
 
 constexpr const char* kModuleFile = "libqd_audio_backend.so";
 
-// The folder of the library this code is in: the module is looked for there and nowhere else, so
-// no search path can put another library in its place.
-QString ownFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&loadAudioBackend), &info) == 0 || !info.dli_fname) {
-        return {};
-    }
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
-
 AudioBackend* loadFromModule() {
-    const QString folder = ownFolder();
-    if (folder.isEmpty()) {
-        qCWarning(lcPlat) << "Audio is unavailable: the application library's folder is unknown";
-        return nullptr;
-    }
-    // Kept loaded for the rest of the process: playback objects made by the module outlive any
-    // one caller.
-    auto* module = new QLibrary(QDir(folder).filePath(QString::fromLatin1(kModuleFile)));
+    QString error;
     using Entry = AudioBackend* (*)();
-    const auto entry = reinterpret_cast<Entry>(module->resolve("qd_audio_backend"));
+    const auto entry = reinterpret_cast<Entry>(
+        resolveAppModule(QString::fromLatin1(kModuleFile), "qd_audio_backend", &error));
     if (!entry) {
-        qCWarning(lcPlat) << "Audio is unavailable:" << module->errorString();
-        delete module;
+        qCWarning(lcPlat) << "Audio is unavailable:" << error;
         return nullptr;
     }
     return entry();

@@ -88,7 +88,19 @@ struct FlowchartColors {
 
 // Lays the chart out with Graphviz's dot in process (ranks and nodes 50 apart, 20 around);
 // nothing when Graphviz fails.
+// Lays the chart out with Graphviz, from the layout module beside the application library; nothing
+// when the module cannot be loaded or the chart cannot be laid out.
 std::shared_ptr<const FlowchartLayout> layoutFlowchart(const Flowchart& chart);
+
+// The module's entry point ("qd_flowchart_layout" in "libqd_graph_layout.so") gives the engine.
+using FlowchartLayoutEngine = std::shared_ptr<const FlowchartLayout> (*)(const Flowchart& chart);
+inline constexpr const char* kFlowchartLayoutModule = "libqd_graph_layout.so";
+inline constexpr const char* kFlowchartLayoutEntry = "qd_flowchart_layout";
+
+// Label font sizes (pixels) and the size a label takes, shared by the layout and the painting.
+inline constexpr qreal kFlowchartNodeFont = 14;
+inline constexpr qreal kFlowchartEdgeFont = 12;
+QSizeF flowchartLabelSize(const QString& label, qreal fontSize);
 void paintFlowchart(QPainter& painter, const FlowchartLayout& layout, const FlowchartColors& colors);
 
 }  // namespace qd::widgets
