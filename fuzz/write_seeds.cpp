@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
                     writeAll(root / "records", fixtures::recordTexts()) &&
                     writeAll(root / "preferences_file", fixtures::preferencesFiles()) &&
                     writeAll(root / "box_store", fixtures::boxFiles()) &&
-                    writeAll(root / "standin_data", fixtures::standInDataFiles());
+                    writeAll(root / "standin_data", fixtures::standInDataFiles()) &&
+                    writeAll(root / "praxis_csv", fixtures::praxisCsvFiles());
     return ok ? 0 : 1;
 }
