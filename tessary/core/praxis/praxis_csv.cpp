@@ -183,10 +183,10 @@ QList<PraxisSourceRow> readPraxisCsv(const PraxisCsvContract& contract, QByteArr
     if (scanner.atEnd()) {
         throw PraxisSourceFormatException(file, QStringLiteral("Header is missing"));
     }
-    const auto columns = std::make_shared<const QStringList>(scanner.next());
+    const QStringList names = scanner.next();
 
     QSet<QString> seen;
-    for (const QString& name : *columns) {
+    for (const QString& name : names) {
         if (seen.contains(name)) {
             throw PraxisSourceFormatException(file, QStringLiteral("Duplicate header"));
         }
@@ -204,7 +204,7 @@ QList<PraxisSourceRow> readPraxisCsv(const PraxisCsvContract& contract, QByteArr
     }
     const QStringList allowed = contract.headers();
     QStringList unknown;
-    for (const QString& name : *columns) {
+    for (const QString& name : names) {
         if (!allowed.contains(name)) {
             unknown.append(name);
         }
@@ -214,8 +214,9 @@ QList<PraxisSourceRow> readPraxisCsv(const PraxisCsvContract& contract, QByteArr
             file, QStringLiteral("Unknown columns: ") + unknown.join(QStringLiteral(", ")));
     }
 
+    const auto header = std::make_shared<const PraxisCsvHeader>(names);
     QList<PraxisSourceRow> rows;
-    const qsizetype width = columns->size();
+    const qsizetype width = names.size();
     int rowNumber = 1;
     while (!scanner.atEnd()) {
         QStringList cells = scanner.next();
@@ -230,7 +231,7 @@ QList<PraxisSourceRow> readPraxisCsv(const PraxisCsvContract& contract, QByteArr
         while (cells.size() < width) {
             cells.append(QString());
         }
-        rows.append(PraxisSourceRow(file, rowNumber, columns, std::move(cells)));
+        rows.append(PraxisSourceRow(file, rowNumber, header, std::move(cells)));
     }
     return rows;
 }

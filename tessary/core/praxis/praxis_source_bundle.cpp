@@ -96,23 +96,30 @@ QString PraxisSourceFormatException::toString() const {
     return QStringLiteral("PraxisSourceFormatException(%1): %2").arg(file_, message());
 }
 
-PraxisSourceRow::PraxisSourceRow(QString file, int rowNumber, std::shared_ptr<const QStringList> columns,
+PraxisCsvHeader::PraxisCsvHeader(QStringList columnNames) : names(std::move(columnNames)) {
+    positions.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        positions.insert(names[i], i);  // a repeated name keeps its last position; the reader refuses those
+    }
+}
+
+PraxisSourceRow::PraxisSourceRow(QString file, int rowNumber, std::shared_ptr<const PraxisCsvHeader> header,
                                  QStringList cells)
-    : file_(std::move(file)), rowNumber_(rowNumber), columns_(std::move(columns)), cells_(std::move(cells)) {}
+    : file_(std::move(file)), rowNumber_(rowNumber), header_(std::move(header)), cells_(std::move(cells)) {}
 
 QString PraxisSourceRow::value(const QString& column) const {
-    if (!columns_) {
+    if (!header_) {
         return QString();
     }
-    const qsizetype index = columns_->indexOf(column);
+    const qsizetype index = header_->positions.value(column, -1);
     return index < 0 || index >= cells_.size() ? QString() : cells_.at(index);
 }
 
 QMap<QString, QString> PraxisSourceRow::values() const {
     QMap<QString, QString> map;
-    if (columns_) {
-        for (qsizetype i = 0; i < columns_->size(); ++i) {
-            map.insert(columns_->at(i), i < cells_.size() ? cells_.at(i) : QString());
+    if (header_) {
+        for (qsizetype i = 0; i < header_->names.size(); ++i) {
+            map.insert(header_->names.at(i), i < cells_.size() ? cells_.at(i) : QString());
         }
     }
     return map;

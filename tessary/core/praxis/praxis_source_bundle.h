@@ -2,6 +2,7 @@
 
 #include "framework/core/errors.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -40,12 +41,20 @@ private:
     QString file_;
 };
 
+// The column names of one file's header and their positions; the file's rows share it.
+struct PraxisCsvHeader {
+    explicit PraxisCsvHeader(QStringList columnNames);
+
+    QStringList names;
+    QHash<QString, qsizetype> positions;
+};
+
 // One data row of a bundle file: every column of the file's header with its text.
 class PraxisSourceRow {
 public:
     PraxisSourceRow() = default;
-    // `columns` are the file's header names, shared by all its rows; `cells` line up with them.
-    PraxisSourceRow(QString file, int rowNumber, std::shared_ptr<const QStringList> columns,
+    // `cells` line up with the header's names.
+    PraxisSourceRow(QString file, int rowNumber, std::shared_ptr<const PraxisCsvHeader> header,
                     QStringList cells);
 
     const QString& file() const noexcept { return file_; }
@@ -57,13 +66,13 @@ public:
     QMap<QString, QString> values() const;
 
     // The header the row was read with (rows of one file share it) and the cells in its order.
-    const QStringList* header() const noexcept { return columns_.get(); }
+    const PraxisCsvHeader* header() const noexcept { return header_.get(); }
     const QStringList& cells() const noexcept { return cells_; }
 
 private:
     QString file_;
     int rowNumber_ = 0;
-    std::shared_ptr<const QStringList> columns_;
+    std::shared_ptr<const PraxisCsvHeader> header_;
     QStringList cells_;
 };
 

@@ -3,6 +3,7 @@
 #include "framework/core/canonical_json.h"
 #include "framework/core/json_parse.h"
 #include "models/praxis/praxis_resource.h"
+#include "tessary/core/praxis/praxis_column_index.h"
 #include "tessary/core/praxis/praxis_source_bundle.h"
 #include "tessary/core/praxis/praxis_values.h"
 
@@ -125,13 +126,11 @@ public:
     }
 
 private:
-    static QString entityId(const PraxisSourceRow& row) {
-        static const std::array<QString, 6> columns = {
-            QStringLiteral("resource_id"), QStringLiteral("relation_id"), QStringLiteral("rule_id"),
-            QStringLiteral("evidence_id"), QStringLiteral("section_id"),  QStringLiteral("release_id"),
-        };
-        for (const QString& column : columns) {
-            QString value = row.value(column);
+    QString entityId(const PraxisSourceRow& row) {
+        static const char* const columns[] = {"resource_id", "relation_id", "rule_id",
+                                              "evidence_id", "section_id",  "release_id"};
+        for (const char* column : columns) {
+            QString value = cell_(row, column);
             if (!value.isEmpty()) {
                 return value;
             }
@@ -145,23 +144,26 @@ private:
     }
 
     // PRAXIS_JSON_001 for a cell that is no JSON (the empty one included); the value is then none.
-    Json json(const PraxisSourceRow& row, const QString& column) {
-        Json value = parseCell(row.value(column));
+    Json json(const PraxisSourceRow& row, const char* column) {
+        Json value = parseCell(cell_(row, column));
         if (value.is_discarded()) {
-            error(row, "PRAXIS_JSON_001", column, QStringLiteral("Invalid JSON"));
+            error(row, "PRAXIS_JSON_001", QString::fromLatin1(column), QStringLiteral("Invalid JSON"));
         }
         return value;
     }
 
-    void positive(const PraxisSourceRow& row, const QString& column) {
-        if (!isPositiveInteger(row.value(column))) {
-            error(row, "PRAXIS_INT_001", column, column + QStringLiteral(" must be a positive integer"));
+    void positive(const PraxisSourceRow& row, const char* column) {
+        if (!isPositiveInteger(cell_(row, column))) {
+            const QString name = QString::fromLatin1(column);
+            error(row, "PRAXIS_INT_001", name, name + QStringLiteral(" must be a positive integer"));
         }
     }
 
-    void range(const PraxisSourceRow& row, const QString& startColumn, const QString& endColumn) {
-        const QString startText = row.value(startColumn);
-        const QString endText = row.value(endColumn);
+    void range(const PraxisSourceRow& row, const char* startName, const char* endName) {
+        const QString startColumn = QString::fromLatin1(startName);
+        const QString endColumn = QString::fromLatin1(endName);
+        const QString startText = cell_(row, startName);
+        const QString endText = cell_(row, endName);
         if (startText.isEmpty() && endText.isEmpty()) {
             return;
         }
@@ -230,28 +232,28 @@ private:
     }
 
     void resource(const PraxisSourceRow& row) {
-        const QString id = row.value(QStringLiteral("resource_id"));
+        const QString id = cell_(row, "resource_id");
         if (isIdentifier(id) && !resourceIds_.contains(id)) {
             resourceIds_.insert(id);
         } else {
             error(row, "PRAXIS_ID_001", QStringLiteral("resource_id"),
                   QStringLiteral("Invalid or duplicate resource ID: ") + id);
         }
-        const QString type = row.value(QStringLiteral("resource_type"));
+        const QString type = cell_(row, "resource_type");
         if (models::PraxisWire::typeFromWireValue(type) == models::PraxisResourceType::unknown) {
             error(row, "PRAXIS_ENUM_001", QStringLiteral("resource_type"),
                   QStringLiteral("Unknown resource type"));
         }
-        positive(row, QStringLiteral("resource_version"));
-        if (!isUtcTime(row.value(QStringLiteral("updated_at")))) {
+        positive(row, "resource_version");
+        if (!isUtcTime(cell_(row, "updated_at"))) {
             error(row, "PRAXIS_TIME_001", QStringLiteral("updated_at"),
                   QStringLiteral("updated_at must be ISO 8601 UTC"));
         }
-        const Json aliases = json(row, QStringLiteral("aliases_json"));
-        const Json tags = json(row, QStringLiteral("tags_json"));
-        const Json scope = json(row, QStringLiteral("scope_json"));
-        const Json payloadValue = json(row, QStringLiteral("payload_json"));
-        const Json evidence = json(row, QStringLiteral("evidence_json"));
+        const Json aliases = json(row, "aliases_json");
+        const Json tags = json(row, "tags_json");
+        const Json scope = json(row, "scope_json");
+        const Json payloadValue = json(row, "payload_json");
+        const Json evidence = json(row, "evidence_json");
         if (!aliases.is_array() || !tags.is_array() || !evidence.is_array()) {
             error(row, "PRAXIS_JSON_002", QStringLiteral("aliases_json"),
                   QStringLiteral("List JSON field has wrong type"));
@@ -262,12 +264,12 @@ private:
         } else {
             payload(row, type, payloadValue);
         }
-        const QString lifecycle = row.value(QStringLiteral("lifecycle_status"));
+        const QString lifecycle = cell_(row, "lifecycle_status");
         if (lifecycle != u"draft" && lifecycle != u"published" && lifecycle != u"archived") {
             error(row, "PRAXIS_ENUM_002", QStringLiteral("lifecycle_status"),
                   QStringLiteral("Unknown lifecycle status"));
         }
-        const QString review = row.value(QStringLiteral("review_status"));
+        const QString review = cell_(row, "review_status");
         if (review != u"pending" && review != u"approved" && review != u"rejected") {
             error(row, "PRAXIS_ENUM_003", QStringLiteral("review_status"),
                   QStringLiteral("Unknown review status"));
@@ -275,28 +277,28 @@ private:
     }
 
     void evidenceDocument(const PraxisSourceRow& row) {
-        const QString id = row.value(QStringLiteral("evidence_id"));
+        const QString id = cell_(row, "evidence_id");
         if (isIdentifier(id) && !evidenceIds_.contains(id)) {
             evidenceIds_.insert(id);
         } else {
             error(row, "PRAXIS_ID_002", QStringLiteral("evidence_id"),
                   QStringLiteral("Invalid or duplicate evidence ID: ") + id);
         }
-        if (!resourceIds_.contains(row.value(QStringLiteral("resource_id")))) {
+        if (!resourceIds_.contains(cell_(row, "resource_id"))) {
             error(row, "PRAXIS_REF_004", QStringLiteral("resource_id"),
                   QStringLiteral("Evidence resource does not exist"));
         }
-        const QString type = row.value(QStringLiteral("evidence_type"));
+        const QString type = cell_(row, "evidence_type");
         if (type != u"literature" && type != u"guideline" && type != u"consensus") {
             error(row, "PRAXIS_ENUM_004", QStringLiteral("evidence_type"),
                   QStringLiteral("Unknown evidence type"));
         }
-        positive(row, QStringLiteral("resource_version"));
-        positive(row, QStringLiteral("version"));
-        const Json authors = json(row, QStringLiteral("authors_json"));
+        positive(row, "resource_version");
+        positive(row, "version");
+        const Json authors = json(row, "authors_json");
         bool listsHold = authors.is_array();
-        if (listsHold && !row.value(QStringLiteral("keywords_json")).isEmpty()) {
-            listsHold = json(row, QStringLiteral("keywords_json")).is_array();
+        if (listsHold && !cell_(row, "keywords_json").isEmpty()) {
+            listsHold = json(row, "keywords_json").is_array();
         }
         if (!listsHold) {
             error(row, "PRAXIS_JSON_004", QStringLiteral("authors_json"),
@@ -305,53 +307,52 @@ private:
     }
 
     void relation(const PraxisSourceRow& row) {
-        const QString id = row.value(QStringLiteral("relation_id"));
+        const QString id = cell_(row, "relation_id");
         if (relationIds_.contains(id)) {
             error(row, "PRAXIS_ID_003", QStringLiteral("relation_id"),
                   QStringLiteral("Duplicate relation ID"));
         } else {
             relationIds_.insert(id);
         }
-        if (!resourceIds_.contains(row.value(QStringLiteral("source_resource_id"))) ||
-            !resourceIds_.contains(row.value(QStringLiteral("target_resource_id")))) {
+        if (!resourceIds_.contains(cell_(row, "source_resource_id")) ||
+            !resourceIds_.contains(cell_(row, "target_resource_id"))) {
             error(row, "PRAXIS_REF_003", QStringLiteral("target_resource_id"),
                   QStringLiteral("Relation resource does not exist"));
         }
-        const auto sortOrder = parsePraxisInteger(row.value(QStringLiteral("sort_order")));
+        const auto sortOrder = parsePraxisInteger(cell_(row, "sort_order"));
         if (!sortOrder || *sortOrder < 0) {
             error(row, "PRAXIS_INT_002", QStringLiteral("sort_order"),
                   QStringLiteral("sort_order must be non-negative"));
         }
-        const QString required = row.value(QStringLiteral("is_required"));
+        const QString required = cell_(row, "is_required");
         if (required != u"true" && required != u"false") {
             error(row, "PRAXIS_BOOL_001", QStringLiteral("is_required"),
                   QStringLiteral("Boolean must be true or false"));
         }
-        if (!row.value(QStringLiteral("condition_json")).isEmpty() &&
-            !json(row, QStringLiteral("condition_json")).is_object()) {
+        if (!cell_(row, "condition_json").isEmpty() && !json(row, "condition_json").is_object()) {
             error(row, "PRAXIS_JSON_005", QStringLiteral("condition_json"),
                   QStringLiteral("Condition must be an object"));
         }
     }
 
     void rule(const PraxisSourceRow& row) {
-        const QString id = row.value(QStringLiteral("rule_id"));
+        const QString id = cell_(row, "rule_id");
         if (ruleIds_.contains(id)) {
             error(row, "PRAXIS_ID_004", QStringLiteral("rule_id"), QStringLiteral("Duplicate rule ID"));
         } else {
             ruleIds_.insert(id);
         }
-        const QString type = row.value(QStringLiteral("rule_type"));
+        const QString type = cell_(row, "rule_type");
         const bool knownType = type == u"interaction" || type == u"contraindication" ||
                                type == u"monitoring" || type == u"eligibility";
-        if (!knownType || PraxisSeverityWire::fromWireValue(row.value(QStringLiteral("severity"))) ==
-                              PraxisSeverity::unknown) {
+        if (!knownType ||
+            PraxisSeverityWire::fromWireValue(cell_(row, "severity")) == PraxisSeverity::unknown) {
             error(row, "PRAXIS_ENUM_005", QStringLiteral("rule_type"),
                   QStringLiteral("Unknown rule type or severity"));
         }
-        positive(row, QStringLiteral("rule_version"));
-        const Json resources = json(row, QStringLiteral("resource_ids_json"));
-        const Json evidence = json(row, QStringLiteral("evidence_ids_json"));
+        positive(row, "rule_version");
+        const Json resources = json(row, "resource_ids_json");
+        const Json evidence = json(row, "evidence_ids_json");
         if (!resources.is_array() || !evidence.is_array()) {
             error(row, "PRAXIS_JSON_006", QStringLiteral("resource_ids_json"),
                   QStringLiteral("Rule references must be lists"));
@@ -374,67 +375,65 @@ private:
     }
 
     void section(const PraxisSourceRow& row) {
-        const QString evidenceId = row.value(QStringLiteral("evidence_id"));
+        const QString evidenceId = cell_(row, "evidence_id");
         if (!evidenceIds_.contains(evidenceId)) {
             error(row, "PRAXIS_REF_007", QStringLiteral("evidence_id"),
                   QStringLiteral("Section evidence does not exist"));
         }
-        positive(row, QStringLiteral("version"));
-        const QString key = evidenceId + QLatin1Char('|') + row.value(QStringLiteral("section_key")) +
-                            QLatin1Char('|') + row.value(QStringLiteral("version"));
+        positive(row, "version");
+        const QString key = evidenceId + QLatin1Char('|') + cell_(row, "section_key") + QLatin1Char('|') +
+                            cell_(row, "version");
         if (sectionKeys_.contains(key)) {
             error(row, "PRAXIS_ID_005", QStringLiteral("section_key"),
                   QStringLiteral("Duplicate evidence section version"));
         } else {
             sectionKeys_.insert(key);
         }
-        const QString hash = row.value(QStringLiteral("text_hash"));
-        if (!hash.isEmpty() && hash != praxisContentHash(row.value(QStringLiteral("content")))) {
+        const QString hash = cell_(row, "text_hash");
+        if (!hash.isEmpty() && hash != praxisContentHash(cell_(row, "content"))) {
             error(row, "PRAXIS_HASH_001", QStringLiteral("text_hash"),
                   QStringLiteral("Section text hash mismatch"));
         }
-        range(row, QStringLiteral("page_start"), QStringLiteral("page_end"));
-        range(row, QStringLiteral("paragraph_start"), QStringLiteral("paragraph_end"));
+        range(row, "page_start", "page_end");
+        range(row, "paragraph_start", "paragraph_end");
     }
 
     void binding(const PraxisSourceRow& row) {
-        const QString id = row.value(QStringLiteral("binding_id"));
+        const QString id = cell_(row, "binding_id");
         if (isIdentifier(id) && !bindingIds_.contains(id)) {
             bindingIds_.insert(id);
         } else {
             error(row, "PRAXIS_ID_006", QStringLiteral("binding_id"),
                   QStringLiteral("Invalid or duplicate binding ID"));
         }
-        if (!resourceIds_.contains(row.value(QStringLiteral("resource_id")))) {
+        if (!resourceIds_.contains(cell_(row, "resource_id"))) {
             error(row, "PRAXIS_REF_008", QStringLiteral("resource_id"),
                   QStringLiteral("Binding resource does not exist"));
         }
-        positive(row, QStringLiteral("resource_version"));
-        if (!json(row, QStringLiteral("target_key_json")).is_object()) {
+        positive(row, "resource_version");
+        if (!json(row, "target_key_json").is_object()) {
             error(row, "PRAXIS_JSON_008", QStringLiteral("target_key_json"),
                   QStringLiteral("Binding target key must be an object"));
         }
-        if (row.value(QStringLiteral("target_system")).isEmpty() ||
-            row.value(QStringLiteral("target_type")).isEmpty() ||
-            row.value(QStringLiteral("adapter_version")).isEmpty() ||
-            row.value(QStringLiteral("binding_status")).isEmpty()) {
+        if (cell_(row, "target_system").isEmpty() || cell_(row, "target_type").isEmpty() ||
+            cell_(row, "adapter_version").isEmpty() || cell_(row, "binding_status").isEmpty()) {
             error(row, "PRAXIS_BINDING_001", QStringLiteral("target_system"),
                   QStringLiteral("Binding target, adapter version and status are required"));
         }
     }
 
     void release(const PraxisSourceRow& row) {
-        positive(row, QStringLiteral("schema_version"));
-        positive(row, QStringLiteral("dataset_version"));
-        if (!isUtcTime(row.value(QStringLiteral("released_at")))) {
+        positive(row, "schema_version");
+        positive(row, "dataset_version");
+        if (!isUtcTime(cell_(row, "released_at"))) {
             error(row, "PRAXIS_TIME_001", QStringLiteral("released_at"),
                   QStringLiteral("released_at must be ISO 8601 UTC"));
         }
-        if (!json(row, QStringLiteral("scope_json")).is_object()) {
+        if (!json(row, "scope_json").is_object()) {
             error(row, "PRAXIS_JSON_007", QStringLiteral("scope_json"),
                   QStringLiteral("Release scope must be an object"));
         }
-        if (row.value(QStringLiteral("rule_compiler_version")) == u"unavailable") {
+        if (cell_(row, "rule_compiler_version") == u"unavailable") {
             out_.append({PraxisDiagnosticSeverity::warning, QStringLiteral("RULE_ENGINE_UNAVAILABLE"),
                          row.file(), row.rowNumber(), QStringLiteral("rule_compiler_version"), std::nullopt,
                          QStringLiteral("The Praxis rule evaluator is not available")});
@@ -442,6 +441,7 @@ private:
     }
 
     const PraxisSourceBundle& bundle_;
+    PraxisColumnIndex cell_;
     QList<PraxisDiagnostic> out_;
     QSet<QString> resourceIds_;
     QSet<QString> evidenceIds_;

@@ -3,6 +3,7 @@
 #include "framework/core/canonical_json.h"
 #include "framework/core/json_parse.h"
 #include "framework/storage/sqlite_database.h"
+#include "tessary/core/praxis/praxis_column_index.h"
 #include "tessary/core/praxis/praxis_database.h"
 #include "tessary/core/praxis/praxis_source_bundle.h"
 #include "tessary/core/praxis/praxis_values.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace qd::tessary {
@@ -86,43 +88,25 @@ std::vector<qsizetype> sortedBy(const QList<PraxisSourceRow>& rows, const QStrin
     for (qsizetype i = 0; i < rows.size(); ++i) {
         order[std::size_t(i)] = i;
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return ids[std::size_t(a)] < ids[std::size_t(b)]; });
+    // UTF-16 code-unit order, compared as plain char16_t ranges.
+    const auto less = [&](qsizetype a, qsizetype b) {
+        const QString& x = ids[std::size_t(a)];
+        const QString& y = ids[std::size_t(b)];
+        return std::u16string_view(reinterpret_cast<const char16_t*>(x.utf16()), std::size_t(x.size())) <
+               std::u16string_view(reinterpret_cast<const char16_t*>(y.utf16()), std::size_t(y.size()));
+    };
+    std::stable_sort(order.begin(), order.end(), less);
     return order;
 }
-
-// Column positions under one header, found once: rows of one file share their header. Lives for
-// one writer call, while the bundle (and with it every header) is alive.
-class HeaderIndex {
-public:
-    qsizetype of(const QStringList* header, const char* column) {
-        if (header != header_) {
-            header_ = header;
-            index_.clear();
-        }
-        auto found = index_.constFind(column);
-        if (found == index_.constEnd()) {
-            found = index_.insert(column, header ? header->indexOf(QLatin1String(column)) : -1);
-        }
-        return *found;
-    }
-
-private:
-    const QStringList* header_ = nullptr;
-    QHash<const char*, qsizetype> index_;
-};
 
 // A row's cells by column name; "" for a column the header lacks.
 class Columns {
 public:
-    Columns(HeaderIndex& index, const PraxisSourceRow& row) : index_(index), row_(row) {}
-    QString operator[](const char* column) const {
-        const qsizetype at = index_.of(row_.header(), column);
-        return at < 0 || at >= row_.cells().size() ? QString() : row_.cells().at(at);
-    }
+    Columns(PraxisColumnIndex& index, const PraxisSourceRow& row) : index_(index), row_(row) {}
+    QString operator[](const char* column) const { return index_(row_, column); }
 
 private:
-    HeaderIndex& index_;
+    PraxisColumnIndex& index_;
     const PraxisSourceRow& row_;
 };
 
@@ -133,7 +117,7 @@ void writeResources(SqliteDatabase& db, const PraxisSourceBundle& bundle, const 
   VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16))sql");
     auto fts = db.prepare(R"sql(INSERT INTO praxis_resource_fts (resource_id, name, aliases, tags, summary,
   indications) VALUES (?1, ?2, ?3, ?4, ?5, ?6))sql");
-    HeaderIndex index;
+    PraxisColumnIndex index;
     for (const qsizetype i : sortedBy(bundle.resourceRows, QStringLiteral("resource_id"))) {
         const Columns c(index, bundle.resourceRows[i]);
         const JsonCell aliases(c["aliases_json"]);
@@ -154,7 +138,7 @@ void writeRelations(SqliteDatabase& db, const PraxisSourceBundle& bundle) {
     auto insert = db.prepare(R"sql(INSERT INTO praxis_resource_relations (relation_id, source_resource_id,
   target_resource_id, relation_type, sort_order, is_required, condition_json)
   VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7))sql");
-    HeaderIndex index;
+    PraxisColumnIndex index;
     for (const qsizetype i : sortedBy(bundle.relationRows, QStringLiteral("relation_id"))) {
         const Columns c(index, bundle.relationRows[i]);
         const QString condition = c["condition_json"];
@@ -168,7 +152,7 @@ void writeRules(SqliteDatabase& db, const PraxisSourceBundle& bundle) {
     auto insert =
         db.prepare(R"sql(INSERT INTO praxis_rules (rule_id, rule_type, severity, expression, message,
   resource_ids_json, evidence_json, rule_version) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8))sql");
-    HeaderIndex index;
+    PraxisColumnIndex index;
     for (const qsizetype i : sortedBy(bundle.ruleRows, QStringLiteral("rule_id"))) {
         const Columns c(index, bundle.ruleRows[i]);
         insert.execute(c["rule_id"], c["rule_type"], c["severity"], c["expression"], c["message"],
@@ -189,7 +173,7 @@ void writeEvidence(SqliteDatabase& db, const PraxisSourceBundle& bundle, const Q
   VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19))sql");
     auto fts = db.prepare(R"sql(INSERT INTO praxis_evidence_fts (evidence_id, title, authors, organization,
   keywords, abstract, section_title, excerpt) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8))sql");
-    HeaderIndex index;
+    PraxisColumnIndex index;
     for (const qsizetype i : sortedBy(bundle.evidenceDocumentRows, QStringLiteral("evidence_id"))) {
         const Columns c(index, bundle.evidenceDocumentRows[i]);
         const JsonCell authors(c["authors_json"]);
@@ -218,7 +202,7 @@ void writeEvidence(SqliteDatabase& db, const PraxisSourceBundle& bundle, const Q
   heading, content, text_hash, page_start, page_end, paragraph_start, paragraph_end, evidence_level,
   recommendation_grade, version, release_id)
   VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14))sql");
-    HeaderIndex sectionIndex;
+    PraxisColumnIndex sectionIndex;
     for (const qsizetype i : sortedBy(bundle.evidenceSectionRows, QStringLiteral("section_id"))) {
         const Columns c(sectionIndex, bundle.evidenceSectionRows[i]);
         const QString content = c["content"];
@@ -235,7 +219,7 @@ void writeBindings(SqliteDatabase& db, const PraxisSourceBundle& bundle) {
     auto insert = db.prepare(R"sql(INSERT INTO praxis_bindings (binding_id, resource_id, resource_version,
   target_system, target_type, target_key_json, adapter_version, binding_status)
   VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8))sql");
-    HeaderIndex index;
+    PraxisColumnIndex index;
     for (const qsizetype i : sortedBy(bundle.bindingRows, QStringLiteral("binding_id"))) {
         const Columns c(index, bundle.bindingRows[i]);
         insert.execute(c["binding_id"], c["resource_id"], integer(c["resource_version"]), c["target_system"],
