@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
                  {"# Plan\n\nSee **bold**, *it*, `code`, [a](http://a) [1] \\(x\\).\n\n- one\n  - two\n"
                   "1. n\n\n> [!TIP] t\n> b\n\n| a | b |\n|:-|-:|\n| 1 | 2 |\n",
                   "```mermaid\nflowchart LR\nsubgraph s [Box]\nA & B --> C\nend\nC --> s\n```",
-                  "\\[x\n+ y\\] Title ---\n  ind\n```py\nx\n```  \n"});
+                  "\\[x\n+ y\\] Title ---\n  ind\n```py\nx\n```  \n"}) &&
+        writeAll(root / "praxis_csv", fixtures::praxisCsvFiles());
     return ok ? 0 : 1;
 }

@@ -134,6 +134,30 @@ inline std::vector<std::string> standInDataFiles() {
     return {"{\"format\":\"quillondesk-standin\",\"version\":1,\"users\":[]}", boxFileTooDeep(), "{"};
 }
 
+// Praxis bundle files: the first byte picks the file's contract (0 = release.csv), the rest is
+// the file.
+inline std::string praxisCsvSeed(char contract, const std::string& body) {
+    std::string seed(1, contract);
+    seed.append(body);
+    return seed;
+}
+inline std::vector<std::string> praxisCsvFiles() {
+    const std::string release(
+        "release_id,schema_version,dataset_version,scope_json,min_client_version,rule_compiler_version,"
+        "source_commit,released_at");
+    std::string quotedHeader("\xEF\xBB\xBF\"");
+    quotedHeader.append(release).append("\"\n\"a,\"\"b\"\"\nc\"x,2\n\n");
+    std::vector<std::string> seeds;
+    seeds.push_back(praxisCsvSeed('\0', release + "\nr,1,1,{},1,rc,c,2026-01-01T00:00:00Z\n"));
+    seeds.push_back(praxisCsvSeed('\0', quotedHeader));
+    seeds.push_back(praxisCsvSeed('\3',
+                                  "rule_id,rule_type,severity,expression,message,resource_ids_json,"
+                                  "evidence_ids_json,rule_version\r\nr,a,b,c,d,[],[],1,extra\n"));
+    seeds.push_back(praxisCsvSeed('\6', "binding_id\n\xC3\x28\n"));
+    seeds.push_back(praxisCsvSeed('\2', "\xEF\xBB\xBF \n\n"));
+    return seeds;
+}
+
 // Incoming websocket frames: node, cmd, nodeIP, error, type, length (big-endian), then the body.
 inline std::string socketFrame(std::int32_t node, std::int32_t cmd, const std::string& body) {
     std::string frame;

@@ -159,6 +159,35 @@ void appendString(QByteArray& out, std::string_view s, const JsonPath& path) {
     out.append('"');
 }
 
+// UTF-16 code-unit order of two UTF-8 texts. Byte order is code point order, and the two orders
+// part only where one text has a character of U+E000..U+FFFF (lead byte 0xEE or 0xEF) and the other
+// one above U+FFFF (lead byte 0xF0..0xF4) at the first character that differs.
+bool lessByUtf16(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < common && a[i] == b[i]) {
+        ++i;
+    }
+    if (i == common) {
+        return a.size() < b.size();
+    }
+    std::size_t start = i;
+    while (start > 0 && ((unsigned char)a[start] & 0xC0u) == 0x80u) {
+        --start;
+    }
+    const auto leadA = (unsigned char)a[start];
+    const auto leadB = (unsigned char)b[start];
+    const auto isBmpHigh = [](unsigned char lead) { return lead == 0xEE || lead == 0xEF; };
+    const auto isSupplementary = [](unsigned char lead) { return lead >= 0xF0; };
+    if (isBmpHigh(leadA) && isSupplementary(leadB)) {
+        return false;
+    }
+    if (isSupplementary(leadA) && isBmpHigh(leadB)) {
+        return true;
+    }
+    return (unsigned char)a[i] < (unsigned char)b[i];
+}
+
 void appendValue(QByteArray& out, const Json& value, KeyOrder keyOrder, const JsonPath& path) {
     switch (value.type()) {
         case Json::value_t::null:
@@ -202,6 +231,9 @@ void appendValue(QByteArray& out, const Json& value, KeyOrder keyOrder, const Js
                 // std::string compares bytes as unsigned char: UTF-8 byte order is code point order.
                 std::sort(members.begin(), members.end(),
                           [](auto* a, auto* b) { return a->first < b->first; });
+            } else if (keyOrder == KeyOrder::SortedUtf16 && members.size() > 1) {
+                std::sort(members.begin(), members.end(),
+                          [](auto* a, auto* b) { return lessByUtf16(a->first, b->first); });
             }
             out.append('{');
             bool first = true;

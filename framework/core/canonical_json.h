@@ -9,6 +9,10 @@ namespace qd::framework {
 enum class KeyOrder {
     AsWritten,  // the value's own key order
     Sorted,     // by Unicode code point, at every level
+    // By UTF-16 code unit, at every level (the order of JavaScript's and Dart's string compare).
+    // Differs from Sorted only where a key holds U+E000..U+FFFF where another holds a character
+    // above U+FFFF: the latter's surrogates sort first.
+    SortedUtf16,
 };
 
 // Compact JSON text with a stable number format, byte for byte what the Dart client's `jsonEncode`

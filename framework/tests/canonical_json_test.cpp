@@ -66,6 +66,12 @@ const CanonicalCase kCases[] = {
      R"({"a":{"c":[{"y":2,"z":1}],"d":2},"b":1})", KeyOrder::Sorted},
     {"KeysSortedByCodePoint", Json::parse(R"({"中":1,"a":2,"Z":3,"é":4,"𝄞":5,"\uffff":6})"),
      "{\"Z\":3,\"a\":2,\"é\":4,\"中\":1,\"\xef\xbf\xbf\":6,\"𝄞\":5}", KeyOrder::Sorted},
+    // Surrogates (D800..DFFF) come before U+E000..U+FFFF in UTF-16; equal leads fall back to bytes.
+    {"KeysSortedByUtf16CodeUnit",
+     Json::parse(R"({"中":1,"a":2,"Z":3,"é":4,"𝄞":5,"\uffff":6,"\ue000x":7,"\ue000":8,"𝄞a":9})"),
+     "{\"Z\":3,\"a\":2,\"é\":4,\"中\":1,\"𝄞\":5,\"𝄞a\":9,\"\xee\x80\x80\":8,\"\xee\x80\x80x\":7,"
+     "\"\xef\xbf\xbf\":6}",
+     KeyOrder::SortedUtf16},
     {"EscapedKeys", Json::parse(R"({"a\"b\n":1})"), R"({"a\"b\n":1})"},
 };
 
