@@ -61,15 +61,30 @@ struct Tolerant<std::optional<Json>> {
     static void read(const Json& v, std::optional<Json>& out) { out = asObjectOrNone(v); }
 };
 // A nested record: a value that is not an object reads as {}.
+// (The members are defined in the class: clang 14 does not match out-of-line definitions to a
+// constrained partial specialization.)
 template <TolerantRecord T>
 struct Tolerant<T> {
-    static void read(const Json& v, T& out);
+    static void read(const Json& v, T& out) {
+        out = T{};
+        framework::JsonCodec<T>::read(v, out, framework::JsonPath());
+    }
 };
 // A list of records: each element read as a record (a non-object element as {}); a value that is
 // not an array gives none.
 template <TolerantRecord T>
 struct Tolerant<QList<T>> {
-    static void read(const Json& v, QList<T>& out);
+    static void read(const Json& v, QList<T>& out) {
+        out.clear();
+        if (!v.is_array()) {
+            return;
+        }
+        out.reserve(qsizetype(v.size()));
+        const framework::JsonPath root;
+        for (const Json& item : v) {
+            framework::JsonCodec<T>::read(item, out.emplace_back(), root);
+        }
+    }
 };
 
 template <class R, class M>
@@ -121,25 +136,6 @@ struct JsonCodec<T> {
 }  // namespace qd::framework
 
 namespace qd::models::harness {
-
-template <TolerantRecord T>
-void Tolerant<T>::read(const Json& v, T& out) {
-    out = T{};
-    framework::JsonCodec<T>::read(v, out, framework::JsonPath());
-}
-
-template <TolerantRecord T>
-void Tolerant<QList<T>>::read(const Json& v, QList<T>& out) {
-    out.clear();
-    if (!v.is_array()) {
-        return;
-    }
-    out.reserve(qsizetype(v.size()));
-    const framework::JsonPath root;
-    for (const Json& item : v) {
-        framework::JsonCodec<T>::read(item, out.emplace_back(), root);
-    }
-}
 
 template <class T>
 T HarnessRecord<T>::fromJson(const Json& object) {
