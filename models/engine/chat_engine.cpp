@@ -11,6 +11,7 @@
 #include "models/nodes/question_node_data.h"
 
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QUuid>
 
 namespace qd::models {
@@ -18,6 +19,75 @@ namespace qd::models {
 using namespace framework;
 
 namespace {
+
+// Builds the value of a text this engine has just encoded: members are appended as they come,
+// without the duplicate-key scan of the general parse (the encoder never repeats a key).
+class OwnTextBuilder {
+public:
+    explicit OwnTextBuilder(Json& root) : root_(root) {}
+
+    bool null() { return put(Json()); }
+    bool boolean(bool value) { return put(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return put(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return put(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return put(Json(value)); }
+    bool string(Json::string_t& value) { return put(Json(std::move(value))); }
+    bool binary(Json::binary_t&) { return false; }
+    bool start_object(std::size_t) { return open(Json(Json::value_t::object)); }
+    bool key(Json::string_t& value) {
+        key_ = std::move(value);
+        return true;
+    }
+    bool end_object() {
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return open(Json(Json::value_t::array)); }
+    bool end_array() {
+        stack_.pop_back();
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&) {
+        return false;
+    }
+
+private:
+    Json* place(Json value) {
+        if (stack_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& parent = *stack_.back();
+        if (parent.is_array()) {
+            auto& items = *parent.get_ptr<Json::array_t*>();
+            items.push_back(std::move(value));
+            return &items.back();
+        }
+        auto& members = static_cast<Json::object_t::Container&>(*parent.get_ptr<Json::object_t*>());
+        members.emplace_back(std::move(key_), std::move(value));
+        return &members.back().second;
+    }
+    bool put(Json value) {
+        place(std::move(value));
+        return true;
+    }
+    bool open(Json container) {
+        stack_.push_back(place(std::move(container)));
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Json*> stack_;
+    Json::string_t key_;
+};
+
+Json decodeOwnText(const std::string& text) {
+    Json value;
+    OwnTextBuilder builder(value);
+    Json::sax_parse(text, &builder);
+    return value;
+}
 
 OptionItem option(const QString& text, const QString& type) {
     OptionItem item;
@@ -66,7 +136,14 @@ ChatEngine::ChatEngine(qint64 chatId, ChatFlowContext context, std::shared_ptr<C
 }
 
 QString ChatEngine::newId() const {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // A random version 4 UUID from the process generator (the system source costs a system call
+    // per id, noticeable when a flow publishes many cards).
+    quint32 words[4];
+    QRandomGenerator::global()->fillRange(words);
+    QByteArray bytes(reinterpret_cast<const char*>(words), sizeof(words));
+    bytes[6] = char((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = char((bytes[8] & 0x3F) | 0x80);
+    return QUuid::fromRfc4122(bytes).toString(QUuid::WithoutBraces);
 }
 
 bool ChatEngine::isJson(const QString& text) {
@@ -75,6 +152,10 @@ bool ChatEngine::isJson(const QString& text) {
 }
 
 void ChatEngine::stampMark(const ChatNodeInfo& node, qint64 type) {
+    // Only the exercise nodes read marks; the others are not built just to find none.
+    if (!node.data.contains("marks")) {
+        return;
+    }
     const NodeDataPtr info = node.getInfo();
     if (!info || !info->hasMark(type)) {
         return;
@@ -87,7 +168,7 @@ void ChatEngine::stampMark(const ChatNodeInfo& node, qint64 type) {
 void ChatEngine::sendMessage(int cmd, const Json& body) {
     // Encoded and decoded again, so listeners see plain JSON values as from the socket.
     const std::string text = body.dump();
-    auto decoded = std::make_shared<const Json>(Json::parse(text));
+    auto decoded = std::make_shared<const Json>(decodeOwnText(text));
     qCDebug(lcChatEngine).nospace() << "Sending message: cmd " << cmd << ", " << text.size() << " bytes";
     const QVariant data = QVariant::fromValue(SocketData(cmd, -1, decoded));
     Application::emitEvent(QStringLiteral("onSocketMsg_%1").arg(socketNode), data);

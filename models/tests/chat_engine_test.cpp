@@ -6,6 +6,8 @@
 #include "testing/fake_clock.h"
 #include "testing/run_task.h"
 
+#include <QUuid>
+
 #include <gtest/gtest.h>
 
 namespace qd::models {
@@ -103,6 +105,8 @@ TEST(ChatEngine, WalksStartTextTwoQuestionsAndEnd) {
     EXPECT_EQ(card["content"], "hello");
     EXPECT_EQ(card["options"][0]["text"], "继续");
     EXPECT_EQ(card["options"][0]["type"], "trigger_next");
+    EXPECT_EQ(QUuid::fromString(QString::fromStdString(card["id"].get<std::string>())).version(),
+              QUuid::Random);
     EXPECT_EQ(card["author"]["id"], -1);
     EXPECT_EQ(card["author"]["sendObj"], 1);
     EXPECT_FALSE(card["showImg"].get<bool>());

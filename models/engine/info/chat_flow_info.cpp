@@ -87,6 +87,7 @@ const QList<qint64>& ChatFlowInfo::executedNodeIds() {
     while (node && !visited.contains(nodeId)) {
         visited.insert(nodeId);
         if (isQuestionNodeType(node->nodeType())) {
+            executedPositions_.insert(nodeId, executedNodeIds_.size());
             executedNodeIds_.append(nodeId);
         }
         const std::optional<qint64> next = node->firstNextId();
@@ -104,7 +105,7 @@ bool ChatFlowInfo::isReturnable(qint64 nodeId) {
     if (ids.isEmpty() || nodeId <= 0) {
         return false;
     }
-    return ids.indexOf(nodeId) > 0;
+    return executedPositions_.value(nodeId, -1) > 0;
 }
 
 const ChatNodeInfo* ChatFlowInfo::getBackExecutedNode(qint64 nodeId) {
@@ -112,7 +113,7 @@ const ChatNodeInfo* ChatFlowInfo::getBackExecutedNode(qint64 nodeId) {
         return nullptr;
     }
     const QList<qint64>& ids = executedNodeIds();
-    const qint64 before = ids[ids.indexOf(nodeId) - 1];
+    const qint64 before = ids[executedPositions_.value(nodeId) - 1];
     return before > 0 ? nodes.find(before) : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/engine/info/flow_nodes.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -56,6 +57,7 @@ public:
 
 private:
     QList<qint64> executedNodeIds_;
+    QHash<qint64, qsizetype> executedPositions_;  // first position of each id in the list
     std::optional<qint64> cursorId_;
 };
 
