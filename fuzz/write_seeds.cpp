@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     const bool ok = writeAll(root / "socket_frame", fixtures::socketFrames()) &&
                     writeAll(root / "event_stream", streams) &&
                     writeAll(root / "records", fixtures::recordTexts()) &&
+                    writeAll(root / "chat_flow", fixtures::chatFlowTexts()) &&
                     writeAll(root / "preferences_file", fixtures::preferencesFiles()) &&
                     writeAll(root / "box_store", fixtures::boxFiles()) &&
                     writeAll(root / "standin_data", fixtures::standInDataFiles());

@@ -2,7 +2,9 @@
 #include "models/engine/info/chat_flow_info.h"
 #include "models/engine/info/nav_flow_info.h"
 #include "models/engine/studio_node_info.h"
+#include "models/messages/message_body.h"
 #include "models/tests/flow_fixtures.h"
+#include "testing/decoder_fixtures.h"
 #include "testing/record_test_support.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +187,35 @@ TEST(StudioNodeInfo, TextFallsBackToTheLabel) {
     EXPECT_THROW(
         StudioNodeInfo::fromJson(Json::parse(R"({"id":4,"info":{"text":"a","nodeId":4,"nodeType":500}})")),
         framework::JsonError);
+}
+
+}  // namespace
+}  // namespace qd::models
+
+namespace qd::models {
+namespace {
+
+// The fuzz seeds: every reader either reads or fails with an error, and every walk ends.
+TEST(ChatFlowInfo, DecoderFixturesReadOrFailCleanly) {
+    for (const std::string& text : qd::test::fixtures::chatFlowTexts()) {
+        SCOPED_TRACE(text);
+        const Json json = Json::parse(text);
+        try {
+            auto flow = framework::fromJson<ChatFlowInfo>(json);
+            for (qsizetype step = 0; step <= flow.nodes.size() && flow.nextChatNode(); ++step) {
+            }
+            (void)flow.executedNodeIds();
+        } catch (const framework::Error&) {
+        }
+        try {
+            (void)MessageBody::fromJson(json);
+        } catch (const framework::Error&) {
+        }
+        try {
+            (void)BaseNodeData::fromJson(json);
+        } catch (const framework::Error&) {
+        }
+    }
 }
 
 }  // namespace
