@@ -44,6 +44,7 @@
 #include "framework/stores/helper_backed_preferences.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
+#include "models/nodes/journey_node_data.h"
 #include "models/studio/studio_insight.h"
 #include "plat/plugin_registry.h"
 #include "plat/services/preferences.h"
@@ -130,6 +131,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     installPreferenceFamilySource();
     // Kinds of user data rows read inside mixed lists.
     models::StudioInsight::registerKind(UserDataFactory::shared());
+    models::TaskDistributeUserData::registerKind(UserDataFactory::shared());
 
     // Error and application stores.
     locator.registerFactory<ErrorStore>([&clock] { return std::make_shared<ErrorStore>(clock); });

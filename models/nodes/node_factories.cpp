@@ -1,9 +1,10 @@
 #include "models/nodes/node_factories.h"
 
+#include "models/nodes/agent_node_data.h"
 #include "models/nodes/control_node_data.h"
+#include "models/nodes/journey_node_data.h"
 #include "models/nodes/nav_node_data.h"
 #include "models/nodes/question_node_data.h"
-#include "models/nodes/raw_node_data.h"
 
 #include <QHash>
 
@@ -22,9 +23,21 @@ NodeDataPtr read(const Json& json) {
     return std::make_shared<D>(framework::fromJson<D>(json));
 }
 
-// Codes of the studio factory whose classes keep their object as read (see RawNodeData).
-constexpr qint64 kStudioCodes[] = {106, 107, 354, 436, 473, 474, 476, 478, 657, 660,
-                                   661, 662, 663, 664, 769, 814, 880, 881, 1200};
+const QHash<qint64, Reader>& studioReaders() {
+    static const QHash<qint64, Reader> table{
+        {106, &read<AudioInfoData>},          {107, &read<VideoInfoData>},
+        {354, &read<PromptSendNodeData>},     {436, &read<CopilotConfigNodeData>},
+        {473, &read<AgentSuperNodeData>},     {474, &read<AgentSidecarNodeData>},
+        {476, &read<AgentCanvasNodeData>},    {478, &read<AgentGroupNodeData>},
+        {657, &read<TaskDistributeNodeData>}, {660, &read<UserTodoNodeData>},
+        {661, &read<JourneyNodeData>},        {662, &read<MultiDistributeNodeData>},
+        {663, &read<UserReportNodeData>},     {664, &read<JourneyNodeData>},
+        {769, &read<WorkbenchNodeData>},      {814, &read<DataGenerateNodeData>},
+        {880, &read<ContentRecNodeData>},     {881, &read<ContentGenNodeData>},
+        {1200, &read<BabelAgentNodeData>},
+    };
+    return table;
+}
 
 const QHash<qint64, Reader>& flowReaders() {
     static const QHash<qint64, Reader> table{
@@ -52,13 +65,8 @@ const QHash<qint64, Reader>& matrixReaders() {
 }  // namespace
 
 NodeDataPtr studioNodeData(const Json& json) {
-    const qint64 code = factoryNodeType(json);
-    for (qint64 known : kStudioCodes) {
-        if (known == code) {
-            return std::make_shared<RawNodeData>(RawNodeData::fromJson(json));
-        }
-    }
-    return read<BaseNodeData>(json);
+    const Reader reader = studioReaders().value(factoryNodeType(json), &read<BaseNodeData>);
+    return reader(json);
 }
 
 NodeDataPtr flowNodeData(const Json& json) {

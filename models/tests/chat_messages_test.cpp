@@ -186,8 +186,11 @@ TEST(ChatMessages, DefaultsOfAbsentKeys) {
 
     const auto summary = framework::fromJson<SummaryMessage>(Json::parse(
         R"({"author":{"id":1},"id":"m","returnable":false,"nodeId":1,"categories":"[]","info":{"text":"v","nodeId":3,"nodeType":107,"img":"i","url":"u","contentId":1,"options":[]}})"));
-    EXPECT_EQ(summary.toJson()["info"].dump(),
-              R"({"text":"v","nodeId":3,"nodeType":107,"img":"i","url":"u","contentId":1,"options":[]})");
+    // A node type with a reader of its own gets that record: the video node's defaults appear.
+    EXPECT_EQ(
+        summary.toJson()["info"].dump(),
+        R"({"text":"v","nodeId":3,"nodeType":107,"img":"i","url":"u","contentId":1,"showControls":true,)"
+        R"("autoPlay":true,"looping":true,"options":[]})");
 
     const auto status =
         AdvancedChatStatusMessage::fromJson(Json::parse(R"({"statusType":"SESSION_CREATED"})"));

@@ -177,10 +177,15 @@ TEST(FlowNodeData, FactoriesDispatchByCode) {
     const auto plain = BaseNodeData::fromJson(
         Json::parse(R"({"text":"a","nodeId":3,"nodeType":500,"marks":[{"type":1,"text":"x"}]})"));
     EXPECT_EQ(plain->toJson().dump(), R"({"text":"a","nodeId":3,"nodeType":500,"marks":[]})");
-    // Agent and media nodes keep every key they came with.
-    const char* video =
-        R"({"text":"v","nodeId":3,"nodeType":107,"img":"i","url":"u","contentId":1,"options":[],"extra":[1]})";
-    EXPECT_EQ(BaseNodeData::fromJson(Json::parse(video))->toJson().dump(), video);
+    // A video node takes its three player flags as true when absent.
+    EXPECT_EQ(
+        BaseNodeData::fromJson(
+            Json::parse(
+                R"({"text":"v","nodeId":3,"nodeType":107,"img":"i","url":"u","contentId":1,"options":[]})"))
+            ->toJson()
+            .dump(),
+        R"({"text":"v","nodeId":3,"nodeType":107,"img":"i","url":"u","contentId":1,"showControls":true,)"
+        R"("autoPlay":true,"looping":true,"options":[]})");
 }
 
 TEST(MatrixItemData, BuildsItsCellOnceAndRetriesUnknownCodes) {
