@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <vector>
 
 namespace qd::framework {
 class UserDataFactory;
@@ -42,7 +43,7 @@ public:
     QString promptTemplate;
     QString formatTemplate;
     QString notifyTemplate;
-    QList<RuleInputItemData> inputRules;
+    std::vector<RuleInputItemData> inputRules;
     QList<framework::ContentItemData> items;
 };
 
