@@ -1,6 +1,7 @@
 #include "framework/core/errors.h"
 #include "models/messages/card_messages.h"
 #include "models/messages/choice_messages.h"
+#include "models/messages/flow_messages.h"
 #include "models/messages/media_messages.h"
 #include "models/messages/quiz_messages.h"
 #include "models/messages/status_messages.h"
@@ -105,6 +106,21 @@ const std::vector<GoldenCase>& goldens() {
                 {"models", roundTrip<ModelsMessage>,
                  "{" AUTHOR
                  R"(,"timestamp":null,"id":"m","sendObj":null,"type":220,"model":"a","models":["a","b"]})"},
+                {"start", roundTrip<StartMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","type":118,"chatId":-1,"tplId":-1,"widgetId":-1,"info":{"text":"s","nodeId":1,"nodeType":115,"theme":1,"executeMode":2},"flowInfo":null})"},
+                {"startWithFlow", roundTrip<StartMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","type":118,"chatId":-1,"tplId":-1,"widgetId":-1,"info":{"text":"s","nodeId":1,"nodeType":115,"theme":1,"executeMode":2},"flowInfo":{"id":"f","nodes":{"1":{"id":1,"name":"n","label":"l","data":{"nodeType":115},"inputs":null,"outputs":null}},"chatFlowType":7}})"},
+                {"pdf", roundTrip<PdfInfoMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","mode":1,"nodeId":3,"info":{"text":"d","nodeId":3,"nodeType":0,"img":"i","url":"u","contentId":2,"options":[]}})"},
+                {"video", roundTrip<VideoInfoMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","chatId":-1,"tplId":-1,"widgetId":-1,"mode":1,"nodeId":3,"info":{"text":"v","nodeId":3,"nodeType":107,"img":"i","url":"u","contentId":2,"showControls":false,"autoPlay":true,"looping":true,"options":[]}})"},
+                {"audio", roundTrip<AudioInfoMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","mode":1,"nodeId":3,"info":{"text":"a","nodeId":3,"nodeType":106,"img":"i","url":"u","audioType":1,"contentId":2,"options":[]}})"},
                 {"status", roundTrip<StatusChangeMessage>,
                  "{" AUTHOR R"(,"timestamp":null,"id":"m","sendObj":null,"type":552,"status":1})"},
             };
