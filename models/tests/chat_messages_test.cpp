@@ -2,6 +2,7 @@
 #include "models/messages/card_messages.h"
 #include "models/messages/choice_messages.h"
 #include "models/messages/flow_messages.h"
+#include "models/messages/input_card_messages.h"
 #include "models/messages/media_messages.h"
 #include "models/messages/quiz_messages.h"
 #include "models/messages/status_messages.h"
@@ -121,6 +122,21 @@ const std::vector<GoldenCase>& goldens() {
                 {"audio", roundTrip<AudioInfoMessage>,
                  "{" AUTHOR
                  R"(,"id":"m","mode":1,"nodeId":3,"info":{"text":"a","nodeId":3,"nodeType":106,"img":"i","url":"u","audioType":1,"contentId":2,"options":[]}})"},
+                {"slider", roundTrip<SliderMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","type":208,"returnable":false,"nodeId":2,"chatId":9,"tplId":-1,"widgetId":-1,"info":{"text":"","nodeId":2,"nodeType":206,"sliderType":1,"max":10.0,"min":0.0,"left":"l","right":"r","step":1,"key":"k","value":5.0,"start":0.0,"end":10.0},"content":""})"},
+                {"datepicker", roundTrip<DatepickerMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","type":206,"returnable":false,"nodeId":2,"info":{"text":"","nodeId":2,"nodeType":204,"dateType":2,"showType":1,"key":"k"},"content":""})"},
+                {"calendar", roundTrip<CalendarMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","type":143,"returnable":false,"nodeId":2,"info":{"text":"c","nodeId":2,"nodeType":143}})"},
+                {"matrix", roundTrip<MatrixMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","type":223,"returnable":false,"nodeId":2,"info":{"text":"x","nodeId":2,"nodeType":223,"items":[{"text":"c","nodeType":205,"nodeData":{"any":[1]}}],"layoutMode":0,"isShowOcr":false,"agentName":""}})"},
+                {"coll", roundTrip<CollMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","type":224,"returnable":false,"nodeId":2,"info":{"text":"x","nodeId":2,"nodeType":224,"items":[{"text":"t","nodeId":3,"nodeType":101},{"text":"s","nodeId":4,"nodeType":115,"marks":[]}],"vadTimeout":2,"llmEnabled":false}})"},
                 {"status", roundTrip<StatusChangeMessage>,
                  "{" AUTHOR R"(,"timestamp":null,"id":"m","sendObj":null,"type":552,"status":1})"},
             };
@@ -207,6 +223,20 @@ TEST(ChatMessages, DefaultsOfAbsentKeys) {
         summary.toJson()["info"].dump(),
         R"({"text":"v","nodeId":3,"nodeType":107,"img":"i","url":"u","contentId":1,"showControls":true,)"
         R"("autoPlay":true,"looping":true,"options":[]})");
+
+    // A date card drops a chat id it was sent with; collection items compare codes as numbers.
+    const auto date = framework::fromJson<DatepickerMessage>(Json::parse(
+        R"({"author":{"id":1},"id":"m","returnable":false,"nodeId":2,"chatId":9,"info":{"text":"","nodeId":2,"nodeType":204,"dateType":2,"showType":1,"key":"k"},"content":""})"));
+    EXPECT_FALSE(date.toJson().contains("chatId"));
+    const auto coll = framework::fromJson<CollNodeData>(Json::parse(
+        R"({"text":"x","nodeId":2,"nodeType":224,"items":[{"text":"t","nodeId":3,"nodeType":101.0}]})"));
+    ASSERT_EQ(coll.items.size(), 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TextNodeData>(coll.items[0]));
+    EXPECT_EQ(qd::test::failedKey([] {
+                  framework::fromJson<CollNodeData>(Json::parse(
+                      R"({"text":"x","nodeId":2,"nodeType":224,"items":[{"text":"t","nodeType":201}]})"));
+              }),
+              QStringLiteral("items[0]"));
 
     const auto status =
         AdvancedChatStatusMessage::fromJson(Json::parse(R"({"statusType":"SESSION_CREATED"})"));
