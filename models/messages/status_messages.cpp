@@ -158,6 +158,27 @@ const RecordSchema<TableInfoMessage>& TableInfoMessage::schema() {
     return s;
 }
 
+const RecordSchema<VectorLoaderData>& VectorLoaderData::schema() {
+    using D = VectorLoaderData;
+    static const RecordSchema<D> s{
+        field("embeddingType", &D::embeddingType, Required),
+        field("dataId", &D::dataId, Required),
+        field("topN", &D::topN, Required),
+        field("minScore", &D::minScore, Required),
+    };
+    return s;
+}
+
+const RecordSchema<VectorLoaderMessage>& VectorLoaderMessage::schema() {
+    using D = VectorLoaderMessage;
+    static const RecordSchema<D> s{
+        mf::author<D>(),  mf::timestamp<D>(), mf::id<D>(),
+        mf::sendObj<D>(), mf::type<D>(),      mf::chatId<D>(),
+        mf::tplId<D>(),   mf::widgetId<D>(),  field("info", &D::info, Required),
+    };
+    return s;
+}
+
 const RecordSchema<RecommendsMessage>& RecommendsMessage::schema() {
     using D = RecommendsMessage;
     static const RecordSchema<D> s{

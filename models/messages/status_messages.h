@@ -120,6 +120,25 @@ public:
     auto props() const { return std::make_tuple(chatId, title); }
 };
 
+// The vector-search settings of a conversation.
+struct VectorLoaderData {
+    qint64 embeddingType = 0;
+    qint64 dataId = 0;
+    qint64 topN = 0;
+    double minScore = 0.0;  // lowest cosine similarity of a hit
+
+    static const framework::RecordSchema<VectorLoaderData>& schema();
+    friend bool operator==(const VectorLoaderData&, const VectorLoaderData&) = default;
+};
+
+class VectorLoaderMessage : public Message<VectorLoaderMessage, 0> {
+public:
+    VectorLoaderData info;
+
+    static const framework::RecordSchema<VectorLoaderMessage>& schema();
+    auto props() const { return std::make_tuple(author, timestamp, id, sendObj, info); }
+};
+
 class RecommendsMessage : public Message<RecommendsMessage, 543> {
 public:
     QList<framework::StudioResource> resources;

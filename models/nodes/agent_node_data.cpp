@@ -243,6 +243,27 @@ const RecordSchema<PromptSendNodeData>& PromptSendNodeData::schema() {
     return s;
 }
 
+const RecordSchema<AgentAssistantNodeData>& AgentAssistantNodeData::schema() {
+    using D = AgentAssistantNodeData;
+    static const RecordSchema<D> s{nf::text<D>(), nf::nodeId<D>(), nf::nodeType<D>(),
+                                   field("assistantId", &D::assistantId, Required),
+                                   field("img", &D::img, Required)};
+    return s;
+}
+
+const RecordSchema<CompareDatasetNodeData>& CompareDatasetNodeData::schema() {
+    using D = CompareDatasetNodeData;
+    static const RecordSchema<D> s{
+        nf::text<D>(),
+        nf::nodeId<D>(),
+        nf::nodeType<D>(),
+        field("code", &D::code, Required),
+        field("tableName", &D::tableName, Required),
+        field("description", &D::description, Required),
+    };
+    return s;
+}
+
 const RecordSchema<VideoInfoData>& VideoInfoData::schema() {
     using D = VideoInfoData;
     static const RecordSchema<D> s{

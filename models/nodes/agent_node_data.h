@@ -190,6 +190,23 @@ public:
     static const framework::RecordSchema<PromptSendNodeData>& schema();
 };
 
+// The agent description an agent-change message carries (no code of its own).
+class AgentAssistantNodeData : public NodeData<AgentAssistantNodeData> {
+public:
+    QString assistantId;
+    QString img;
+    static const framework::RecordSchema<AgentAssistantNodeData>& schema();
+};
+
+// One dataset of a model-output comparison.
+class CompareDatasetNodeData : public NodeData<CompareDatasetNodeData> {
+public:
+    QString code;
+    QString tableName;
+    QString description;
+    static const framework::RecordSchema<CompareDatasetNodeData>& schema();
+};
+
 // 107
 class VideoInfoData : public NodeData<VideoInfoData> {
 public:

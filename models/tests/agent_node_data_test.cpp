@@ -68,6 +68,19 @@ TEST(StudioNodeData, RequiredKeysAndDefaults) {
     EXPECT_EQ(report->targetId, -1);
     EXPECT_TRUE(report->enabled);
 
+    EXPECT_EQ(
+        framework::fromJson<CompareDatasetNodeData>(
+            Json::parse(
+                R"({"text":"t","nodeId":1,"nodeType":0,"marks":[],"code":"c","tableName":"n","description":"d"})"))
+            .toJson()
+            .dump(),
+        R"({"text":"t","nodeId":1,"nodeType":0,"code":"c","tableName":"n","description":"d"})");
+    EXPECT_EQ(qd::test::failedKey([] {
+                  framework::fromJson<AgentAssistantNodeData>(
+                      Json::parse(R"({"text":"t","nodeId":1,"nodeType":0,"img":""})"));
+              }),
+              QStringLiteral("assistantId"));
+
     const auto rule = framework::fromJson<RuleInputItemData>(
         Json::parse(R"({"tableName":"t","maxCount":10.7,"recentMinutes":30})"));
     EXPECT_EQ(rule.maxCount, 10);

@@ -137,6 +137,9 @@ const std::vector<GoldenCase>& goldens() {
                 {"coll", roundTrip<CollMessage>,
                  "{" AUTHOR
                  R"(,"id":"m","type":224,"returnable":false,"nodeId":2,"info":{"text":"x","nodeId":2,"nodeType":224,"items":[{"text":"t","nodeId":3,"nodeType":101},{"text":"s","nodeId":4,"nodeType":115,"marks":[]}],"vadTimeout":2,"llmEnabled":false}})"},
+                {"vectorLoader", roundTrip<VectorLoaderMessage>,
+                 "{" AUTHOR
+                 R"(,"timestamp":null,"id":"m","sendObj":null,"type":0,"chatId":-1,"tplId":-1,"widgetId":-1,"info":{"embeddingType":1,"dataId":2,"topN":5,"minScore":1.0}})"},
                 {"status", roundTrip<StatusChangeMessage>,
                  "{" AUTHOR R"(,"timestamp":null,"id":"m","sendObj":null,"type":552,"status":1})"},
             };
