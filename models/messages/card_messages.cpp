@@ -62,6 +62,53 @@ const RecordSchema<BreathMessage>& BreathMessage::schema() {
     return s;
 }
 
+const RecordSchema<DeviceSettingMessage>& DeviceSettingMessage::schema() {
+    using D = DeviceSettingMessage;
+    static const RecordSchema<D> s{
+        mf::author<D>(),
+        mf::timestamp<D>(),
+        mf::id<D>(),
+        mf::sendObj<D>(),
+        mf::type<D>(),
+        mf::tplId<D>(),
+        field("info", &D::info, Required),
+    };
+    return s;
+}
+
+const RecordSchema<DataVisualMessage>& DataVisualMessage::schema() {
+    using D = DataVisualMessage;
+    static const RecordSchema<D> s{
+        mf::author<D>(),
+        mf::timestamp<D>(),
+        mf::id<D>(),
+        mf::type<D>(),
+        mf::returnable<D>(),
+        mf::nodeId<D>(),
+        field("info", &D::info, Required),
+        field("content", &D::content, Required),
+    };
+    return s;
+}
+
+const RecordSchema<ActivitiesMessage>& ActivitiesMessage::schema() {
+    using D = ActivitiesMessage;
+    static const RecordSchema<D> s{
+        mf::author<D>(),
+        mf::id<D>(),
+        mf::type<D>(),
+        mf::returnable<D>(),
+        mf::nodeId<D>(),
+        mf::chatId<D>(),
+        mf::tplId<D>(),
+        mf::widgetId<D>(),
+        field("multiple", &D::multiple, Required),
+        field("text", &D::text, Required),
+        field("options", &D::options, Required),
+    };
+    return s;
+}
+
 const RecordSchema<RestingMessage>& RestingMessage::schema() {
     using D = RestingMessage;
     static const RecordSchema<D> s{

@@ -53,6 +53,31 @@ public:
     auto props() const { return std::make_tuple(author, timestamp, id, sendObj, info.toJson(), type); }
 };
 
+class DeviceSettingMessage : public Message<DeviceSettingMessage, 560> {
+public:
+    DeviceSettingNodeData info;
+
+    static const framework::RecordSchema<DeviceSettingMessage>& schema();
+};
+
+class DataVisualMessage : public Message<DataVisualMessage, 530> {
+public:
+    DataVisualNodeData info;
+    QString content;  // for visual types 101 and 103, the JSON of a subject report
+
+    static const framework::RecordSchema<DataVisualMessage>& schema();
+};
+
+// A choice among activities.
+class ActivitiesMessage : public Message<ActivitiesMessage, 215> {
+public:
+    bool multiple = false;
+    QString text;
+    QList<framework::OptionItem> options;
+
+    static const framework::RecordSchema<ActivitiesMessage>& schema();
+};
+
 // The psychological report with the marks of the run.
 class PsyReportMessage : public Message<PsyReportMessage, 531> {
 public:

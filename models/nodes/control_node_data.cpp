@@ -208,6 +208,29 @@ const RecordSchema<PsyReportNodeData>& PsyReportNodeData::schema() {
     return s;
 }
 
+const RecordSchema<DeviceSettingNodeData>& DeviceSettingNodeData::schema() {
+    using D = DeviceSettingNodeData;
+    static const RecordSchema<D> s{
+        nf::text<D>(),
+        nf::nodeId<D>(),
+        nf::nodeType<D>(),
+        nf::marks<D>(),
+        field("deviceType", &D::deviceType, Required),
+        field("editable", &D::editable, Required),
+        field("revert", &D::revert, Required),
+        field("options", &D::options, Required),
+    };
+    return s;
+}
+
+const RecordSchema<DataVisualNodeData>& DataVisualNodeData::schema() {
+    using D = DataVisualNodeData;
+    static const RecordSchema<D> s{nf::text<D>(), nf::nodeId<D>(), nf::nodeType<D>(),
+                                   field("visualType", &D::visualType, Required),
+                                   field("img", &D::img, Required)};
+    return s;
+}
+
 const RecordSchema<RecordItemData>& RecordItemData::schema() {
     static const RecordSchema<RecordItemData> s{
         field("nodeId", &RecordItemData::nodeId, Required),

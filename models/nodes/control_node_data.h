@@ -135,6 +135,27 @@ public:
     static const framework::RecordSchema<PsyReportNodeData>& schema();
 };
 
+// The settings of a wearable device: one option per measurement ("heart", "oxygen", "temp",
+// "hrv"), its value the setting.
+class DeviceSettingNodeData : public NodeData<DeviceSettingNodeData> {
+public:
+    qint64 deviceType = 0;
+    bool editable = false;
+    bool revert = false;
+    QList<framework::OptionItem> options;
+
+    static const framework::RecordSchema<DeviceSettingNodeData>& schema();
+};
+
+// A data visualisation; the card shows visual types 101 and 103.
+class DataVisualNodeData : public NodeData<DataVisualNodeData> {
+public:
+    qint64 visualType = 0;
+    QString img;
+
+    static const framework::RecordSchema<DataVisualNodeData>& schema();
+};
+
 // One line of a records message.
 struct RecordItemData {
     qint64 nodeId = 0;

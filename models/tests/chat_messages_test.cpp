@@ -137,6 +137,17 @@ const std::vector<GoldenCase>& goldens() {
                 {"coll", roundTrip<CollMessage>,
                  "{" AUTHOR
                  R"(,"id":"m","type":224,"returnable":false,"nodeId":2,"info":{"text":"x","nodeId":2,"nodeType":224,"items":[{"text":"t","nodeId":3,"nodeType":101},{"text":"s","nodeId":4,"nodeType":115,"marks":[]}],"vadTimeout":2,"llmEnabled":false}})"},
+                {"deviceSetting", roundTrip<DeviceSettingMessage>,
+                 "{" AUTHOR
+                 R"(,"timestamp":null,"id":"m","sendObj":null,"type":560,"tplId":-1,"info":{"text":"","nodeId":1,"nodeType":560,"marks":[],"deviceType":1,"editable":true,"revert":false,"options":[]}})"},
+                {"dataVisual", roundTrip<DataVisualMessage>,
+                 "{" AUTHOR
+                 R"(,"timestamp":3,"id":"m","type":530,"returnable":false,"nodeId":1,"info":{"text":"","nodeId":1,"nodeType":530,"visualType":101,"img":""},"content":"{}"})"},
+                {"activities", roundTrip<ActivitiesMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","type":215,"returnable":false,"nodeId":1,"chatId":-1,"tplId":-1,"widgetId":-1,"multiple":true,"text":"t","options":[]})"},
+                {"breath",
+                 roundTrip<BreathMessage>, "{" AUTHOR R"(,"timestamp":null,"id":"m","sendObj":null,"type":129,"tplId":4,"info":{"text":"b","nodeId":4,"nodeType":140,"marks":[],"key":"","backgroundColor":"#fff","img":"i","steps":[],"seconds":60}})"},
                 {"vectorLoader", roundTrip<VectorLoaderMessage>,
                  "{" AUTHOR
                  R"(,"timestamp":null,"id":"m","sendObj":null,"type":0,"chatId":-1,"tplId":-1,"widgetId":-1,"info":{"embeddingType":1,"dataId":2,"topN":5,"minScore":1.0}})"},
