@@ -228,7 +228,6 @@ QCoro::Task<MessagePtr> ChatEngine::toMessage(qint64 graphId) {
     if (!info) {
         co_return MessagePtr();
     }
-    const Json rawData = node->data;
     QPointer<ChatEngine> self(this);
 
     if (std::dynamic_pointer_cast<TextNodeData>(info)) {
@@ -319,6 +318,8 @@ QCoro::Task<MessagePtr> ChatEngine::toMessage(qint64 graphId) {
         co_return MessagePtr();
     }
     if (std::dynamic_pointer_cast<EndNodeData>(info)) {
+        // The closing card reads two keys its class does not hold.
+        const Json& rawData = node->data;
         const auto confirm = rawData.find("confirm");
         const QString label = confirm != rawData.end() && confirm->is_string()
                                   ? toQString(confirm->get_ref<const std::string&>())
