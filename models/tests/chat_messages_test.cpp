@@ -3,6 +3,7 @@
 #include "models/messages/choice_messages.h"
 #include "models/messages/flow_messages.h"
 #include "models/messages/input_card_messages.h"
+#include "models/messages/local_card.h"
 #include "models/messages/media_messages.h"
 #include "models/messages/quiz_messages.h"
 #include "models/messages/status_messages.h"
@@ -278,6 +279,12 @@ TEST(ChatMessages, EqualityFollowsEachRecordsFields) {
     RestingMessage r2 = r1;
     r2.type = 999;
     EXPECT_FALSE(r1 == r2);
+}
+
+TEST(LocalCard, KindTexts) {
+    EXPECT_EQ(localCardKindText(LocalCardKind::start), QStringLiteral("LocalCardKind.start"));
+    EXPECT_EQ(localCardKindText(LocalCardKind::end), QStringLiteral("LocalCardKind.end"));
+    EXPECT_EQ(localCardKindText(LocalCardKind::completed), QStringLiteral("LocalCardKind.completed"));
 }
 
 TEST(ChatMessages, StreamsFoldTheirChunks) {
