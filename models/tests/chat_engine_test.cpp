@@ -1,5 +1,6 @@
 #include "models/engine/chat_engine.h"
 #include "framework/core/clock.h"
+#include "framework/core/errors.h"
 #include "framework/data/network/socket_data.h"
 #include "models/tests/flow_fixtures.h"
 #include "testing/event_recorder.h"
@@ -52,7 +53,9 @@ public:
     static QCoro::Task<void> finish(EngineRig* rig, QuizResultSaveItem item) {
         ++rig->finishCalls;
         rig->finished = item;
-        co_return;
+        if (rig->finishDelayMs > 0) {
+            co_await framework::sleepFor(rig->clock, rig->finishDelayMs);
+        }
     }
     static QCoro::Task<QList<QuizExplainItemData>> settle(EngineRig* rig,
                                                           QMap<QString, QList<NextQuizData>> byDim,
@@ -62,6 +65,9 @@ public:
         rig->settledNodeCount = all.size();
         if (rig->settleDelayMs > 0) {
             co_await framework::sleepFor(rig->clock, rig->settleDelayMs);
+        }
+        if (rig->settleFails) {
+            throw framework::Error(QStringLiteral("settle refused"));
         }
         QuizExplainItemData dim;
         dim.dimId = QStringLiteral("odd");
@@ -76,6 +82,8 @@ public:
     int settleCalls = 0;
     int finishCalls = 0;
     int settleDelayMs = 0;
+    int finishDelayMs = 0;
+    bool settleFails = false;
     QStringList settledDims;
     qsizetype settledNodeCount = 0;
     std::optional<QuizResultSaveItem> finished;
@@ -264,6 +272,46 @@ TEST(ChatEngine, ActionsWhileSettlingAreIgnoredAndReportedHandled) {
     const auto sent = rig.published();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].json()["type"], 202);
+}
+
+TEST(ChatEngine, AFailedSettleIsReportedAndNotRepeated) {
+    EngineRig rig({
+        {1, test::startData(1), {2}},
+        {2, test::radioData(2), {3}},
+        {3, test::settleData(3), {4}},
+        {4, test::dimsReportData(4), {}},
+    });
+    rig.settleFails = true;
+    qd::test::runTask(rig.engine.startNext());
+    rig.act(QStringLiteral("trigger_next"));
+    rig.published();
+    EXPECT_THROW(rig.act(QStringLiteral("next_ques"), EngineRig::answer(2, "even")), framework::Error);
+    EXPECT_FALSE(rig.engine.isAwaitingCallback());
+    EXPECT_TRUE(rig.engine.context.results.isEmpty());
+    EXPECT_EQ(rig.flow->cursor()->id, 3);
+    // The next step goes on after the settle node without settling again.
+    ASSERT_TRUE(rig.act(QStringLiteral("trigger_next")));
+    EXPECT_EQ(rig.settleCalls, 1);
+    EXPECT_EQ(rig.published().size(), 1);
+}
+
+TEST(ChatEngine, ActionsWhileFinishingAreIgnoredAndReportedHandled) {
+    EngineRig rig({{1, test::startData(1), {2}}, {2, test::finishData(2), {}}});
+    rig.finishDelayMs = 200;
+    qd::test::runTask(rig.engine.startNext());
+
+    QCoro::Task<bool> finishing = rig.engine.userAction(QStringLiteral("trigger_next"), std::nullopt);
+    EXPECT_TRUE(rig.act(QStringLiteral("trigger_next")));
+    EXPECT_TRUE(rig.act(QStringLiteral("bye")));
+    EXPECT_EQ(rig.finishCalls, 1);
+    EXPECT_TRUE(rig.published().isEmpty());
+
+    rig.clock.advance(200);
+    EXPECT_FALSE(qd::test::runTask(finishing));
+    EXPECT_EQ(rig.finishCalls, 1);
+    // Once it has finished, actions are the engine's again.
+    EXPECT_TRUE(rig.act(QStringLiteral("trigger_refresh")));
+    EXPECT_FALSE(rig.act(QStringLiteral("trigger_next")));
 }
 
 TEST(ChatEngine, BranchCountsTheQuestionsOfTheChainWalked) {
