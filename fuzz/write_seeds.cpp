@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
                   "1. n\n\n> [!TIP] t\n> b\n\n| a | b |\n|:-|-:|\n| 1 | 2 |\n",
                   "```mermaid\nflowchart LR\nsubgraph s [Box]\nA & B --> C\nend\nC --> s\n```",
                   "\\[x\n+ y\\] Title ---\n  ind\n```py\nx\n```  \n"}) &&
-        writeAll(root / "praxis_csv", fixtures::praxisCsvFiles());
+        writeAll(root / "praxis_csv", fixtures::praxisCsvFiles()) &&
+        writeAll(root / "chat_flow", fixtures::chatFlowTexts());
     return ok ? 0 : 1;
 }

@@ -119,6 +119,20 @@ inline std::vector<std::string> agentResultTexts() {
         "{\"schemaName\":\"PAGE\",\"children\":" + nested(600) + "}"};
 }
 
+// Chat flows (a cycle, a rootless graph, a bad node key) and chat messages.
+inline std::vector<std::string> chatFlowTexts() {
+    const std::string node =
+        "{\"id\":1,\"name\":\"n\",\"label\":\"l\",\"data\":{\"nodeType\":334,\"text\":\"g\",\"nodeId\":1}";
+    return {"{\"id\":\"f\",\"nodes\":{\"1\":" + node +
+                ",\"outputs\":{\"chatNext\":{\"connections\":[{\"node\":1}]}}}}}",
+            "{\"id\":\"f\",\"nodes\":{\"1\":" + node +
+                ",\"inputs\":{\"chatPre\":{\"connections\":[{\"node\":1}]}}}}}",
+            "{\"id\":\"f\",\"nodes\":{\"x\":" + node + "}}}",
+            "{\"type\":100,\"author\":{\"id\":1},\"id\":\"m\",\"returnable\":false,\"content\":\"c\"}",
+            "{\"type\":7.0,\"author\":{\"id\":1},\"id\":\"m\"}",
+            "{\"text\":\"v\",\"nodeId\":3,\"nodeType\":107,\"img\":\"i\"}"};
+}
+
 // Whole files of the box store, the preference store and the stand-in backend.
 inline std::string boxFileTooDeep(int depth = 55000) {
     return "{\"k\":" + nested(depth) + "}";

@@ -45,6 +45,7 @@
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
 #include "models/devices/device_stat_kinds.h"
+#include "models/nodes/journey_node_data.h"
 #include "models/studio/studio_insight.h"
 #include "models/user/user_quiz.h"
 #include "models/user/user_summary.h"
@@ -136,6 +137,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     models::registerDeviceStatKinds(UserDataFactory::shared());
     models::UserQuiz::registerKind(UserDataFactory::shared());
     models::UserSummary::registerKind(UserDataFactory::shared());
+    models::TaskDistributeUserData::registerKind(UserDataFactory::shared());
 
     // Error and application stores.
     locator.registerFactory<ErrorStore>([&clock] { return std::make_shared<ErrorStore>(clock); });

@@ -14,6 +14,7 @@ void Config::applyDeployment(const DeploymentSettings& settings) {
     institute = settings.defaultMerchant;
     userAgreementUrl = settings.productSiteUrl + QStringLiteral("/user.html");
     privacyPolicyUrl = settings.productSiteUrl + QStringLiteral("/private.html");
+    engineCardImageUrl = settings.cardImageUrl;
 }
 
 bool Config::isMini(const QSizeF& size) {

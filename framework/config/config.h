@@ -68,13 +68,16 @@ public:
         DeploymentSettings().productSiteUrl + QStringLiteral("/user.html");
     static inline QString privacyPolicyUrl =
         DeploymentSettings().productSiteUrl + QStringLiteral("/private.html");
+    // The picture of the local flow engine's text cards (a deployment setting).
+    static inline QString engineCardImageUrl = DeploymentSettings().cardImageUrl;
     // The window's logical size, rewritten by the root view on every rebuild.
     static inline QSizeF windowSize{400, 800};
     // The last result of the network monitor; "none" until its first report.
     static inline QList<plat::ConnectivityKind> connectivityResult{plat::ConnectivityKind::None};
 
     // Puts the installation's addresses and default merchant in place of the built-in defaults:
-    // the three base addresses, `merchant`, `institute` and the two agreement pages. The start-up
+    // the three base addresses, `merchant`, `institute`, the two agreement pages and the engine's
+    // card picture. The start-up
     // calls it before the service wiring.
     static void applyDeployment(const DeploymentSettings& settings);
 

@@ -30,6 +30,7 @@ const Setting kSettings[] = {
     {"site/productUrl", "QD_PRODUCT_SITE_URL", &DeploymentSettings::productSiteUrl, AddressKind::Web},
     {"site/imageHost", "QD_IMAGE_HOST", &DeploymentSettings::imageHost, AddressKind::Host},
     {"site/formerImageHosts", "QD_FORMER_IMAGE_HOSTS", &DeploymentSettings::formerImageHosts, std::nullopt},
+    {"site/cardImageUrl", "QD_CARD_IMAGE_URL", &DeploymentSettings::cardImageUrl, AddressKind::Web},
     {"merchant/default", "QD_DEFAULT_MERCHANT", &DeploymentSettings::defaultMerchant, std::nullopt},
     {"merchant/test", "QD_TEST_MERCHANT", &DeploymentSettings::testMerchant, std::nullopt},
     {"merchant/tenant", "QD_DEFAULT_TENANT", &DeploymentSettings::defaultTenant, std::nullopt},

@@ -13,13 +13,13 @@ namespace qd::framework {
 // Settings file (INI, the file named by QD_DEPLOYMENT_FILE, else "deployment.ini" in the
 // application's configuration folder):
 //   [backend]  restUrl, uploadUrl, socketUrl
-//   [site]     productUrl, imageHost, formerImageHosts (host names separated by ",")
+//   [site]     productUrl, imageHost, formerImageHosts (host names separated by ","), cardImageUrl
 //   [merchant] default, test, tenant, rows (quoted: ";" starts an INI comment)
 //   [intranet] restHost, restPort, socketHost, socketPort
 //   [persona]  fullName
 //   [developer] pages ("1" or "true")
 // Environment: QD_REST_URL, QD_UPLOAD_URL, QD_SOCKET_URL, QD_PRODUCT_SITE_URL, QD_IMAGE_HOST,
-// QD_FORMER_IMAGE_HOSTS, QD_DEFAULT_MERCHANT,
+// QD_FORMER_IMAGE_HOSTS, QD_CARD_IMAGE_URL, QD_DEFAULT_MERCHANT,
 // QD_TEST_MERCHANT, QD_DEFAULT_TENANT, QD_MERCHANT_ROWS, QD_INTRANET_REST_HOST,
 // QD_INTRANET_REST_PORT, QD_INTRANET_SOCKET_HOST, QD_INTRANET_SOCKET_PORT, QD_ASSISTANT_FULL_NAME,
 // QD_DEVELOPER_PAGES.
@@ -36,6 +36,9 @@ struct DeploymentSettings {
     QString imageHost = QStringLiteral("img.quillondesk.invalid");
     QString formerImageHosts =
         QStringLiteral("legacy-images-a.quillondesk.invalid,legacy-images-b.quillondesk.invalid");
+
+    // The picture of the text cards that the local flow engine builds, on the content server.
+    QString cardImageUrl = QStringLiteral("https://img.quillondesk.invalid/chat/card.png");
 
     // formerImageHosts as a list, blanks dropped.
     QStringList formerImageHostList() const;

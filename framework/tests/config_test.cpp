@@ -136,6 +136,7 @@ TEST_F(DeploymentSettingsLoad, FileThenEnvironment) {
         "socketUrl=wss://ws.example.org/websocket\n"
         "[site]\n"
         "productUrl=https://www.example.org\n"
+        "cardImageUrl=https://cdn.example.org/chat/card.png\n"
         "[merchant]\n"
         "default=Acme\n");
     QProcessEnvironment environment;
@@ -149,6 +150,7 @@ TEST_F(DeploymentSettingsLoad, FileThenEnvironment) {
     EXPECT_EQ(settings.socketUrl, QStringLiteral("ws://127.0.0.1:30001/websocket"));
     EXPECT_EQ(settings.productSiteUrl, QStringLiteral("https://www.example.org"));
     EXPECT_EQ(settings.defaultMerchant, QStringLiteral("Acme"));
+    EXPECT_EQ(settings.cardImageUrl, QStringLiteral("https://cdn.example.org/chat/card.png"));
 }
 
 TEST_F(DeploymentSettingsLoad, IntranetHostsAndPortsWithTheirDefaults) {
