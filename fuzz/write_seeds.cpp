@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
                     writeAll(root / "records", fixtures::recordTexts()) &&
                     writeAll(root / "dataset_rows", fixtures::datasetRowTexts()) &&
                     writeAll(root / "device_records", fixtures::deviceRecordTexts()) &&
+                    writeAll(root / "research_records", fixtures::researchRecordTexts()) &&
                     writeAll(root / "agent_schema", fixtures::agentResultTexts()) &&
                     writeAll(root / "preferences_file", fixtures::preferencesFiles()) &&
                     writeAll(root / "box_store", fixtures::boxFiles()) &&

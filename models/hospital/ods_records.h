@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/record.h"
+#include "framework/models/navigation/record_prop_info.h"
 #include "models/task/task_board.h"
 
 #include <QColor>
@@ -9,10 +10,6 @@
 #include <QtGlobal>
 
 #include <optional>
-
-namespace qd::framework {
-struct RecordPropInfo;
-}
 
 // The hospital's clinical documents as the backend's detail layer keeps them; each names its
 // patient by `empi`, the master patient index.

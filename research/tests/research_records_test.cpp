@@ -1,7 +1,11 @@
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
+#include "models/hospital/ads_patient.h"
+#include "models/hospital/ostrel/ora_patient_visit.h"
 #include "research/models/research_group.h"
 #include "research/models/research_project.h"
 #include "research/models/task_schedule.h"
+#include "testing/decoder_fixtures.h"
 #include "testing/fixed_time_zone.h"
 #include "testing/record_test_support.h"
 
@@ -172,6 +176,27 @@ TEST(ResearchStatistic, GroupIdsAndLineData) {
     EXPECT_TRUE(statistic.hasLineData());
     EXPECT_EQ(toJson(statistic).size(), 9u);
     EXPECT_THROW(fromJson<ResearchStatistic>(Json::parse(R"({"projectCount": 1})")), framework::JsonError);
+}
+
+}  // namespace
+}  // namespace qd::research
+
+namespace qd::research {
+namespace {
+
+// The fuzz seeds of the research records are records the readers take.
+TEST(ResearchFuzzSeeds, ReadAsRecords) {
+    const auto seeds = test::fixtures::researchRecordTexts();
+    ASSERT_EQ(seeds.size(), 4u);
+    for (const std::string& seed : seeds) {
+        EXPECT_FALSE(framework::parseJson(seed).is_discarded()) << seed;
+    }
+    const auto detail = fromJson<models::AdsPatientDetail>(framework::parseJson(seeds[0]));
+    EXPECT_EQ(detail.admissions.at(0).taskBoards->size(), 1);
+    EXPECT_EQ(fromJson<models::OraPatientVisit>(framework::parseJson(seeds[1])).profile->bedNo, "12A");
+    const auto schedule = fromJson<TaskScheduleQueryRes>(framework::parseJson(seeds[3]));
+    ASSERT_TRUE(schedule.taskConfig && schedule.taskConfig->rule());
+    EXPECT_EQ(schedule.taskConfig->rule()->staticTimes, (QList<qint64>{3600000}));
 }
 
 }  // namespace
