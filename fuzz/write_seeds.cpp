@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
                   "```mermaid\nflowchart LR\nsubgraph s [Box]\nA & B --> C\nend\nC --> s\n```",
                   "\\[x\n+ y\\] Title ---\n  ind\n```py\nx\n```  \n"}) &&
         writeAll(root / "praxis_csv", fixtures::praxisCsvFiles()) &&
-        writeAll(root / "chat_flow", fixtures::chatFlowTexts());
+        writeAll(root / "chat_flow", fixtures::chatFlowTexts()) &&
+        writeAll(root / "research_records", fixtures::researchRecordTexts());
     return ok ? 0 : 1;
 }

@@ -103,6 +103,31 @@ inline std::vector<std::string> deviceRecordTexts() {
         "\"updateTime\":5}"};
 }
 
+// Hospital, clinical and research records: a patient detail with nested documents and task
+// boards, a visit with its profile, a clinical inquiry with agent outputs under the fallback author
+// key, and a push schedule with its nested subject and rule text.
+inline std::vector<std::string> researchRecordTexts() {
+    return {
+        "{\"info\":{\"id\":1,\"empi\":\"E\",\"score\":87,\"recentTime\":1700000000000},\"diagnoses\":[{\"id\":1,"
+        "\"empi\":\"E\",\"age\":3,\"type\":\"入院诊断\",\"datetime\":0}],\"records\":[],\"admissions\":[{\"id\":2,"
+        "\"empi\":\"E\",\"age\":41.9,\"chiefComplaint\":\"\",\"recordTime\":-1,\"taskBoards\":[{\"id\":1,\"groupId\":2,"
+        "\"name\":\"n\",\"empi\":\"E\",\"code\":\"c\",\"serialNumber\":\"s\",\"tableId\":3,\"tableType\":1,\"type\":1,"
+        "\"status\":0,\"sort\":1,\"createTime\":1,\"updateTime\":2}]}],\"discharges\":[],\"advices\":[]}",
+        "{\"visitType\":1,\"inhospTime\":\"2024-05-01 08:30:00\",\"profile\":{\"patIdNo\":\"P\",\"patientName\":\"n\","
+        "\"bmi\":22.4,\"birthDate\":\"1990-02-30\",\"bedNo\":\"12A\",\"lastVisitTime\":\"x\"},\"id\":1,"
+        "\"recordTime\":\"2024-05-01T08:30:00\",\"orderType\":\"3\"}",
+        "{\"id\":7,\"text\":\"t\",\"createTime\":1,\"duration\":60,\"updateTime\":2,\"scope\":1,"
+        "\"tableName\":\"clinical_inquiry\",\"author_id\":42,\"schemas\":{\"3\":[{\"schema\":\"SUMMARY\","
+        "\"content\":\"A\"},1]}}",
+        "{\"taskConfig\":{\"id\":1,\"userId\":1,\"projectId\":1,\"groupId\":1,\"jsonId\":1,\"flowType\":26,"
+        "\"nodeId\":1,\"ruleConfig\":\"{\\\"staticTimes\\\":[3600000.5]}\",\"type\":3,\"productLine\":1,"
+        "\"status\":1,\"activeStartTime\":0,\"activeEndTime\":1,\"intervalTime\":1,\"planStartDay\":0,"
+        "\"planEndDay\":7,\"total\":1,\"startTime\":1,\"endTime\":2,\"pushEnable\":1,\"resetTime\":0,"
+        "\"createTime\":1,\"updateTime\":2,\"userSubject\":{\"id\":5,\"name\":\"n\",\"gender\":1,\"age\":35,"
+        "\"groupId\":2,\"status\":1,\"baseTime\":1,\"createTime\":2,\"updateTime\":3}},\"pushConfig\":null,"
+        "\"phases\":\"1m, 2w,1M,0w,99999999999999999999W\"}"};
+}
+
 // Agent results and process events: a bound result, a schema map with a bad element, a page
 // tree, bench updates inside bench updates, and an event stream with a cut line.
 inline std::vector<std::string> agentResultTexts() {

@@ -44,6 +44,7 @@
 #include "framework/stores/helper_backed_preferences.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
+#include "models/clinical/clinical_records.h"
 #include "models/devices/device_stat_kinds.h"
 #include "models/nodes/journey_node_data.h"
 #include "models/studio/studio_insight.h"
@@ -138,6 +139,8 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     models::UserQuiz::registerKind(UserDataFactory::shared());
     models::UserSummary::registerKind(UserDataFactory::shared());
     models::TaskDistributeUserData::registerKind(UserDataFactory::shared());
+    models::ClinicalInquiry::registerKind(UserDataFactory::shared());
+    models::ClinicalRecord::registerKind(UserDataFactory::shared());
 
     // Error and application stores.
     locator.registerFactory<ErrorStore>([&clock] { return std::make_shared<ErrorStore>(clock); });

@@ -10,6 +10,9 @@ struct DisplayColors {
     static QColor grey() { return QColor::fromRgba(0xFF9E9E9E); }
     static QColor blue() { return QColor::fromRgba(0xFF2196F3); }
     static QColor orange() { return QColor::fromRgba(0xFFFF9800); }
+    static QColor purple() { return QColor::fromRgba(0xFF9C27B0); }
+    static QColor indigo() { return QColor::fromRgba(0xFF3F51B5); }
+    static QColor black() { return QColor::fromRgba(0xFF000000); }
 };
 
 }  // namespace qd::framework
