@@ -78,6 +78,11 @@ TEST(AgentMessages, GoldenReadWrite) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.roundTrip(Json::parse(c.json)).dump(), c.json);
     }
+    // The history keeps no agent runs: their codes give the fallback record there.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(dynamic_cast<const UnsupportedMessage*>(MessageBody::fromJson(Json::parse(c.json)).get()));
+    }
     // Codes come from each record's reader when "type" is absent.
     EXPECT_EQ(emptyRun().type, 545);
     EXPECT_EQ(framework::fromJson<AgentStateMessage>(
