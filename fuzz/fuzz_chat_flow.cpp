@@ -1,12 +1,14 @@
 // Chat flows and chat messages read from JSON text: the flow graph with its walks (which must end
 // on any graph, cycles included), the node factories on every node, and the history's message
-// factory; then writing what was read.
+// factory and the agent run bubble (its events folded into a fresh run); then writing what was
+// read.
 
 #include "framework/core/errors.h"
 #include "framework/core/json_parse.h"
 #include "fuzz/fuzz_support.h"
 #include "models/engine/info/chat_flow_info.h"
 #include "models/engine/info/nav_flow_info.h"
+#include "models/messages/agent_messages.h"
 #include "models/messages/message_body.h"
 #include "models/nodes/base_node_data.h"
 
@@ -60,6 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const MessagePtr message = MessageBody::fromJson(json);
         (void)message->toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
+    } catch (const Error&) {
+    }
+    try {
+        const AgentReadyMessage stored = fromJson<AgentReadyMessage>(json);
+        AgentReadyMessage run = stored;
+        run.processes.clear();
+        for (const AgentProcessMessage& event : stored.processes) {
+            run.append(event);
+        }
+        (void)run.goal();
+        (void)run.toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
     } catch (const Error&) {
     }
     try {

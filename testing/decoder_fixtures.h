@@ -144,7 +144,7 @@ inline std::vector<std::string> agentResultTexts() {
         "{\"schemaName\":\"PAGE\",\"children\":" + nested(600) + "}"};
 }
 
-// Chat flows (a cycle, a rootless graph, a bad node key) and chat messages.
+// Chat flows (a cycle, a rootless graph, a bad node key), chat messages and an agent run.
 inline std::vector<std::string> chatFlowTexts() {
     const std::string node =
         "{\"id\":1,\"name\":\"n\",\"label\":\"l\",\"data\":{\"nodeType\":334,\"text\":\"g\",\"nodeId\":1}";
@@ -155,7 +155,11 @@ inline std::vector<std::string> chatFlowTexts() {
             "{\"id\":\"f\",\"nodes\":{\"x\":" + node + "}}}",
             "{\"type\":100,\"author\":{\"id\":1},\"id\":\"m\",\"returnable\":false,\"content\":\"c\"}",
             "{\"type\":7.0,\"author\":{\"id\":1},\"id\":\"m\"}",
-            "{\"text\":\"v\",\"nodeId\":3,\"nodeType\":107,\"img\":\"i\"}"};
+            "{\"text\":\"v\",\"nodeId\":3,\"nodeType\":107,\"img\":\"i\"}",
+            "{\"author\":{\"id\":1},\"id\":\"r\",\"agentType\":1,\"processes\":[{\"eventType\":"
+            "\"LlmRequestEvent\",\"data\":{\"prompt\":\"p\"}},{\"eventType\":\"LlmResponseEvent\","
+            "\"schema\":\"SYMPTOMS\",\"data\":{\"response\":\"x\"}},{\"eventType\":\"GoalAchievedEvent\","
+            "\"data\":\"g\"}]}"};
 }
 
 // Whole files of the box store, the preference store and the stand-in backend.

@@ -109,6 +109,24 @@ const RecordSchema<ActivitiesMessage>& ActivitiesMessage::schema() {
     return s;
 }
 
+const RecordSchema<ActivityCreateMessage>& ActivityCreateMessage::schema() {
+    using D = ActivityCreateMessage;
+    static const RecordSchema<D> s{
+        mf::author<D>(),
+        mf::id<D>(),
+        mf::type<D>(),
+        mf::returnable<D>(),
+        mf::nodeId<D>(),
+        mf::chatId<D>(),
+        mf::tplId<D>(),
+        mf::widgetId<D>(),
+        field("info", &D::info, Required),
+        field("text", &D::text),
+        field("options", &D::options, Required),
+    };
+    return s;
+}
+
 const RecordSchema<RestingMessage>& RestingMessage::schema() {
     using D = RestingMessage;
     static const RecordSchema<D> s{

@@ -78,6 +78,17 @@ public:
     static const framework::RecordSchema<ActivitiesMessage>& schema();
 };
 
+// A card for creating an activity; each option is one action.
+class ActivityCreateMessage : public Message<ActivityCreateMessage, 215> {
+public:
+    ActivityCreateNodeData info;
+    std::optional<QString> text;
+    QList<framework::OptionItem> options;
+
+    static const framework::RecordSchema<ActivityCreateMessage>& schema();
+    auto props() const { return std::make_tuple(info.toJson(), text, framework::toJson(options)); }
+};
+
 // The psychological report with the marks of the run.
 class PsyReportMessage : public Message<PsyReportMessage, 531> {
 public:

@@ -45,6 +45,27 @@ const RecordSchema<InputMessage>& InputMessage::schema() {
     return s;
 }
 
+const RecordSchema<CardInputMessage>& CardInputMessage::schema() {
+    using D = CardInputMessage;
+    static const RecordSchema<D> s{
+        mf::author<D>(),
+        mf::id<D>(),
+        mf::returnable<D>(),
+        mf::nodeId<D>(),
+        mf::chatId<D>(),
+        mf::tplId<D>(),
+        mf::widgetId<D>(),
+        field("info", &D::info),
+        field("text", &D::text),
+        field("input", &D::input),
+        field("placeholder", &D::placeholder),
+        field("max", &D::max),
+        field("options", &D::options),
+        field("preCategories", &D::preCategories),
+    };
+    return s;
+}
+
 const RecordSchema<SummaryMessage>& SummaryMessage::schema() {
     using D = SummaryMessage;
     static const RecordSchema<D> s{

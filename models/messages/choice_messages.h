@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/models/navigation/option_item.h"
+#include "models/item/category_item_data.h"
 #include "models/messages/message_body.h"
 #include "models/nodes/question_node_data.h"
 
@@ -37,6 +38,27 @@ public:
     }
     bool voiceSupport() const { return info.supportsChannel(10); }
     bool textSupport() const { return info.supportsChannel(1); }
+};
+
+// An input card; every own key may be left out. Neither "type", "timestamp" nor "sendObj" is
+// read or written.
+class CardInputMessage : public Message<CardInputMessage, kNoTypeCode> {
+public:
+    std::optional<InputNodeData> info;
+    std::optional<QString> text;
+    std::optional<QString> input;
+    std::optional<QString> placeholder;
+    std::optional<qint64> max;
+    std::optional<QList<framework::OptionItem>> options;
+    std::optional<QList<CategoryItemData>> preCategories;
+
+    static const framework::RecordSchema<CardInputMessage>& schema();
+    auto props() const {
+        return std::make_tuple(author, timestamp, id, sendObj, text, framework::toJson(options), preCategories,
+                               max, placeholder);
+    }
+    bool imageSupport() const { return info && info->supportsChannel(9); }
+    bool textSupport() const { return info && info->supportsChannel(1); }
 };
 
 // A summary to confirm; "categories" is the JSON text of a list of category items.

@@ -231,6 +231,19 @@ const RecordSchema<DataVisualNodeData>& DataVisualNodeData::schema() {
     return s;
 }
 
+const RecordSchema<ActivityCreateNodeData>& ActivityCreateNodeData::schema() {
+    using D = ActivityCreateNodeData;
+    static const RecordSchema<D> s{nf::text<D>(),
+                                   nf::nodeId<D>(),
+                                   nf::nodeType<D>(),
+                                   field("custom", &D::custom, Required),
+                                   field("icon", &D::icon, Required),
+                                   field("variable", &D::variable, Required),
+                                   field("explain", &D::explain),
+                                   field("categories", &D::categories, Required)};
+    return s;
+}
+
 const RecordSchema<RecordItemData>& RecordItemData::schema() {
     static const RecordSchema<RecordItemData> s{
         field("nodeId", &RecordItemData::nodeId, Required),

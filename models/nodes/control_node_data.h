@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/models/navigation/option_item.h"
+#include "models/item/category_item_data.h"
 #include "models/nodes/base_node_data.h"
 #include "models/nodes/question_node_data.h"
 
@@ -154,6 +155,18 @@ public:
     QString img;
 
     static const framework::RecordSchema<DataVisualNodeData>& schema();
+};
+
+// What an activity-creation card creates; the card shows `explain` and offers `categories`.
+class ActivityCreateNodeData : public NodeData<ActivityCreateNodeData> {
+public:
+    qint64 custom = 0;
+    QString icon;
+    QString variable;
+    std::optional<QString> explain;
+    QList<CategoryItemData> categories;
+
+    static const framework::RecordSchema<ActivityCreateNodeData>& schema();
 };
 
 // One line of a records message.

@@ -154,6 +154,12 @@ const std::vector<GoldenCase>& goldens() {
                  R"(,"timestamp":null,"id":"m","sendObj":null,"type":0,"chatId":-1,"tplId":-1,"widgetId":-1,"info":{"embeddingType":1,"dataId":2,"topN":5,"minScore":1.0}})"},
                 {"status", roundTrip<StatusChangeMessage>,
                  "{" AUTHOR R"(,"timestamp":null,"id":"m","sendObj":null,"type":552,"status":1})"},
+                {"activityCreate", roundTrip<ActivityCreateMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","type":215,"returnable":false,"nodeId":1,"chatId":-1,"tplId":-1,"widgetId":-1,"info":{"text":"a","nodeId":1,"nodeType":145,"custom":2,"icon":"i","variable":"v","explain":null,"categories":[{"nodeId":2,"icon":"c","text":null,"key":"k","label":null,"value":[1]}]},"text":null,"options":[]})"},
+                {"cardInput", roundTrip<CardInputMessage>,
+                 "{" AUTHOR
+                 R"(,"id":"m","returnable":true,"nodeId":3,"chatId":-1,"tplId":-1,"widgetId":-1,"info":null,"text":"t","input":null,"placeholder":"p","max":20,"options":null,"preCategories":[{"nodeId":2,"icon":"c","text":"x","key":"k","label":"l","value":"v"}]})"},
             };
     return cases;
 }
@@ -197,6 +203,15 @@ TEST(ChatMessages, MissingAndMistypedKeysNameTheKey) {
          R"({"author":{"id":1},"id":"m","page":"","navigateBack":true})", "navigateTo"},
         {"id is a string", roundTrip<TextMessage>,
          R"({"author":{"id":1},"id":5,"returnable":false,"content":""})", "id"},
+        {"activity creation needs its categories", roundTrip<ActivityCreateMessage>,
+         R"({"author":{"id":1},"id":"m","returnable":false,"nodeId":1,"options":[],"info":{"text":"a","nodeId":1,"nodeType":145,"custom":2,"icon":"i","variable":"v"}})",
+         "info.categories"},
+        {"activity creation needs options", roundTrip<ActivityCreateMessage>,
+         R"({"author":{"id":1},"id":"m","returnable":false,"nodeId":1,"info":{"text":"a","nodeId":1,"nodeType":145,"custom":2,"icon":"i","variable":"v","categories":[]}})",
+         "options"},
+        {"card input category needs a key", roundTrip<CardInputMessage>,
+         R"({"author":{"id":1},"id":"m","returnable":false,"nodeId":1,"preCategories":[{"nodeId":2,"icon":"c"}]})",
+         "preCategories[0].key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,6 +245,18 @@ TEST(ChatMessages, DefaultsOfAbsentKeys) {
     EXPECT_TRUE(input.revert);
     EXPECT_TRUE(input.voiceSupport());
     EXPECT_TRUE(input.textSupport());
+
+    // A card input without an input node supports neither channel.
+    const auto bareCard = framework::fromJson<CardInputMessage>(
+        Json::parse(R"({"author":{"id":1},"id":"m","returnable":false,"nodeId":1,"max":7.9})"));
+    EXPECT_FALSE(bareCard.imageSupport());
+    EXPECT_FALSE(bareCard.textSupport());
+    EXPECT_EQ(bareCard.max, 7);
+    EXPECT_EQ(bareCard.type, std::nullopt);
+    const auto imageCard = framework::fromJson<CardInputMessage>(Json::parse(
+        R"({"author":{"id":1},"id":"m","returnable":false,"nodeId":1,"info":{"text":"","nodeId":1,"nodeType":201,"supports":[9]}})"));
+    EXPECT_TRUE(imageCard.imageSupport());
+    EXPECT_FALSE(imageCard.textSupport());
 
     const auto summary = framework::fromJson<SummaryMessage>(Json::parse(
         R"({"author":{"id":1},"id":"m","returnable":false,"nodeId":1,"categories":"[]","info":{"text":"v","nodeId":3,"nodeType":107,"img":"i","url":"u","contentId":1,"options":[]}})"));
