@@ -226,12 +226,15 @@ std::size_t hashValue(E value, std::size_t seed) {
     return qHash(int(value), seed);
 }
 
-// Records and other types with their own qHash, found by argument-dependent lookup.
+// Records and other types with their own qHash, found by argument-dependent lookup. The types with
+// an overload above are ruled out first: asking whether qHash takes a JSON value would try every
+// conversion of it, which clang refuses for Qt's incomplete types.
 template <class R>
-requires requires(const R& r, std::size_t s) {
-    { qHash(r, s) } -> std::convertible_to<std::size_t>;
-} &&(!std::is_arithmetic_v<R>)&&(!std::same_as<R, QString>)std::size_t
-    hashValue(const R& value, std::size_t seed) {
+requires(!std::is_arithmetic_v<R> && !std::same_as<R, QString> && !std::same_as<R, Json>) &&
+        requires(const R& r, std::size_t s) {
+            { qHash(r, s) } -> std::convertible_to<std::size_t>;
+        }
+std::size_t hashValue(const R& value, std::size_t seed) {
     return qHash(value, seed);
 }
 
