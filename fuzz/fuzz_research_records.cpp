@@ -16,6 +16,8 @@
 #include "models/hospital/ostrel/ora_patient_order.h"
 #include "models/hospital/ostrel/ora_patient_process.h"
 #include "models/hospital/ostrel/ora_patient_visit.h"
+#include "models/item/merchant_config_data.h"
+#include "models/report/htp_report.h"
 #include "models/research/research_group.h"
 #include "models/research/research_phases.h"
 #include "models/scoring/score_dim_item.h"
@@ -83,6 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readAndWrite<OraPatientOrder>(json, [](const OraPatientOrder& o) { (void)o.typeName(); });
     readAndWrite<UserProfile>(json);
     readAndWrite<ScoreDimItemsInfo>(json);
+    readAndWrite<MerchantConfigData>(json, [](const MerchantConfigData& c) {
+        (void)c.providerOptions();
+        (void)c.providerConfig();
+    });
+    readAndWrite<HtpReport>(json);
     readAndWrite<ResearchGroup>(json);
     readAndWrite<qd::research::ResearchProjectDetail>(json);
     readAndWrite<qd::research::ResearchStatistic>(json);

@@ -105,7 +105,8 @@ inline std::vector<std::string> deviceRecordTexts() {
 
 // Hospital, clinical and research records: a patient detail with nested documents and task
 // boards, a visit with its profile, a clinical inquiry with agent outputs under the fallback author
-// key, and a push schedule with its nested subject and rule text.
+// key, a push schedule with its nested subject and rule text, a merchant configuration with its
+// provider node without text, and a drawing report with one history missing.
 inline std::vector<std::string> researchRecordTexts() {
     return {
         "{\"info\":{\"id\":1,\"empi\":\"E\",\"score\":87,\"recentTime\":1700000000000},\"diagnoses\":[{\"id\":1,"
@@ -125,7 +126,13 @@ inline std::vector<std::string> researchRecordTexts() {
         "\"planEndDay\":7,\"total\":1,\"startTime\":1,\"endTime\":2,\"pushEnable\":1,\"resetTime\":0,"
         "\"createTime\":1,\"updateTime\":2,\"userSubject\":{\"id\":5,\"name\":\"n\",\"gender\":1,\"age\":35,"
         "\"groupId\":2,\"status\":1,\"baseTime\":1,\"createTime\":2,\"updateTime\":3}},\"pushConfig\":null,"
-        "\"phases\":\"1m, 2w,1M,0w,99999999999999999999W\"}"};
+        "\"phases\":\"1m, 2w,1M,0w,99999999999999999999W\"}",
+        "{\"packages\":null,\"maps\":[{\"text\":\"m\",\"nodeId\":2,\"nodeType\":61,\"key\":\"k\","
+        "\"packageUrl\":\"u\",\"version\":3.9}],\"providers\":{\"text\":\"\",\"nodeId\":3,\"nodeType\":62,"
+        "\"config\":\"\",\"options\":[{\"key\":\"m\",\"value\":[1]}]},\"inpatientDept\":[{\"text\":\"d\","
+        "\"nodeId\":4,\"nodeType\":63,\"deptId\":-1}],\"outpatientDept\":[]}",
+        "{\"data\":{\"type\":9.5,\"text\":\"\",\"url\":\"u\",\"base64\":\"\",\"mediaType\":\"image/png\"},"
+        "\"insight\":null,\"insightHistory\":[\"a\"],\"featureHistory\":[],\"original\":\"o\"}"};
 }
 
 // Agent results and process events: a bound result, a schema map with a bad element, a page

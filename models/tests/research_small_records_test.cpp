@@ -1,4 +1,5 @@
 #include "framework/core/errors.h"
+#include "models/report/htp_report.h"
 #include "models/report/psy_report.h"
 #include "models/research/subject_collect.h"
 #include "models/scoring/score_dim_item.h"
@@ -177,6 +178,44 @@ TEST(PsyReport, DataAndContent) {
     EXPECT_EQ(toJson(content).dump(),
               R"({"userId":42,"reportData":{"researchId":null,"subjectId":null,"groupId":null,"localPath":"/tmp/a.bin","cloudPath":""}})");
     EXPECT_EQ(test::failedKey([] { fromJson<PsyReportData>(Json::parse(R"({"localPath": ""})")); }), "cloudPath");
+}
+
+TEST(HtpReport, GoldenRoundTripAndNullHistories) {
+    const std::string text =
+        R"({"data":{"type":9,"text":"房树人","url":"https://x/a.png","base64":"","mediaType":"image/png"},)"
+        R"("insight":"初稿","insightHistory":["a","b"],"feature":"f","featureHistory":[],"report":null,)"
+        R"("reportHistory":null,"original":"o"})";
+    const auto report = fromJson<HtpReport>(Json::parse(text));
+    EXPECT_EQ(toJson(report).dump(), text);
+    EXPECT_EQ(report.data.type, 9);
+    EXPECT_EQ(report.insightHistory, (QList<QString>{"a", "b"}));
+
+    const auto bare = fromJson<HtpReport>(Json::parse(
+        R"({"data": {"type": 9.7, "text": "", "url": "u", "base64": "", "mediaType": "image/jpeg"}})"));
+    EXPECT_EQ(bare.data.type, 9);
+    EXPECT_FALSE(bare.insightHistory || bare.featureHistory || bare.reportHistory);
+    EXPECT_EQ(toJson(bare).dump(),
+              R"({"data":{"type":9,"text":"","url":"u","base64":"","mediaType":"image/jpeg"},"insight":null,)"
+              R"("insightHistory":null,"feature":null,"featureHistory":null,"report":null,"reportHistory":null,)"
+              R"("original":null})");
+}
+
+TEST(HtpReport, RejectsMissingDataAndWrongKinds) {
+    const struct {
+        const char* json;
+        const char* key;
+    } cases[] = {
+        {R"({"insight": "x"})", "data"},
+        {R"({"data": null})", "data"},
+        {R"({"data": "a.png"})", "data"},
+        {R"({"data": {"type": 9, "text": "", "url": "u", "base64": ""}})", "data.mediaType"},
+        {R"({"data": {"type": 9, "text": "", "url": "u", "base64": "", "mediaType": ""}, "featureHistory": ["a", 1]})",
+         "featureHistory[1]"},
+        {R"({"data": {"type": 9, "text": "", "url": "u", "base64": "", "mediaType": ""}, "report": 3})", "report"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(test::failedKey([&] { fromJson<HtpReport>(Json::parse(c.json)); }), c.key) << c.json;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "framework/core/json_parse.h"
 #include "models/hospital/ads_patient.h"
 #include "models/hospital/ostrel/ora_patient_visit.h"
+#include "models/item/merchant_config_data.h"
+#include "models/report/htp_report.h"
 #include "research/models/research_group.h"
 #include "research/models/research_project.h"
 #include "research/models/task_schedule.h"
@@ -187,7 +189,7 @@ namespace {
 // The fuzz seeds of the research records are records the readers take.
 TEST(ResearchFuzzSeeds, ReadAsRecords) {
     const auto seeds = test::fixtures::researchRecordTexts();
-    ASSERT_EQ(seeds.size(), 4u);
+    ASSERT_EQ(seeds.size(), 6u);
     for (const std::string& seed : seeds) {
         EXPECT_FALSE(framework::parseJson(seed).is_discarded()) << seed;
     }
@@ -197,6 +199,12 @@ TEST(ResearchFuzzSeeds, ReadAsRecords) {
     const auto schedule = fromJson<TaskScheduleQueryRes>(framework::parseJson(seeds[3]));
     ASSERT_TRUE(schedule.taskConfig && schedule.taskConfig->rule());
     EXPECT_EQ(schedule.taskConfig->rule()->staticTimes, (QList<qint64>{3600000}));
+    const auto merchant = fromJson<models::MerchantConfigData>(framework::parseJson(seeds[4]));
+    EXPECT_EQ(merchant.maps.at(0).version, 3);
+    EXPECT_EQ(merchant.providerOptions().size(), 1);
+    const auto drawing = fromJson<models::HtpReport>(framework::parseJson(seeds[5]));
+    EXPECT_EQ(drawing.data.type, 9);
+    EXPECT_FALSE(drawing.reportHistory);
 }
 
 }  // namespace
