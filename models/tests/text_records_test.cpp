@@ -151,6 +151,41 @@ TEST(SubjectRecords, QuizAndSummaryKeys) {
     EXPECT_EQ(quizJson.at("jsonId"), -1);
     EXPECT_THROW(framework::fromJson<UserQuiz>(Json::parse(R"({"userId": 3})")), framework::JsonError);
 
+    // The scored dimensions held as JSON text in `results`.
+    struct SettleCase {
+        std::optional<QString> results;
+        int count;  // -1: the read fails
+    };
+    const SettleCase settleCases[] = {
+        {std::nullopt, 0},
+        {QString(), 0},
+        {QStringLiteral("[]"), 0},
+        {QStringLiteral(
+             R"([{"text": "焦虑", "score": 7.5, "original": 15, "originalTotal": 40, "dimId": "d1"},
+                               {"score": 1, "original": 1, "originalTotal": 4}])"),
+         2},
+        {QStringLiteral("{"), -1},                // not JSON
+        {QStringLiteral(R"({"score": 1})"), -1},  // not a list
+        {QStringLiteral("[1]"), -1},              // not a list of objects
+        {QStringLiteral(R"([{"score": "high", "original": 1, "originalTotal": 4}])"), -1},
+        {QStringLiteral(R"([{"score": 1}])"), -1},  // a required key missing
+    };
+    for (const SettleCase& c : settleCases) {
+        UserQuiz withResults;
+        withResults.results = c.results;
+        if (c.count < 0) {
+            EXPECT_THROW(withResults.settleItems(), framework::JsonError) << c.results->toStdString();
+            continue;
+        }
+        const QList<QuizSettleItemData> items = withResults.settleItems();
+        ASSERT_EQ(items.size(), c.count);
+        if (c.count == 2) {
+            EXPECT_EQ(items[0].text, QStringLiteral("焦虑"));
+            EXPECT_EQ(items[0].score, 7.5);
+            EXPECT_EQ(items[1].showResults, (QList<qint64>{2, 3})) << "the default kinds to show";
+        }
+    }
+
     const auto summary = framework::fromJson<UserSummary>(Json::parse(
         R"({"userId": 3, "tableName": "user_summary",
             "summary": "[{\"nodeId\": 1, \"icon\": \"\", \"key\": \"k\", \"label\": \"男\", \"value\": 1}]"})"));

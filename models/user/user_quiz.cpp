@@ -1,5 +1,7 @@
 #include "models/user/user_quiz.h"
 
+#include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 #include "framework/models/user_data/user_data_factory.h"
 #include "framework/models/user_data/user_data_fields.h"
 
@@ -51,6 +53,19 @@ const framework::RecordSchema<UserQuiz>& UserQuiz::schema() {
 
 framework::Json UserQuiz::toJson() const {
     return schema().write(*this);
+}
+
+QList<QuizSettleItemData> UserQuiz::settleItems() const {
+    if (!results || results->isEmpty()) {
+        return {};
+    }
+    framework::JsonParseFailure failure;
+    const framework::Json parsed = framework::parseJson(QByteArrayView(results->toUtf8()), &failure);
+    if (parsed.is_discarded()) {
+        throw framework::JsonError(QStringLiteral("results: ") + failure.describe(),
+                                   QStringLiteral("results"));
+    }
+    return framework::listFromJson<QuizSettleItemData>(parsed);
 }
 
 void UserQuiz::registerKind(framework::UserDataFactory& factory) {

@@ -2,7 +2,9 @@
 
 #include "framework/core/record.h"
 #include "framework/models/user_data/user_data.h"
+#include "models/item/item_records.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -37,6 +39,10 @@ struct UserQuiz : framework::UserData {
 
     static const framework::RecordSchema<UserQuiz>& schema();
     framework::Json toJson() const override;
+
+    // The scored dimensions: none when `results` is null or empty, else `results` read as a list of
+    // objects. Throws JsonError when it is not JSON or not a list of objects.
+    QList<QuizSettleItemData> settleItems() const;
 
     static void registerKind(framework::UserDataFactory& factory);
 };
