@@ -48,25 +48,25 @@ QStringList entriesOf(const QString& dir) {
 
 // Rows and columns in another order. Sections keep their file order: a document's full-text row
 // joins its sections' texts in that order.
-PraxisBundleSpec shuffled(PraxisBundleSpec spec, unsigned seed) {
+PraxisBundleFixture shuffled(PraxisBundleFixture fixture, unsigned seed) {
     std::mt19937 random(seed);
-    for (auto it = spec.tables.begin(); it != spec.tables.end(); ++it) {
+    for (auto it = fixture.tables.begin(); it != fixture.tables.end(); ++it) {
         if (it.key() != "evidence_sections.csv") {
             std::shuffle(it->rows.begin(), it->rows.end(), random);
         }
         std::shuffle(it->header.begin(), it->header.end(), random);
     }
-    return spec;
+    return fixture;
 }
 
 TEST(PraxisDatabaseCompiler, ShuffledSourcesGiveIdenticalTables) {
     QTemporaryDir dir;
-    const PraxisBundleSpec spec = validPraxisBundle();
+    const PraxisBundleFixture fixture = validPraxisBundle();
     const PraxisCompileResult result = qd::test::runTask(
-        PraxisDatabaseCompiler::compile(loadPraxisBundle(spec), dir.filePath("a/praxis.db")));
+        PraxisDatabaseCompiler::compile(loadPraxisBundle(fixture), dir.filePath("a/praxis.db")));
     EXPECT_EQ(result, (PraxisCompileResult{10, 2, 1, 1, 2}));
     qd::test::runTask(
-        PraxisDatabaseCompiler::compile(loadPraxisBundle(shuffled(spec, 7)), dir.filePath("b.db")));
+        PraxisDatabaseCompiler::compile(loadPraxisBundle(shuffled(fixture, 7)), dir.filePath("b.db")));
     const QByteArray first = dumpOf(dir.filePath("a/praxis.db"));
     EXPECT_TRUE(first.contains("INSERT INTO praxis_resources"));
     EXPECT_EQ(first, dumpOf(dir.filePath("b.db")));
@@ -156,11 +156,11 @@ TEST(PraxisDatabaseCompiler, StoresTheCellReadings) {
 
 TEST(PraxisDatabaseCompiler, TwoSectionsWithOneIdFailAndLeaveNoFile) {
     QTemporaryDir dir;
-    PraxisBundleSpec spec = validPraxisBundle();
-    spec.row("evidence_sections.csv", 1)["section_id"] = "sec-2";
+    PraxisBundleFixture fixture = validPraxisBundle();
+    fixture.row("evidence_sections.csv", 1)["section_id"] = "sec-2";
     const QString path = dir.filePath("out/praxis.db");
     try {
-        qd::test::runTask(PraxisDatabaseCompiler::compile(loadPraxisBundle(spec), path));
+        qd::test::runTask(PraxisDatabaseCompiler::compile(loadPraxisBundle(fixture), path));
         FAIL() << "compiled";
     } catch (const framework::SqliteError& e) {
         EXPECT_EQ(e.code(), 19);  // SQLITE_CONSTRAINT
@@ -170,10 +170,10 @@ TEST(PraxisDatabaseCompiler, TwoSectionsWithOneIdFailAndLeaveNoFile) {
 
 TEST(PraxisDatabaseCompiler, RefusesAnInvalidBundleAndAnExistingFile) {
     QTemporaryDir dir;
-    PraxisBundleSpec spec = validPraxisBundle();
-    spec.row("rules.csv", 0)["rule_version"] = "0";
+    PraxisBundleFixture fixture = validPraxisBundle();
+    fixture.row("rules.csv", 0)["rule_version"] = "0";
     try {
-        PraxisDatabaseCompiler::compileNow(loadPraxisBundle(spec), dir.filePath("x.db"));
+        PraxisDatabaseCompiler::compileNow(loadPraxisBundle(fixture), dir.filePath("x.db"));
         FAIL() << "compiled";
     } catch (const PraxisSourceValidationError& e) {
         EXPECT_EQ(e.message(),
@@ -200,11 +200,11 @@ TEST(PraxisDatabaseCompiler, RefusesAnInvalidBundleAndAnExistingFile) {
 
 TEST(PraxisArtifactWriter, PublishesACompleteVerifiedRelease) {
     QTemporaryDir dir;
-    PraxisBundleSpec spec = validPraxisBundle();
-    spec.row("release.csv", 0)["rule_compiler_version"] = "unavailable";
+    PraxisBundleFixture fixture = validPraxisBundle();
+    fixture.row("release.csv", 0)["rule_compiler_version"] = "unavailable";
     const QString target = dir.filePath("releases/r1");
     const PraxisBuildResult result =
-        qd::test::runTask(PraxisArtifactWriter().build(loadPraxisBundle(spec), target));
+        qd::test::runTask(PraxisArtifactWriter().build(loadPraxisBundle(fixture), target));
 
     EXPECT_EQ(result.databasePath, target + "/praxis.db");
     EXPECT_EQ(entriesOf(target), QStringList({"build-info.json", "manifest.json", "praxis.db",
@@ -242,13 +242,13 @@ TEST(PraxisArtifactWriter, PublishesACompleteVerifiedRelease) {
 
 TEST(PraxisArtifactWriter, RelativeTargetBecomesAbsoluteAndBaseReleaseIsKept) {
     QTemporaryDir dir;
-    PraxisBundleSpec spec = validPraxisBundle();
-    spec.row("release.csv", 0)["base_release_id"] = "rel-2025-12";
+    PraxisBundleFixture fixture = validPraxisBundle();
+    fixture.row("release.csv", 0)["base_release_id"] = "rel-2025-12";
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     PraxisBuildResult result;
     try {
-        result = PraxisArtifactWriter().buildNow(loadPraxisBundle(spec), "out/release");
+        result = PraxisArtifactWriter().buildNow(loadPraxisBundle(fixture), "out/release");
     } catch (...) {
         QDir::setCurrent(previous);
         throw;
@@ -272,7 +272,7 @@ TEST(PraxisArtifactWriter, ExistingTargetOrInvalidSourceCreateNothing) {
     }
     EXPECT_EQ(readAll(target + "/praxis.db.sha256"), firstDigest);
 
-    PraxisBundleSpec invalid = validPraxisBundle();
+    PraxisBundleFixture invalid = validPraxisBundle();
     invalid.row("bindings.csv", 0)["binding_status"] = "";
     try {
         PraxisArtifactWriter().buildNow(loadPraxisBundle(invalid), dir.filePath("other"));
@@ -325,9 +325,9 @@ TEST(PraxisArtifactWriter, FailureAtEachStepLeavesNoTemporaryDirectory) {
 
 TEST(PraxisArtifactWriter, FailedCompilationLeavesNothing) {
     QTemporaryDir dir;
-    PraxisBundleSpec spec = validPraxisBundle();
-    spec.row("evidence_sections.csv", 1)["section_id"] = "sec-2";
-    EXPECT_THROW(PraxisArtifactWriter().buildNow(loadPraxisBundle(spec), dir.filePath("release")),
+    PraxisBundleFixture fixture = validPraxisBundle();
+    fixture.row("evidence_sections.csv", 1)["section_id"] = "sec-2";
+    EXPECT_THROW(PraxisArtifactWriter().buildNow(loadPraxisBundle(fixture), dir.filePath("release")),
                  framework::SqliteError);
     EXPECT_EQ(entriesOf(dir.path()), QStringList());
 }

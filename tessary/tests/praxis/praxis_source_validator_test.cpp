@@ -11,10 +11,10 @@
 namespace qd::tessary::test {
 namespace {
 
-using Spec = PraxisBundleSpec;
+using Fixture = PraxisBundleFixture;
 
-std::string diagnosticsOf(const Spec& spec) {
-    return PraxisSourceValidator::validate(loadPraxisBundle(spec)).toJson()["diagnostics"].dump();
+std::string diagnosticsOf(const Fixture& fixture) {
+    return PraxisSourceValidator::validate(loadPraxisBundle(fixture)).toJson()["diagnostics"].dump();
 }
 
 TEST(PraxisSourceValidator, ValidBundleHasNoFindings) {
@@ -25,9 +25,9 @@ TEST(PraxisSourceValidator, ValidBundleHasNoFindings) {
 }
 
 TEST(PraxisSourceValidator, WarningAloneLeavesTheReportValid) {
-    Spec spec = validPraxisBundle();
-    spec.row("release.csv", 0)["rule_compiler_version"] = "unavailable";
-    const PraxisValidationReport report = PraxisSourceValidator::validate(loadPraxisBundle(spec));
+    Fixture fixture = validPraxisBundle();
+    fixture.row("release.csv", 0)["rule_compiler_version"] = "unavailable";
+    const PraxisValidationReport report = PraxisSourceValidator::validate(loadPraxisBundle(fixture));
     EXPECT_FALSE(report.hasErrors());
     EXPECT_EQ(report.toJson().dump(),
               R"({"valid":true,"diagnostics":[{"severity":"warning","code":"RULE_ENGINE_UNAVAILABLE",)"
@@ -45,7 +45,7 @@ TEST(PraxisSeverity, ExactLowerCaseNamesOnly) {
 
 struct ValidatorCase {
     const char* name;
-    std::function<void(Spec&)> change;
+    std::function<void(Fixture&)> change;
     const char* diagnostics;
 };
 
@@ -57,16 +57,16 @@ class PraxisValidatorFindings : public ::testing::TestWithParam<ValidatorCase> {
 
 TEST_P(PraxisValidatorFindings, ExactDiagnostics) {
     const ValidatorCase& c = GetParam();
-    Spec spec = validPraxisBundle();
-    c.change(spec);
-    EXPECT_EQ(diagnosticsOf(spec), std::string(c.diagnostics));
+    Fixture fixture = validPraxisBundle();
+    c.change(fixture);
+    EXPECT_EQ(diagnosticsOf(fixture), std::string(c.diagnostics));
 }
 
 const ValidatorCase
     kCases[] =
         {
             {"UpperCaseResourceIdAndItsReferences",
-             [](Spec& s) {
+             [](Fixture& s) {
                  s.rowWhere("resources.csv", "resource_id", "res-lab")["resource_id"] = "Res-Lab";
                  s.row("bindings.csv", 0)["resource_id"] = "Res-Lab";
                  s.row("rules.csv", 0)["resource_ids_json"] = R"(["res-drug","Res-Lab"])";
@@ -75,30 +75,30 @@ const ValidatorCase
              R"({"severity":"error","code":"PRAXIS_REF_005","file":"rules.csv","row":2,"column":"resource_ids_json","entityId":"rule-1","message":"Rule resource does not exist: Res-Lab"},)"
              R"({"severity":"error","code":"PRAXIS_REF_008","file":"bindings.csv","row":2,"column":"resource_id","entityId":"Res-Lab","message":"Binding resource does not exist"}])"},
             {"DuplicateResourceReportedOnceOnTheSecondRow",
-             [](Spec& s) { s.tables["resources.csv"].rows.append(s.row("resources.csv", 0)); },
+             [](Fixture& s) { s.tables["resources.csv"].rows.append(s.row("resources.csv", 0)); },
              R"([{"severity":"error","code":"PRAXIS_ID_001","file":"resources.csv","row":12,"column":"resource_id","entityId":"res-atomic","message":"Invalid or duplicate resource ID: res-atomic"}])"},
             {"EmptyListCellIsInvalidJsonAndWrongType",
-             [](Spec& s) { s.row("resources.csv", 0)["aliases_json"] = ""; },
+             [](Fixture& s) { s.row("resources.csv", 0)["aliases_json"] = ""; },
              R"([{"severity":"error","code":"PRAXIS_JSON_001","file":"resources.csv","row":2,"column":"aliases_json","entityId":"res-atomic","message":"Invalid JSON"},)"
              R"({"severity":"error","code":"PRAXIS_JSON_002","file":"resources.csv","row":2,"column":"aliases_json","entityId":"res-atomic","message":"List JSON field has wrong type"}])"},
             {"ObjectCellOfWrongTypeSkipsThePayloadSchema",
-             [](Spec& s) {
+             [](Fixture& s) {
                  s.row("resources.csv", 3)["scope_json"] = "[]";
                  s.row("resources.csv", 3)["payload_json"] = "{}";
              },
              R"([{"severity":"error","code":"PRAXIS_JSON_003","file":"resources.csv","row":5,"column":"payload_json","entityId":"res-drug","message":"Object JSON field has wrong type"}])"},
             {"DrugWithoutPropertiesInSchemaOrder",
-             [](Spec& s) { s.row("resources.csv", 3)["payload_json"] = "{}"; },
+             [](Fixture& s) { s.row("resources.csv", 3)["payload_json"] = "{}"; },
              R"([{"severity":"error","code":"PRAXIS_PAYLOAD_001","file":"resources.csv","row":5,"column":"payload_json","entityId":"res-drug","message":"drug requires genericName"},)"
              R"({"severity":"error","code":"PRAXIS_PAYLOAD_001","file":"resources.csv","row":5,"column":"payload_json","entityId":"res-drug","message":"drug requires doseUnit"}])"},
             {"BlankStringAndEmptyStringArrayPass",
-             [](Spec& s) {
+             [](Fixture& s) {
                  s.row("resources.csv", 3)["payload_json"] = R"({"genericName":" ","doseUnit":"mg"})";
                  s.row("resources.csv", 8)["payload_json"] = R"({"ruleIds":[]})";
              },
              "[]"},
             {"StringArrayWithANumber",
-             [](Spec& s) {
+             [](Fixture& s) {
                  s.row("resources.csv", 8)["payload_json"] = R"({"ruleIds":["rule-1",1]})";
                  s.row("resources.csv", 4)["payload_json"] = R"({"specimen":"","unit":["mmol"]})";
              },
@@ -106,7 +106,7 @@ const ValidatorCase
              R"({"severity":"error","code":"PRAXIS_PAYLOAD_001","file":"resources.csv","row":6,"column":"payload_json","entityId":"res-lab","message":"lab requires unit"},)"
              R"({"severity":"error","code":"PRAXIS_PAYLOAD_001","file":"resources.csv","row":10,"column":"payload_json","entityId":"res-rule","message":"rule requires ruleIds"}])"},
             {"ResourceEnumsAndVersion",
-             [](Spec& s) {
+             [](Fixture& s) {
                  auto& row = s.row("resources.csv", 6);
                  row["resource_type"] = "Therapy";
                  row["resource_version"] = "0";
@@ -118,7 +118,7 @@ const ValidatorCase
              R"({"severity":"error","code":"PRAXIS_ENUM_002","file":"resources.csv","row":8,"column":"lifecycle_status","entityId":"res-therapy","message":"Unknown lifecycle status"},)"
              R"({"severity":"error","code":"PRAXIS_ENUM_003","file":"resources.csv","row":8,"column":"review_status","entityId":"res-therapy","message":"Unknown review status"}])"},
             {"UtcTimes",
-             [](Spec& s) {
+             [](Fixture& s) {
                  s.row("resources.csv", 0)["updated_at"] = "1970-01-01T00:00:00Z";
                  s.row("resources.csv", 1)["updated_at"] = "1970-01-01T00:00:00+00:00";
                  s.row("resources.csv", 2)["updated_at"] = "1970-01-01";
@@ -131,7 +131,7 @@ const ValidatorCase
              R"({"severity":"error","code":"PRAXIS_TIME_001","file":"resources.csv","row":5,"column":"updated_at","entityId":"res-drug","message":"updated_at must be ISO 8601 UTC"},)"
              R"({"severity":"error","code":"PRAXIS_TIME_001","file":"resources.csv","row":6,"column":"updated_at","entityId":"res-lab","message":"updated_at must be ISO 8601 UTC"}])"},
             {"EvidenceDocumentNamedByItsResource",
-             [](Spec& s) {
+             [](Fixture& s) {
                  auto& row = s.row("evidence_documents.csv", 0);
                  row["resource_id"] = "res-none";
                  row["evidence_type"] = "review";
@@ -145,7 +145,7 @@ const ValidatorCase
              R"({"severity":"error","code":"PRAXIS_INT_001","file":"evidence_documents.csv","row":2,"column":"version","entityId":"res-none","message":"version must be a positive integer"},)"
              R"({"severity":"error","code":"PRAXIS_JSON_004","file":"evidence_documents.csv","row":2,"column":"authors_json","entityId":"res-none","message":"Evidence list JSON has wrong type"}])"},
             {"EvidenceKeywordsAndDuplicateId",
-             [](Spec& s) {
+             [](Fixture& s) {
                  s.row("evidence_documents.csv", 0)["keywords_json"] = "[";
                  auto copy = s.row("evidence_documents.csv", 0);
                  copy["keywords_json"] = "";
@@ -155,7 +155,7 @@ const ValidatorCase
              R"({"severity":"error","code":"PRAXIS_JSON_004","file":"evidence_documents.csv","row":2,"column":"authors_json","entityId":"res-drug","message":"Evidence list JSON has wrong type"},)"
              R"({"severity":"error","code":"PRAXIS_ID_002","file":"evidence_documents.csv","row":3,"column":"evidence_id","entityId":"res-drug","message":"Invalid or duplicate evidence ID: ev-1"}])"},
             {"RelationFaults",
-             [](Spec& s) {
+             [](Fixture& s) {
                  s.tables["relations.csv"].rows.append({{"relation_id", "rel-a"},
                                                         {"source_resource_id", "res-x"},
                                                         {"target_resource_id", "res-atomic"},
@@ -180,7 +180,7 @@ const ValidatorCase
              R"({"severity":"error","code":"PRAXIS_JSON_001","file":"relations.csv","row":5,"column":"condition_json","entityId":"rel-c","message":"Invalid JSON"},)"
              R"({"severity":"error","code":"PRAXIS_JSON_005","file":"relations.csv","row":5,"column":"condition_json","entityId":"rel-c","message":"Condition must be an object"}])"},
             {"RuleFaults",
-             [](Spec& s) {
+             [](Fixture& s) {
                  s.tables["rules.csv"].rows.append({{"rule_id", "rule-1"},
                                                     {"rule_type", "interaction"},
                                                     {"severity", "High"},
@@ -195,7 +195,7 @@ const ValidatorCase
              R"({"severity":"error","code":"PRAXIS_INT_001","file":"rules.csv","row":3,"column":"rule_version","entityId":"rule-1","message":"rule_version must be a positive integer"},)"
              R"({"severity":"error","code":"PRAXIS_JSON_006","file":"rules.csv","row":3,"column":"resource_ids_json","entityId":"rule-1","message":"Rule references must be lists"}])"},
             {"RuleReferencesInTextForm",
-             [](Spec& s) {
+             [](Fixture& s) {
                  s.row("rules.csv", 0)["rule_type"] = "dosing";
                  s.row("rules.csv", 0)["resource_ids_json"] = R"(["res-drug","nope",7])";
                  s.row("rules.csv", 0)["evidence_ids_json"] = R"(["ev-9"])";
@@ -205,13 +205,13 @@ const ValidatorCase
              R"({"severity":"error","code":"PRAXIS_REF_005","file":"rules.csv","row":2,"column":"resource_ids_json","entityId":"rule-1","message":"Rule resource does not exist: 7"},)"
              R"({"severity":"error","code":"PRAXIS_REF_006","file":"rules.csv","row":2,"column":"evidence_ids_json","entityId":"rule-1","message":"Rule evidence does not exist: ev-9"}])"},
             {"EmptyRuleListsPass",
-             [](Spec& s) {
+             [](Fixture& s) {
                  s.row("rules.csv", 0)["resource_ids_json"] = "[]";
                  s.row("rules.csv", 0)["evidence_ids_json"] = " [ ] ";
              },
              "[]"},
             {"SectionFaultsNamedByTheirEvidence",
-             [](Spec& s) {
+             [](Fixture& s) {
                  auto& dose = s.row("evidence_sections.csv", 0);
                  dose["version"] = "0";
                  dose["text_hash"] = "sha256:00";
@@ -231,7 +231,7 @@ const ValidatorCase
              R"({"severity":"error","code":"PRAXIS_REF_007","file":"evidence_sections.csv","row":3,"column":"evidence_id","entityId":"ev-9","message":"Section evidence does not exist"},)"
              R"({"severity":"error","code":"PRAXIS_RANGE_001","file":"evidence_sections.csv","row":3,"column":"page_start","entityId":"ev-9","message":"page_start/page_end is invalid"}])"},
             {"DuplicateSectionVersionButNotSectionId",
-             [](Spec& s) {
+             [](Fixture& s) {
                  auto again = s.row("evidence_sections.csv", 1);
                  s.tables["evidence_sections.csv"].rows.append(again);  // same section_id, key and version
                  again["section_key"] = "other";
@@ -239,7 +239,7 @@ const ValidatorCase
              },
              R"([{"severity":"error","code":"PRAXIS_ID_005","file":"evidence_sections.csv","row":4,"column":"section_key","entityId":"ev-1","message":"Duplicate evidence section version"}])"},
             {"BindingFaults",
-             [](Spec& s) {
+             [](Fixture& s) {
                  auto& row = s.row("bindings.csv", 0);
                  row["binding_id"] = "Bind 1";
                  row["resource_id"] = "res-x";
@@ -253,7 +253,7 @@ const ValidatorCase
              R"({"severity":"error","code":"PRAXIS_JSON_008","file":"bindings.csv","row":2,"column":"target_key_json","entityId":"res-x","message":"Binding target key must be an object"},)"
              R"({"severity":"error","code":"PRAXIS_BINDING_001","file":"bindings.csv","row":2,"column":"target_system","entityId":"res-x","message":"Binding target, adapter version and status are required"}])"},
             {"ReleaseFaultsNamedByTheRelease",
-             [](Spec& s) {
+             [](Fixture& s) {
                  auto& row = s.row("release.csv", 0);
                  row["schema_version"] = "0";
                  row["dataset_version"] = "v3";

@@ -42,7 +42,7 @@ Row resource(const QString& type, const QString& payload) {
 
 }  // namespace
 
-QMap<QString, QString>& PraxisBundleSpec::rowWhere(const QString& file, const QString& column,
+QMap<QString, QString>& PraxisBundleFixture::rowWhere(const QString& file, const QString& column,
                                                    const QString& value) {
     for (Row& row : tables[file].rows) {
         if (row.value(column) == value) {
@@ -58,7 +58,7 @@ QByteArray quotedCsvCell(const QString& text) {
     return '"' + cell + '"';
 }
 
-QByteArray PraxisBundleSpec::csv(const QString& file) const {
+QByteArray PraxisBundleFixture::csv(const QString& file) const {
     const PraxisTable& t = tables[file];
     QByteArray out;
     const auto record = [&out](const QStringList& cells) {
@@ -81,7 +81,7 @@ QByteArray PraxisBundleSpec::csv(const QString& file) const {
     return out;
 }
 
-void PraxisBundleSpec::writeTo(const QString& directory) const {
+void PraxisBundleFixture::writeTo(const QString& directory) const {
     for (auto it = tables.begin(); it != tables.end(); ++it) {
         QFile file(directory + "/" + it.key());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(csv(it.key())) < 0) {
@@ -90,9 +90,9 @@ void PraxisBundleSpec::writeTo(const QString& directory) const {
     }
 }
 
-PraxisBundleSpec validPraxisBundle() {
-    PraxisBundleSpec spec;
-    spec.tables["release.csv"] = table("release.csv", {{{"release_id", "rel-2026-01"},
+PraxisBundleFixture validPraxisBundle() {
+    PraxisBundleFixture fixture;
+    fixture.tables["release.csv"] = table("release.csv", {{{"release_id", "rel-2026-01"},
                                                         {"schema_version", "1"},
                                                         {"dataset_version", "3"},
                                                         {"scope_json", R"({"region":"cn"})"},
@@ -101,7 +101,7 @@ PraxisBundleSpec validPraxisBundle() {
                                                         {"source_commit", "abc123"},
                                                         {"released_at", "2026-01-05T00:00:00Z"},
                                                         {"base_release_id", ""}}});
-    spec.tables["resources.csv"] = table(
+    fixture.tables["resources.csv"] = table(
         "resources.csv",
         {resource("atomic", R"({"action":"measure"})"), resource("bundle", R"({"purpose":"care path"})"),
          resource("solution", R"({"goal":"control"})"),
@@ -109,7 +109,7 @@ PraxisBundleSpec validPraxisBundle() {
          resource("lab", R"({"specimen":"blood","unit":"mmol/L"})"), resource("exam", R"({"modality":"ct"})"),
          resource("therapy", R"({"method":"cbt"})"), resource("nursing", R"({"measure":"turning"})"),
          resource("rule", R"({"ruleIds":["rule-1"]})"), resource("evidence", R"({"evidenceIds":["ev-1"]})")});
-    spec.tables["relations.csv"] =
+    fixture.tables["relations.csv"] =
         table("relations.csv", {{{"relation_id", "rel-b"},
                                  {"source_resource_id", "res-solution"},
                                  {"target_resource_id", "res-bundle"},
@@ -124,7 +124,7 @@ PraxisBundleSpec validPraxisBundle() {
                                  {"sort_order", "0"},
                                  {"is_required", "true"},
                                  {"condition_json", R"({"b": 1, "a": [2, {"d": 0, "c": 1}]})"}}});
-    spec.tables["rules.csv"] = table("rules.csv", {{{"rule_id", "rule-1"},
+    fixture.tables["rules.csv"] = table("rules.csv", {{{"rule_id", "rule-1"},
                                                     {"rule_type", "interaction"},
                                                     {"severity", "high"},
                                                     {"expression", "drug && lab"},
@@ -132,7 +132,7 @@ PraxisBundleSpec validPraxisBundle() {
                                                     {"resource_ids_json", R"(["res-drug","res-lab"])"},
                                                     {"evidence_ids_json", R"(["ev-1"])"},
                                                     {"rule_version", "2"}}});
-    spec.tables["evidence_documents.csv"] =
+    fixture.tables["evidence_documents.csv"] =
         table("evidence_documents.csv", {{{"evidence_id", "ev-1"},
                                           {"resource_id", "res-drug"},
                                           {"resource_version", "1"},
@@ -154,7 +154,7 @@ PraxisBundleSpec validPraxisBundle() {
                                           {"keywords_json", R"(["glucose", 7])"},
                                           {"abstract", "Abstract text"},
                                           {"version", "1"}}});
-    spec.tables["evidence_sections.csv"] =
+    fixture.tables["evidence_sections.csv"] =
         table("evidence_sections.csv", {{{"section_id", "sec-2"},
                                          {"evidence_id", "ev-1"},
                                          {"section_key", "dose"},
@@ -181,7 +181,7 @@ PraxisBundleSpec validPraxisBundle() {
                                          {"evidence_level", "2b"},
                                          {"recommendation_grade", ""},
                                          {"version", "1"}}});
-    spec.tables["bindings.csv"] = table("bindings.csv", {{{"binding_id", "bind-1"},
+    fixture.tables["bindings.csv"] = table("bindings.csv", {{{"binding_id", "bind-1"},
                                                           {"resource_id", "res-lab"},
                                                           {"resource_version", "1"},
                                                           {"target_system", "his"},
@@ -189,15 +189,15 @@ PraxisBundleSpec validPraxisBundle() {
                                                           {"target_key_json", R"({"code":"GLU","b":true})"},
                                                           {"adapter_version", "v1"},
                                                           {"binding_status", "active"}}});
-    return spec;
+    return fixture;
 }
 
-PraxisSourceBundle loadPraxisBundle(const PraxisBundleSpec& spec) {
+PraxisSourceBundle loadPraxisBundle(const PraxisBundleFixture& fixture) {
     QTemporaryDir directory;
     if (!directory.isValid()) {
         throw std::runtime_error("no temporary folder");
     }
-    spec.writeTo(directory.path());
+    fixture.writeTo(directory.path());
     return PraxisSourceBundle::loadNow(directory.path());
 }
 

@@ -20,7 +20,7 @@ struct PraxisTable {
 
 // A whole bundle in memory; files() writes each table with every cell quoted and "\n" after every
 // record, the way the kit's candidate build writes them.
-struct PraxisBundleSpec {
+struct PraxisBundleFixture {
     QMap<QString, PraxisTable> tables;
 
     QMap<QString, QString>& row(const QString& file, int index) { return tables[file].rows[index]; }
@@ -33,10 +33,10 @@ struct PraxisBundleSpec {
 
 // A small valid bundle: each resource type once, relations, a rule, an evidence document with two
 // sections and a binding.
-PraxisBundleSpec validPraxisBundle();
+PraxisBundleFixture validPraxisBundle();
 
-// Writes the spec into a fresh temporary folder and loads it on the calling thread.
-PraxisSourceBundle loadPraxisBundle(const PraxisBundleSpec& spec);
+// Writes the fixture into a fresh temporary folder and loads it on the calling thread.
+PraxisSourceBundle loadPraxisBundle(const PraxisBundleFixture& fixture);
 
 // One cell quoted for the bundle's CSV dialect.
 QByteArray quotedCsvCell(const QString& text);
