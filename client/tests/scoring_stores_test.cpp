@@ -3,8 +3,10 @@
 #include "client/models/dwd_scoring_manual.h"
 #include "client/stores/dialog_store.h"
 #include "client/stores/scoring_store.h"
+#include "framework/core/json_parse.h"
 #include "framework/core/record.h"
 #include "testing/change_counter.h"
+#include "testing/decoder_fixtures.h"
 #include "testing/fixed_time_zone.h"
 #include "testing/record_test_support.h"
 
@@ -24,10 +26,9 @@ using framework::observe;
 using framework::PatientRecordSelected;
 using framework::RecordPropInfo;
 using framework::Subscription;
-using test::ChangeCounter;
 using models::AdsPatientDetail;
 using models::AdsPatientInfo;
-
+using test::ChangeCounter;
 
 AdsPatientInfo patient(const char* empi) {
     AdsPatientInfo info;
@@ -245,6 +246,19 @@ TEST(DwdScoringManual, WritesAllSeventeenKeysInOrderWithNulls) {
     EXPECT_TRUE(written["output"].is_null());
     EXPECT_TRUE(written["score"].is_number_float()) << "the score is written as a real number";
     EXPECT_NE(written.dump().find("\"score\":2.0"), std::string::npos) << written.dump();
+}
+
+// The fuzz seeds of the scores: one the reader takes, one it refuses at the bad input.
+TEST(DwdScoringManual, FuzzSeedsReadAsTheTestsExpect) {
+    const auto seeds = test::fixtures::scoringRecordTexts();
+    ASSERT_EQ(seeds.size(), 2u);
+    const auto score = fromJson<DwdScoringManual>(framework::parseJson(seeds[0]));
+    EXPECT_EQ(score.tableId, 3);
+    EXPECT_EQ(score.dimIndex, 0);
+    EXPECT_EQ(score.updateTime, 9007199254740993);
+    EXPECT_FALSE(score.input.has_value());
+    EXPECT_EQ(test::failedKey([&] { (void)fromJson<DwdScoringManual>(framework::parseJson(seeds[1])); }),
+              "inputs[1]");
 }
 
 }  // namespace
