@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +198,10 @@ struct BadScoreCase {
     std::function<void(Json&)> change;
     const char* failedKey;  // "<read>": the read succeeds
 };
+
+void PrintTo(const BadScoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DwdScoringManualRead : public ::testing::TestWithParam<BadScoreCase> {};
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace qd::models {
 namespace {
@@ -141,6 +142,10 @@ struct SimpleProjectCase {
     bool open;
 };
 
+void PrintTo(const SimpleProjectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UserStoreProject : public ::testing::TestWithParam<SimpleProjectCase> {};
 
 TEST_P(UserStoreProject, DerivesSimpleAndOpen) {
@@ -190,6 +195,10 @@ struct FetchCase {
     int language;
     QList<qint64> expected;
 };
+
+void PrintTo(const FetchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ItemStoreFetch : public ::testing::TestWithParam<FetchCase> {};
 
@@ -258,6 +267,10 @@ struct BatteryCase {
     int shown;
     int notifications;
 };
+
+void PrintTo(const BatteryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeviceStoreBattery : public ::testing::TestWithParam<BatteryCase> {};
 
