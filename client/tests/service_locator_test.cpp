@@ -267,6 +267,10 @@ TEST_F(AccountSwitch, AfterTokenExpiryTheNextAccountSeesNothingOfTheFirst) {
     EXPECT_TRUE(peer.waitForConnectionCount(1)) << "the websocket connects after the login";
     runTask(auth->queryMyPermission());
     EXPECT_EQ(auth->homePage(), "/project");
+    const auto hospital = Locator::instance().get<models::HospitalStore>();
+    models::OraPatientProfile patient;
+    patient.patientName = QStringLiteral("Ada's patient");
+    hospital->setOraPatientProfile(patient);
 
     Application::emitEvent(QStringLiteral("tokenExpired"));
     ASSERT_TRUE(waitUntil([&] { return app->navigator->location() == "/login"; }, 5000));
@@ -276,6 +280,7 @@ TEST_F(AccountSwitch, AfterTokenExpiryTheNextAccountSeesNothingOfTheFirst) {
     EXPECT_TRUE(app->dialogs->toasts.contains(QStringLiteral("登录已过期，请重新登录")));
 
     signIn(bob, QStringLiteral("token-bob"));
+    EXPECT_FALSE(hospital->oraPatientProfile().get()) << "Bob does not see Ada's patient";
     const framework::UserPermissions permissions = runTask(auth->queryMyPermission());
     EXPECT_EQ(permissions.pages, QList<QString>{QStringLiteral("subject")});
     EXPECT_EQ(auth->homePage(), "/subject");

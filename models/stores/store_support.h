@@ -18,7 +18,7 @@
 namespace qd::models {
 
 // True when writing `b` over `a` would change nothing. Records without an equality compare by
-// their JSON form, which is everything they carry.
+// their JSON form: what they carry to and from the backend (view-only flags are not part of it).
 template <class T>
 bool sameStoreValue(const T& a, const T& b) {
     if constexpr (std::equality_comparable<T>) {
@@ -59,19 +59,30 @@ public:
     // Runs `body(batch)` as the action "<store>.<action>".
     template <class F>
     void run(const char* action, F&& body) {
-        const QString outer = std::exchange(currentAction_, storeName_ + u'.' + QLatin1String(action));
-        {
-            framework::ObservableBatch batch;
-            std::forward<F>(body)(batch);
-            // The batch notifies here, while the action still counts as running.
-        }
-        currentAction_ = outer;
+        const Running running(currentAction_, storeName_ + u'.' + QLatin1String(action));
+        framework::ObservableBatch batch;
+        std::forward<F>(body)(batch);
+        // The batch notifies as it ends, while the action still counts as running.
     }
 
     // The running action's name ("_HospitalStore.setVisitNo"); empty between actions.
     const QString& currentAction() const { return currentAction_; }
 
 private:
+    // Names the running action for its lifetime, then restores the outer one.
+    class Running {
+    public:
+        Running(QString& current, QString name)
+            : current_(current), outer_(std::exchange(current, std::move(name))) {}
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+        ~Running() { current_ = std::move(outer_); }
+
+    private:
+        QString& current_;
+        QString outer_;
+    };
+
     QString storeName_;
     QString currentAction_;
 };
