@@ -135,6 +135,17 @@ inline std::vector<std::string> researchRecordTexts() {
         "\"insight\":null,\"insightHistory\":[\"a\"],\"featureHistory\":[],\"original\":\"o\"}"};
 }
 
+// Expert scores: one with fractional integers and a null input, one whose inputs hold a number.
+inline std::vector<std::string> scoringRecordTexts() {
+    return {"{\"id\":5,\"empi\":\"E\",\"userId\":1,\"jsonId\":2,\"flowType\":26,\"tableId\":3.7,"
+            "\"tableType\":12,\"tableProp\":\"chiefComplaint\",\"dimIndex\":-0.5,\"itemIndex\":3,"
+            "\"input\":null,\"output\":\"o\",\"score\":2,\"status\":1,\"createTime\":-1,"
+            "\"updateTime\":9007199254740993,\"inputs\":[\"a\"]}",
+            "{\"id\":5,\"empi\":\"E\",\"userId\":1,\"jsonId\":2,\"flowType\":1,\"tableId\":3,"
+            "\"tableType\":1,\"tableProp\":\"p\",\"dimIndex\":0,\"itemIndex\":0,\"score\":1e308,"
+            "\"status\":0,\"createTime\":0,\"updateTime\":0,\"inputs\":[\"a\",1]}"};
+}
+
 // Agent results and process events: a bound result, a schema map with a bad element, a page
 // tree, bench updates inside bench updates, and an event stream with a cut line.
 inline std::vector<std::string> agentResultTexts() {

@@ -4,6 +4,10 @@
 
 #include "client/app/api_key_setup.h"
 #include "client/app/provider_wiring.h"
+#include "client/data/scoring_api.h"
+#include "client/data/scoring_repository.h"
+#include "client/stores/dialog_store.h"
+#include "client/stores/scoring_store.h"
 #include "client/logging.h"
 #include "framework/config/config.h"
 #include "framework/config/deployment_settings.h"
@@ -47,6 +51,11 @@
 #include "models/clinical/clinical_records.h"
 #include "models/devices/device_stat_kinds.h"
 #include "models/nodes/journey_node_data.h"
+#include "models/stores/assistant_store.h"
+#include "models/stores/device_store.h"
+#include "models/stores/hospital_store.h"
+#include "models/stores/item_store.h"
+#include "models/stores/user_store.h"
 #include "models/studio/studio_insight.h"
 #include "models/user/user_quiz.h"
 #include "models/user/user_summary.h"
@@ -125,7 +134,31 @@ ApiKeySetupContext apiKeyContext(plat::PluginRegistry& platform) {
     context.marks = platform.find<plat::SecureStore>().get();
     const auto query = std::make_shared<MerchantConfigQuery>(get<DioClient>());
     context.fetchMerchantConfig = [query] { return query->queryAllMerchantConfig(Config::appId); };
+    context.applyMerchantItems = [items = std::weak_ptr(get<models::ItemStore>())](const Json& packages,
+                                                                                 const Json& maps) {
+        if (const auto store = items.lock()) {
+            store->applyMerchantItems(packages, maps);
+        }
+    };
     return context;
+}
+
+// The account data that process-wide stores hold: the chosen project, the hospital patient and
+// visit, the scoring and dialogue benches' patient and record. The merchant-wide item and device
+// stores stay.
+void resetAccountStores(Locator& locator) {
+    if (locator.isReady<models::UserStore>()) {
+        locator.get<models::UserStore>()->resetAccountData();
+    }
+    if (locator.isReady<models::HospitalStore>()) {
+        locator.get<models::HospitalStore>()->resetAccountData();
+    }
+    if (locator.isReady<ScoringStore>()) {
+        locator.get<ScoringStore>()->resetAccountData();
+    }
+    if (locator.isReady<DialogStore>()) {
+        locator.get<DialogStore>()->resetAccountData();
+    }
 }
 
 }  // namespace
@@ -208,6 +241,8 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     add(std::make_shared<ChatApi>(dio));
     const auto embeddingApi = std::make_shared<EmbeddingApi>(dio);
     add(embeddingApi);
+    const auto scoringApi = std::make_shared<ScoringApi>(dio);
+    add(scoringApi);
 
     // Repositories.
     const auto authRepository = std::make_shared<AuthRepository>(authApi, accountPreferences);
@@ -215,8 +250,11 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     add(std::make_shared<AppRepository>(std::make_shared<HelperAppearancePreferences>(*sharedPreferences)));
     add(std::make_shared<EmbeddingRepository>(embeddingApi));
     add(std::make_shared<WssRepository>(gateNet));
+    const auto scoringRepository = std::make_shared<ScoringRepository>(scoringApi);
+    add(scoringRepository);
 
-    // Global stores. The account store refreshes the REST client's expired tokens.
+    // Global stores. The account store refreshes the REST client's expired tokens. The model and
+    // bench stores outlive a logout; the account teardown clears the account data they hold.
     const auto languageStore = std::make_shared<LanguageStore>(*languagePreferences);
     add(languageStore);
     add(std::make_shared<ThemeStore>(*themePreferences));
@@ -227,6 +265,13 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     const auto tokenRefresher = std::make_shared<AuthTokenRefresher>(authStore);
     add(tokenRefresher);
     http->setTokenRefresher(tokenRefresher);
+    add(std::make_shared<models::UserStore>());
+    add(std::make_shared<ScoringStore>(scoringRepository));
+    add(std::make_shared<DialogStore>());
+    add(std::make_shared<models::AssistantStore>());
+    add(std::make_shared<models::DeviceStore>());
+    add(std::make_shared<models::HospitalStore>());
+    add(std::make_shared<models::ItemStore>());
 
     // Agent runtime: the provider store and manager (catalogue and stored keys loaded here, before
     // any key is saved).
@@ -257,6 +302,7 @@ QCoro::Task<> ServiceLocator::teardownAccount() {
     }
     // The praxis service of the account's research bench goes first.
     ResearchPraxisService::teardown(Locator::instance());
+    resetAccountStores(Locator::instance());
     AccountState& state = accountState();
     state.accountReady = false;
     state.accountId.clear();
