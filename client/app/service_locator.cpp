@@ -4,6 +4,7 @@
 
 #include "client/app/api_key_setup.h"
 #include "client/app/provider_wiring.h"
+#include "client/app/workbench_apis.h"
 #include "client/logging.h"
 #include "framework/config/config.h"
 #include "framework/config/deployment_settings.h"
@@ -49,6 +50,7 @@
 #include "models/nodes/journey_node_data.h"
 #include "models/studio/studio_insight.h"
 #include "models/user/user_quiz.h"
+#include "models/user/user_session.h"
 #include "models/user/user_summary.h"
 #include "plat/plugin_registry.h"
 #include "plat/services/preferences.h"
@@ -138,6 +140,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     models::registerDeviceStatKinds(UserDataFactory::shared());
     models::UserQuiz::registerKind(UserDataFactory::shared());
     models::UserSummary::registerKind(UserDataFactory::shared());
+    models::UserSession::registerKind(UserDataFactory::shared());
     models::TaskDistributeUserData::registerKind(UserDataFactory::shared());
     models::ClinicalInquiry::registerKind(UserDataFactory::shared());
     models::ClinicalRecord::registerKind(UserDataFactory::shared());
@@ -208,6 +211,9 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     add(std::make_shared<ChatApi>(dio));
     const auto embeddingApi = std::make_shared<EmbeddingApi>(dio);
     add(embeddingApi);
+
+    // The workbench clients: harness, assistant workspaces, sessions, studio, tools, praxis.
+    registerWorkbenchApis(dio);
 
     // Repositories.
     const auto authRepository = std::make_shared<AuthRepository>(authApi, accountPreferences);

@@ -51,20 +51,28 @@ framework::AppLogSink* appLogOf(const framework::DioClient& dio);
 // object.
 framework::Json dataMember(const framework::Json& body);
 
-// As BaseAPI::decoded, with a reader that may carry state (a clock, the request's run count):
-// awaits `reply`, reads its "data" with `read`, records and rethrows any failure.
+// Awaits `reply` and reads the whole reply body with `read`; records and rethrows any failure.
 template <class T, class Read>
-QCoro::Task<T> decodedBy(std::shared_ptr<framework::DioClient> dio, QCoro::Task<framework::Json> reply,
-                         Read read) {
+QCoro::Task<T> readReplyBy(std::shared_ptr<framework::DioClient> dio, QCoro::Task<framework::Json> reply,
+                           Read read) {
     std::exception_ptr failure;
     try {
         const framework::Json body = co_await std::move(reply);
-        co_return read(dataMember(body));
+        co_return read(body);
     } catch (...) {
         failure = std::current_exception();
     }
     framework::BaseAPI::recordError(appLogOf(*dio), failure);
     std::rethrow_exception(failure);
+}
+
+// As BaseAPI::decoded, with a reader of "data" that may carry state (a clock, a run count).
+template <class T, class Read>
+QCoro::Task<T> decodedBy(std::shared_ptr<framework::DioClient> dio, QCoro::Task<framework::Json> reply,
+                         Read read) {
+    return readReplyBy<T>(
+        std::move(dio), std::move(reply),
+        [read = std::move(read)](const framework::Json& body) { return read(dataMember(body)); });
 }
 
 }  // namespace qd::models::api_support
