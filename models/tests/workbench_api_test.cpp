@@ -80,7 +80,10 @@ TEST_P(WorkbenchWire, SendsMethodPathTokenAndBodyAsTheBackendExpects) {
     EXPECT_EQ(request.method, QByteArray(c.method));
     EXPECT_EQ(target(request), QString::fromUtf8(c.target));
     EXPECT_EQ(request.header("token"), "session-token");
+    EXPECT_EQ(request.header("dataType"), "json");
     if (c.body) {
+        EXPECT_TRUE(request.header("Content-Type").startsWith("application/json"))
+            << request.header("Content-Type").toStdString();
         EXPECT_EQ(request.body.toStdString(), *c.body);
     } else {
         EXPECT_TRUE(request.body.isEmpty()) << request.body.toStdString();

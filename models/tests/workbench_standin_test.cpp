@@ -23,6 +23,7 @@ namespace {
 
 using framework::Json;
 using test::runTask;
+using test_support::failureOf;
 using test_support::failureText;
 
 // The stand-in backend's workbench sample, read through the application's own clients, so that
@@ -162,6 +163,18 @@ TEST_F(WorkbenchStandIn, ChangesAreKeptAndTheStateChangingGetsCheckTokenAndOwner
     EXPECT_EQ(runTask(resources.updateStudioResourceStatus(6301)).status, 0);
     EXPECT_TRUE(runTask(sessions.deleteSessionById(id)));
     EXPECT_FALSE(runTask(sessions.querySessionById(id)).has_value());
+
+    // A praxis draft's receipt is found by its request id, "/" and blank included.
+    const Json draft{{"libraryId", "lib-clinic"},
+                     {"clientRequestId", "req/1 a"},
+                     {"resource", {{"resourceId", "praxis-lab-tsh"}, {"name", "促甲状腺激素"}}}};
+    EXPECT_EQ(runTask(praxis.syncPraxisResourceDraft(draft))["status"], "accepted");
+    const Json receipt = runTask(
+        praxis.queryPraxisResourceSyncReceipt(QStringLiteral("lib-clinic"), QStringLiteral("req/1 a")));
+    EXPECT_EQ(receipt["clientRequestId"], "req/1 a");
+    EXPECT_EQ(receipt["requestDigest"].get<std::string>().size(), 64u);
+    EXPECT_TRUE(failureOf(
+        praxis.queryPraxisResourceSyncReceipt(QStringLiteral("lib-clinic"), QStringLiteral("req"))));
 
     // What was saved survives a restart.
     backend.reset();

@@ -7,6 +7,7 @@
 #include "testing/standin/standin_backend.h"
 #include "testing/standin/standin_workbench_sample.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
@@ -755,10 +756,15 @@ Json syncPraxisResourceDraft(Call& c) {
         refuse(400, QStringLiteral("缺少 clientRequestId"));
     }
     const Json resource = request.value("resource", Json::object());
+    const QByteArray digest = QCryptographicHash::hash(c.request.body, QCryptographicHash::Sha256).toHex();
     Json receipt{{"clientRequestId", clientRequestId},
                  {"libraryId", request.value("libraryId", std::string())},
                  {"resourceId", resource.value("resourceId", std::string())},
                  {"status", "accepted"},
+                 {"requestDigest", digest.toStdString()},
+                 {"resourceVersion", 1},
+                 {"errorCode", nullptr},
+                 {"remoteResource", resource},
                  {"acceptedAt", c.now},
                  {"merchant", merchantOf(c)}};
     list(c, "praxisReceipts").push_back(receipt);
@@ -992,9 +998,13 @@ RestReply StandInBackend::answerWorkbench(const HttpRequest& request, const QStr
     } catch (const framework::JsonError&) {
         code = 400;
         reply = RestReply::envelope(code, std::nullopt, QStringLiteral("请求格式错误"));
-    } catch (const std::exception&) {
+    } catch (const framework::IoError&) {
+        // A failed save: nothing changed, and the client hears so.
         code = 500;
         reply = RestReply::envelope(code, std::nullopt, QStringLiteral("数据保存失败，请稍后重试"));
+    } catch (const std::exception&) {
+        code = 500;
+        reply = RestReply::envelope(code, std::nullopt, QStringLiteral("服务异常"));
     }
     emit requestAnswered(request.method, request.path, code);
     return reply;
