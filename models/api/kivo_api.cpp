@@ -76,7 +76,8 @@ QCoro::Task<std::optional<Json>> dataOrNoRecord(std::shared_ptr<framework::DioCl
     std::exception_ptr failure;
     try {
         const Json body = co_await std::move(reply);
-        co_return body.is_object() ? body.value("data", Json()) : Json();
+        // A body that is no envelope (a proxy's page) is a failure, not "no record".
+        co_return api_support::dataMember(body);
     } catch (...) {
         failure = std::current_exception();
     }

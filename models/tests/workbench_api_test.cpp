@@ -371,7 +371,13 @@ TEST_F(Clients, KivoConfigIsNullOnlyWhenTheBackendHasNone) {
     EXPECT_FALSE(runTask(kivo.queryKivoConfig(3001)).has_value());
     EXPECT_EQ(log->recorded(), 0);
 
-    // A server failure is no answer about the cloud copy: it reaches the caller.
+    // Neither a body that is no envelope nor a server failure says anything about the cloud copy:
+    // both reach the caller.
+    gateway.on(QStringLiteral("/*"), RestReply::raw(200, "<html>gateway</html>", "text/plain"));
+    EXPECT_TRUE(failureOf(kivo.queryKivoConfig(3001)));
+    EXPECT_TRUE(failureOf(kivo.pullKivoDreamSync({})));
+    EXPECT_EQ(log->recorded(), 2);
+    log->lines.clear();
     gateway.on(QStringLiteral("/*"), RestReply::envelope(500, std::nullopt, QStringLiteral("服务繁忙")));
     EXPECT_EQ(failureText(kivo.queryKivoConfig(3001)), QStringLiteral("服务繁忙"));
     EXPECT_EQ(log->recorded(), 1);
@@ -663,7 +669,9 @@ TEST_F(Clients, StudioRepliesOfTheWrongShapeFailAndAreRecorded) {
     EXPECT_EQ(failureText(datasets.globalCodeExist(QStringLiteral("c"))), QStringLiteral("data is null"));
     gateway.on(QStringLiteral("/*"), RestReply::envelope(200, Json("true")));
     EXPECT_TRUE(failureOf(datasets.globalCodeExist(QStringLiteral("c"))));
-    EXPECT_EQ(log->recorded(), 6);
+    gateway.on(QStringLiteral("/*"), RestReply::raw(200, "ok"));
+    EXPECT_TRUE(failureOf(templates.queryStudioTemplate(6101)));
+    EXPECT_EQ(log->recorded(), 7);
 }
 
 TEST_F(Clients, TemplateNodesReadTheSameFromAListOrItsJsonText) {
