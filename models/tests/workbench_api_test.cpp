@@ -335,6 +335,98 @@ INSTANTIATE_TEST_SUITE_P(
                       DeletionCase{"Object", Json::object(), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each operation's path word, scope words included: calls that differ only in them are not
+// interchangeable.
+struct HarnessPathCase {
+    const char* name;
+    const char* word;
+    std::function<void(HarnessApi&)> call;
+};
+
+class HarnessPaths : public Clients, public ::testing::WithParamInterface<HarnessPathCase> {};
+
+TEST_P(HarnessPaths, PostTheRequestToTheirPathWord) {
+    gateway.on(QStringLiteral("/*"), RestReply::envelope(200, Json::object()));
+    GetParam().call(harness);
+    ASSERT_EQ(gateway.requests().size(), 1);
+    EXPECT_EQ(last().method, "POST");
+    EXPECT_EQ(target(last()), QStringLiteral("/workbench/") + QLatin1String(GetParam().word));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HarnessPaths,
+    ::testing::Values(HarnessPathCase{"queryHarnessManifest", "queryHarnessRuntimeManifest",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessManifest({})); }},
+                      HarnessPathCase{"queryHarnessManifestByLanguages", "queryHarnessManifestByLanguages",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessManifestByLanguages({})); }},
+                      HarnessPathCase{"saveHarnessSyncReport", "saveHarnessRuntimeSyncReport",
+                                      [](HarnessApi& a) { runTask(a.saveHarnessSyncReport({})); }},
+                      HarnessPathCase{"queryHarnessPluginPackages", "queryHarnessPluginPackages",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessPluginPackages({})); }},
+                      HarnessPathCase{"saveHarnessPluginPackage", "saveHarnessPluginPackage",
+                                      [](HarnessApi& a) { runTask(a.saveHarnessPluginPackage({})); }},
+                      HarnessPathCase{"deleteHarnessPluginPackage", "deleteHarnessPluginPackage",
+                                      [](HarnessApi& a) { runTask(a.deleteHarnessPluginPackage({})); }},
+                      HarnessPathCase{"queryHarnessSkillPackages", "queryHarnessSkillPackages",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessSkillPackages({})); }},
+                      HarnessPathCase{"saveHarnessSkillPackage", "saveHarnessSkillPackage",
+                                      [](HarnessApi& a) { runTask(a.saveHarnessSkillPackage({})); }},
+                      HarnessPathCase{"deleteHarnessSkillPackage", "deleteHarnessSkillPackage",
+                                      [](HarnessApi& a) { runTask(a.deleteHarnessSkillPackage({})); }},
+                      HarnessPathCase{"queryHarnessScenarioPackages", "queryHarnessScenarioPackages",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessScenarioPackages({})); }},
+                      HarnessPathCase{"saveHarnessScenarioPackage", "saveHarnessScenarioPackage",
+                                      [](HarnessApi& a) { runTask(a.saveHarnessScenarioPackage({})); }},
+                      HarnessPathCase{"deleteHarnessScenarioPackage", "deleteHarnessScenarioPackage",
+                                      [](HarnessApi& a) { runTask(a.deleteHarnessScenarioPackage({})); }},
+                      HarnessPathCase{"queryHarnessKbPackages", "queryHarnessKbPackages",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessKbPackages({})); }},
+                      HarnessPathCase{"queryHarnessAgentResources", "queryHarnessAgentResources",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessAgentResources({})); }},
+                      HarnessPathCase{"queryHarnessAgentPolicies", "queryHarnessAgentPolicies",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessAgentPolicies({})); }},
+                      HarnessPathCase{"saveHarnessAgentPolicy", "saveHarnessAgentPolicy",
+                                      [](HarnessApi& a) { runTask(a.saveHarnessAgentPolicy({})); }},
+                      HarnessPathCase{"queryHarnessPolicies", "queryHarnessGlobalPolicies",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessPolicies({})); }},
+                      HarnessPathCase{"saveHarnessGlobalPolicy", "saveHarnessGlobalPolicy",
+                                      [](HarnessApi& a) { runTask(a.saveHarnessGlobalPolicy({})); }},
+                      HarnessPathCase{"deleteHarnessPolicy", "deleteHarnessGlobalPolicy",
+                                      [](HarnessApi& a) { runTask(a.deleteHarnessPolicy({})); }},
+                      HarnessPathCase{"queryHarnessRoutingRules", "queryHarnessGlobalRoutingRules",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessRoutingRules({})); }},
+                      HarnessPathCase{"saveHarnessRoutingRule", "saveHarnessGlobalRoutingRule",
+                                      [](HarnessApi& a) { runTask(a.saveHarnessRoutingRule({})); }},
+                      HarnessPathCase{"queryHarnessNamespaces", "queryHarnessGlobalNamespaces",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessNamespaces({})); }},
+                      HarnessPathCase{"saveHarnessNamespace", "saveHarnessGlobalNamespace",
+                                      [](HarnessApi& a) { runTask(a.saveHarnessNamespace({})); }},
+                      HarnessPathCase{"queryHarnessReleases", "queryHarnessGlobalReleases",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessReleases({})); }},
+                      HarnessPathCase{"queryHarnessManifestReleases", "queryHarnessManifestReleases",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessManifestReleases({})); }},
+                      HarnessPathCase{"saveHarnessGlobalRelease", "saveHarnessGlobalRelease",
+                                      [](HarnessApi& a) { runTask(a.saveHarnessGlobalRelease({})); }},
+                      HarnessPathCase{"saveHarnessRelease", "saveHarnessManifestRelease",
+                                      [](HarnessApi& a) { runTask(a.saveHarnessRelease({})); }},
+                      HarnessPathCase{"publishHarnessRelease", "publishHarnessGlobalRelease",
+                                      [](HarnessApi& a) { runTask(a.publishHarnessRelease({})); }},
+                      HarnessPathCase{"rollbackHarnessRelease", "rollbackHarnessGlobalRelease",
+                                      [](HarnessApi& a) { runTask(a.rollbackHarnessRelease({})); }},
+                      HarnessPathCase{"queryHarnessAuditLogs", "queryHarnessGlobalAuditLogs",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessAuditLogs({})); }},
+                      HarnessPathCase{"queryHarnessOperations", "queryHarnessGlobalOperations",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessOperations({})); }},
+                      HarnessPathCase{"queryHarnessMetrics", "queryHarnessGlobalMetrics",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessMetrics({})); }},
+                      HarnessPathCase{"importHarnessManifest", "importHarnessManifest",
+                                      [](HarnessApi& a) { runTask(a.importHarnessManifest({})); }},
+                      HarnessPathCase{"queryHarnessManifestPreview", "queryHarnessManifestPreview",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessManifestPreview({})); }},
+                      HarnessPathCase{"queryHarnessManifestDelta", "queryHarnessManifestDelta",
+                                      [](HarnessApi& a) { runTask(a.queryHarnessManifestDelta({})); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Clients, HarnessReadsWrongShapedDataAsEmptyAndStillFailsWithoutData) {
     gateway.on(QStringLiteral("/*"), RestReply::envelope(200, Json::array({1, 2})));
     const HarnessManifest manifest = runTask(harness.queryHarnessManifest({}));
