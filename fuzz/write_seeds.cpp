@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
                   "\\[x\n+ y\\] Title ---\n  ind\n```py\nx\n```  \n"}) &&
         writeAll(root / "praxis_csv", fixtures::praxisCsvFiles()) &&
         writeAll(root / "chat_flow", fixtures::chatFlowTexts()) &&
-        writeAll(root / "research_records", researchRecords);
+        writeAll(root / "research_records", researchRecords) &&
+        writeAll(root / "workbench_replies", fixtures::workbenchReplyTexts());
     return ok ? 0 : 1;
 }

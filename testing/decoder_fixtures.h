@@ -144,6 +144,22 @@ inline std::vector<std::string> scoringRecordTexts() {
             "{\"id\":5,\"empi\":\"E\",\"userId\":1,\"jsonId\":2,\"flowType\":1,\"tableId\":3,"
             "\"tableType\":1,\"tableProp\":\"p\",\"dimIndex\":0,\"itemIndex\":0,\"score\":1e308,"
             "\"status\":0,\"createTime\":0,\"updateTime\":0,\"inputs\":[\"a\",1]}"};
+
+// Workbench replies: a workspace profile in the server form with domains as JSON text, an
+// activity with an unknown event type, a tools-JSON detail with numbers as text, a praxis record
+// list under "records" with a version fallback, template nodes as a JSON text, and session
+// prompts with a list as content.
+inline std::vector<std::string> workbenchReplyTexts() {
+    return {
+        "{\"id\":\"12\",\"type\":\"default_private\",\"domains\":\"[\\\"a\\\",1]\",\"status\":1,"
+        "\"language\":0,\"createdAt\":1e300,\"icon\":\"\",\"ext_ws\":\"2\"}",
+        "{\"id\":41,\"kivoId\":\"x\",\"eventType\":\"somethingNew\",\"payload\":{\"a\":1},\"createdAt\":-5}",
+        "{\"id\":\"9\",\"name\":\"n\",\"status\":2.7,\"authorId\":\"3\",\"minutes\":\"abc\",\"json\":\"{}\","
+        "\"updateTime\":1,\"createTime\":2,\"toolsJsonId\":9,\"acceptedAt\":3}",
+        "{\"records\":[{\"resourceId\":\"r\",\"name\":\"n\",\"currentVersion\":2,\"payloadJson\":\"x\","
+        "\"updatedAt\":\"t\"},7]}",
+        "\"[{\\\"id\\\":1,\\\"name\\\":\\\"n\\\",\\\"label\\\":\\\"l\\\",\\\"data\\\":{}}]\"",
+        "[{\"role\":\"user\",\"content\":[\"x\"]},{\"role\":\"assistant\",\"content\":\"a\"}]"};
 }
 
 // Agent results and process events: a bound result, a schema map with a bad element, a page

@@ -4,6 +4,7 @@
 
 #include "client/app/api_key_setup.h"
 #include "client/app/provider_wiring.h"
+#include "client/app/workbench_apis.h"
 #include "client/data/scoring_api.h"
 #include "client/data/scoring_repository.h"
 #include "client/stores/dialog_store.h"
@@ -58,6 +59,7 @@
 #include "models/stores/user_store.h"
 #include "models/studio/studio_insight.h"
 #include "models/user/user_quiz.h"
+#include "models/user/user_session.h"
 #include "models/user/user_summary.h"
 #include "plat/plugin_registry.h"
 #include "plat/services/preferences.h"
@@ -171,6 +173,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     models::registerDeviceStatKinds(UserDataFactory::shared());
     models::UserQuiz::registerKind(UserDataFactory::shared());
     models::UserSummary::registerKind(UserDataFactory::shared());
+    models::UserSession::registerKind(UserDataFactory::shared());
     models::TaskDistributeUserData::registerKind(UserDataFactory::shared());
     models::ClinicalInquiry::registerKind(UserDataFactory::shared());
     models::ClinicalRecord::registerKind(UserDataFactory::shared());
@@ -243,6 +246,9 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     add(embeddingApi);
     const auto scoringApi = std::make_shared<ScoringApi>(dio);
     add(scoringApi);
+
+    // The workbench clients: harness, assistant workspaces, sessions, studio, tools, praxis.
+    registerWorkbenchApis(dio);
 
     // Repositories.
     const auto authRepository = std::make_shared<AuthRepository>(authApi, accountPreferences);

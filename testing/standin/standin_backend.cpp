@@ -220,6 +220,7 @@ StandInBackend::StandInBackend(StandInSettings settings, QString dataFile, QObje
     }
     if (QFileInfo::exists(dataFile_)) {
         data_ = StandInData::load(dataFile_);
+        ensureWorkbenchSample();
         return;
     }
     seed();
@@ -254,6 +255,7 @@ void StandInBackend::seed() {
         data_.nextUserId = std::max(data_.nextUserId, sample.userId + 1);
     }
     data_.nextUserId = std::max(data_.nextUserId, kFirstUserId);
+    ensureWorkbenchSample();
 }
 
 template <class Change>
@@ -310,6 +312,7 @@ void StandInBackend::install(RestGateway& gateway) {
                        return guard->answer(request, handler);
                    }));
     }
+    installWorkbench(gateway);
     installAgreementPages(gateway);
 }
 

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -73,6 +74,9 @@ public:
     std::optional<framework::UserInfo> accountForToken(const QString& token) const;
 
     const StandInData& data() const { return data_; }
+
+    // One workbench request while it is answered (defined beside its handlers).
+    struct WorkbenchCall;
     const StandInSettings& settings() const { return settings_; }
     const QString& dataFile() const { return dataFile_; }
 
@@ -125,6 +129,15 @@ private:
     framework::Json merchantConfig(const HttpRequest& request);
     framework::Json allMerchantConfig(const HttpRequest& request);
     framework::Json getOssFilePath(const HttpRequest& request);
+
+    // The workbench endpoints (standin_workbench.cpp): assistant workspaces, harness, sessions and
+    // retrieval chunks, studio, tools documents and praxis resources, one row and handler each.
+    using WorkbenchHandler = std::function<framework::Json(WorkbenchCall&)>;
+    void installWorkbench(RestGateway& gateway);
+    RestReply answerWorkbench(const HttpRequest& request, const QString& routePath,
+                              const WorkbenchHandler& handler);
+    // Gives an older data file, or a new one, the workbench sample.
+    void ensureWorkbenchSample();
 
     StandInSettings settings_;
     QString dataFile_;

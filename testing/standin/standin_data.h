@@ -46,6 +46,9 @@ struct StandInData {
     qint64 nextUserId = 1;
     QList<StandInAccount> accounts;
     QList<StandInSession> sessions;
+    // The workbench records (standin_workbench_sample.h); null in a file written before they
+    // existed, which then gains the sample.
+    framework::Json workbench;
 
     static const framework::RecordSchema<StandInData>& schema();
 
