@@ -144,6 +144,7 @@ inline std::vector<std::string> scoringRecordTexts() {
             "{\"id\":5,\"empi\":\"E\",\"userId\":1,\"jsonId\":2,\"flowType\":1,\"tableId\":3,"
             "\"tableType\":1,\"tableProp\":\"p\",\"dimIndex\":0,\"itemIndex\":0,\"score\":1e308,"
             "\"status\":0,\"createTime\":0,\"updateTime\":0,\"inputs\":[\"a\",1]}"};
+}
 
 // Workbench replies: a workspace profile in the server form with domains as JSON text, an
 // activity with an unknown event type, a tools-JSON detail with numbers as text, a praxis record
