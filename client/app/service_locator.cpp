@@ -44,12 +44,7 @@
 #include "framework/stores/helper_backed_preferences.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
-#include "models/clinical/clinical_records.h"
-#include "models/devices/device_stat_kinds.h"
-#include "models/nodes/journey_node_data.h"
-#include "models/studio/studio_insight.h"
-#include "models/user/user_quiz.h"
-#include "models/user/user_summary.h"
+#include "models/research/convert_to_user_data.h"
 #include "plat/plugin_registry.h"
 #include "plat/services/preferences.h"
 #include "plat/services/secure_store.h"
@@ -134,13 +129,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     auto& locator = Locator::instance();
     installPreferenceFamilySource();
     // Kinds of user data rows read inside mixed lists.
-    models::StudioInsight::registerKind(UserDataFactory::shared());
-    models::registerDeviceStatKinds(UserDataFactory::shared());
-    models::UserQuiz::registerKind(UserDataFactory::shared());
-    models::UserSummary::registerKind(UserDataFactory::shared());
-    models::TaskDistributeUserData::registerKind(UserDataFactory::shared());
-    models::ClinicalInquiry::registerKind(UserDataFactory::shared());
-    models::ClinicalRecord::registerKind(UserDataFactory::shared());
+    models::registerUserDataKinds(UserDataFactory::shared());
 
     // Error and application stores.
     locator.registerFactory<ErrorStore>([&clock] { return std::make_shared<ErrorStore>(clock); });
