@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
         streams.push_back(std::string(1, '\x05') + body);
         streams.push_back(std::string(1, '\x40') + body);
     }
+    std::vector<std::string> researchSeeds = fixtures::researchRecordTexts();
+    for (std::string& seed : fixtures::subjectRecordTexts()) {
+        researchSeeds.push_back(std::move(seed));
+    }
     const bool ok =
         writeAll(root / "socket_frame", fixtures::socketFrames()) &&
         writeAll(root / "event_stream", streams) && writeAll(root / "records", fixtures::recordTexts()) &&
@@ -56,6 +60,6 @@ int main(int argc, char** argv) {
                   "\\[x\n+ y\\] Title ---\n  ind\n```py\nx\n```  \n"}) &&
         writeAll(root / "praxis_csv", fixtures::praxisCsvFiles()) &&
         writeAll(root / "chat_flow", fixtures::chatFlowTexts()) &&
-        writeAll(root / "research_records", fixtures::researchRecordTexts());
+        writeAll(root / "research_records", researchSeeds);
     return ok ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #include "client/models/subject_data_details.h"
 
 #include "framework/models/common/time_format.h"
-#include "models/devices/minute_key_formatter.h"
+#include "models/research/local_days.h"
 #include "models/research/user_data_order.h"
 
 #include <QHash>
@@ -42,9 +42,10 @@ void SubjectDataDetails::resetList() {
     // written once.
     QList<SubjectDataDetailNavList> sections;
     QHash<qint64, qsizetype> sectionOfDay;
-    models::MinuteKeyFormatter days;
+    // Newest first: the range runs from the last record to the first.
+    const models::LocalDays days(merged.constLast()->createTime, merged.constFirst()->createTime);
     for (const framework::UserDataPtr& record : merged) {
-        const qint64 day = days.localDay(record->createTime);
+        const qint64 day = days.dayOf(record->createTime);
         auto it = sectionOfDay.constFind(day);
         if (it == sectionOfDay.cend()) {
             it = sectionOfDay.insert(day, sections.size());

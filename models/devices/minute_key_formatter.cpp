@@ -68,11 +68,6 @@ qint64 MinuteKeyFormatter::localMinute(qint64 milliseconds) {
     return floorDiv(floorDiv(milliseconds, 1000) + offset, 60);
 }
 
-qint64 MinuteKeyFormatter::localDay(qint64 milliseconds) {
-    const qint64 minute = localMinute(milliseconds);
-    return minute == kNoMinute ? kNoMinute : floorDiv(minute, 1440);
-}
-
 QString MinuteKeyFormatter::text(qint64 localMinute) {
     if (localMinute == kNoMinute) {
         return QStringLiteral("/");

@@ -22,8 +22,6 @@ public:
     // when the clocks go back has one key, as it has one text).
     qint64 localMinute(qint64 milliseconds);
     static QString text(qint64 localMinute);
-    // Days since 1970-01-01 in local time (one per local calendar date); kNoMinute below 1.
-    qint64 localDay(qint64 milliseconds);
 
 private:
     static constexpr qint64 kBlockMs = 3'600'000;

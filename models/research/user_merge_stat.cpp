@@ -4,7 +4,7 @@
 #include "framework/models/common/time_format.h"
 #include "framework/utils/date_util.h"
 #include "models/devices/device_merge_detail_data.h"
-#include "models/devices/minute_key_formatter.h"
+#include "models/research/local_days.h"
 #include "models/research/research_logging.h"
 
 #include <QSet>
@@ -109,13 +109,16 @@ void UserMergeStat::stat(const DeviceMergeDetailData& data) {
     qint64 rem = 0;
     qint64 total = 0;
     QSet<qint64> nights;
-    MinuteKeyFormatter days;
+    const auto [first, last] = std::minmax_element(
+        data.sleepList->cbegin(), data.sleepList->cend(),
+        [](const DwdDeviceSleepData& a, const DwdDeviceSleepData& b) { return a.recordTime < b.recordTime; });
+    const LocalDays days(first->recordTime, last->recordTime);
     for (const auto& record : *data.sleepList) {
         if (record.arraySleepQuality.isEmpty()) {
             continue;
         }
         // By full local date: the 5th of two months are two nights.
-        nights.insert(days.localDay(record.recordTime));
+        nights.insert(days.dayOf(record.recordTime));
         QList<qint64> codes;
         try {
             codes = record.perMinutesQuality();

@@ -3,7 +3,6 @@
 #include "framework/models/common/time_format.h"
 #include "framework/models/user_data/user_data_fields.h"
 #include "models/research/json_text_field.h"
-#include "models/research/report_extend.h"
 
 #include <utility>
 

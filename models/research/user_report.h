@@ -2,6 +2,7 @@
 
 #include "framework/core/record.h"
 #include "framework/models/user_data/user_data.h"
+#include "models/research/report_extend.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -10,8 +11,6 @@
 #include <optional>
 
 namespace qd::models {
-
-struct ReportExtend;
 
 // The optional arguments of the report constructor; absent ones stay null, `twinId` -1.
 struct UserReportExtras {

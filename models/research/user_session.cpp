@@ -1,6 +1,5 @@
 #include "models/research/user_session.h"
 
-#include "framework/models/chat/prompt_item_data.h"
 #include "framework/models/user_data/user_data_factory.h"
 #include "framework/models/user_data/user_data_fields.h"
 #include "models/research/json_text_field.h"

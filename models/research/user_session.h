@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/record.h"
+#include "framework/models/chat/prompt_item_data.h"
 #include "framework/models/user_data/user_data.h"
 
 #include <QList>
@@ -10,9 +11,8 @@
 #include <memory>
 
 namespace qd::framework {
-struct PromptItemData;
 class UserDataFactory;
-}  // namespace qd::framework
+}
 
 namespace qd::models {
 

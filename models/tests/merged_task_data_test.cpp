@@ -1,12 +1,17 @@
 #include "framework/core/errors.h"
+#include "framework/core/json_parse.h"
 #include "framework/models/common/time_format.h"
 #include "models/devices/device_merge_detail_data.h"
 #include "models/research/convert_to_user_data.h"
+#include "models/research/local_days.h"
 #include "models/research/user_detail_merge.h"
 #include "models/research/user_merge_stat.h"
 #include "models/research/user_quiz_data_details.h"
 #include "models/research/user_quiz_detail.h"
+#include "models/research/user_report.h"
+#include "models/research/user_session.h"
 #include "models/research/user_task_merge_data.h"
+#include "testing/decoder_fixtures.h"
 #include "testing/fake_clock.h"
 #include "testing/fixed_time_zone.h"
 #include "testing/log_capture.h"
@@ -355,6 +360,61 @@ TEST(QuizDetails, ReadersAndWriters) {
     quizNotObject["quiz"] = Json::array();
     EXPECT_EQ(failedKey([&] { framework::fromJson<UserQuizDataDetails>(quizNotObject); }),
               QStringLiteral("quiz"));
+}
+
+}  // namespace
+}  // namespace qd::models
+
+namespace qd::models {
+namespace {
+
+TEST(LocalDays, AgreesWithTheLocalDateAcrossClockChanges) {
+    for (const char* zoneName :
+         {"Asia/Shanghai", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe"}) {
+        test::FixedTimeZone zone(zoneName);
+        const qint64 from = localMs(2024, 3, 1, 0);
+        const qint64 to = localMs(2024, 11, 30, 0);
+        const LocalDays days(from, to);
+        const QDate epoch(1970, 1, 1);
+        // Every 37 minutes through the year's clock changes, and some times outside the range.
+        for (qint64 time = from - 3 * 86'400'000LL; time < to + 3 * 86'400'000LL; time += 37 * 60'000 + 11) {
+            ASSERT_EQ(days.dayOf(time), epoch.daysTo(QDateTime::fromMSecsSinceEpoch(time).date()))
+                << zoneName << " " << time;
+        }
+        EXPECT_EQ(days.dayOf(0), LocalDays::kNoDay);
+        EXPECT_EQ(days.dayOf(-5), LocalDays::kNoDay);
+    }
+}
+
+}  // namespace
+}  // namespace qd::models
+
+namespace qd::models {
+namespace {
+
+// The fuzz seeds of a subject's records fail or read as their comment says.
+TEST(SubjectFuzzSeeds, ReadAsDescribed) {
+    test::FixedTimeZone zone;
+    const auto seeds = test::fixtures::subjectRecordTexts();
+    ASSERT_EQ(seeds.size(), 6u);
+    const auto session =
+        std::dynamic_pointer_cast<const UserSession>(convertToUserData(framework::parseJson(seeds[0])));
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->id, 2);
+    EXPECT_THROW(session->toPrompts(), framework::JsonError);
+    EXPECT_THROW(framework::fromJson<UserReport>(framework::parseJson(seeds[1])).header(),
+                 framework::JsonError);
+    EXPECT_EQ(failedKey([&] { framework::fromJson<UserTaskMergeData>(framework::parseJson(seeds[2])); }),
+              QStringLiteral("dimMaps"));
+    const auto merged = framework::fromJson<UserTaskMergeData>(framework::parseJson(seeds[3]));
+    EXPECT_EQ(merged.list().size(), 2) << "the second summary repeats the first at a time below 1";
+    EXPECT_THROW(merged.queryMaxSummary(3), framework::JsonError);
+    const auto wearables = framework::fromJson<DeviceMergeDetailData>(framework::parseJson(seeds[5]));
+    test::LogCapture log("quillondesk.models.research");
+    const UserMergeStat stat = UserMergeStat::generateStatList(wearables);
+    EXPECT_EQ(log.lines().size(), 1);
+    EXPECT_EQ(stat.avgSleep, QStringLiteral("0时1分")) << "two nights, two codes";
+    EXPECT_EQ(stat.avgHeartRate, QStringLiteral("60"));
 }
 
 }  // namespace
