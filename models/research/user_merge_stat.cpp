@@ -54,11 +54,6 @@ UserMergeStat UserMergeStat::generateStatList(const DeviceMergeDetailData& data,
     return result;
 }
 
-void UserMergeStat::widen(qint64 time) {
-    startTime = std::min(startTime, time);
-    endTime = std::max(endTime, time);
-}
-
 void UserMergeStat::stat(const DeviceMergeDetailData& data) {
     isEmpty = data.isEmpty();
 
@@ -66,12 +61,16 @@ void UserMergeStat::stat(const DeviceMergeDetailData& data) {
         qint64 sum = 0;
         qint64 max = 0;
         qint64 min = 10000;
+        qint64 earliest = startTime;
+        qint64 latest = endTime;
         for (const auto& record : *data.heartRateList) {
             sum += record.onceHeartValue;
             max = std::max(max, record.onceHeartValue);
             min = std::min(min, record.onceHeartValue);
-            widen(record.recordTime);
+            earliest = std::min(earliest, record.recordTime);
+            latest = std::max(latest, record.recordTime);
         }
+        widen(earliest, latest);
         avgHeartRate = roundedMean(sum, data.heartRateList->size());
         minHeartRate = QString::number(min);
         maxHeartRate = QString::number(max);
@@ -80,11 +79,15 @@ void UserMergeStat::stat(const DeviceMergeDetailData& data) {
     if (data.spo2List && !data.spo2List->isEmpty()) {
         qint64 max = 0;
         qint64 min = 10000;
+        qint64 earliest = startTime;
+        qint64 latest = endTime;
         for (const auto& record : *data.spo2List) {
             max = std::max(max, record.bloodOxygen);
             min = std::min(min, record.bloodOxygen);
-            widen(record.recordTime);
+            earliest = std::min(earliest, record.recordTime);
+            latest = std::max(latest, record.recordTime);
         }
+        widen(earliest, latest);
         minBloodOxygen = QString::number(min);
         maxBloodOxygen = QString::number(max);
     }
@@ -95,7 +98,7 @@ void UserMergeStat::stat(const DeviceMergeDetailData& data) {
         for (const auto& record : *data.totalStepList) {
             sum += record.totalStep;
             max = std::max(max, record.totalStep);
-            widen(record.recordTime);
+            widen(record.recordTime, record.recordTime);
         }
         avgStep = roundedMean(sum, data.totalStepList->size());
         maxStep = QString::number(max);
@@ -133,7 +136,7 @@ void UserMergeStat::stat(const DeviceMergeDetailData& data) {
             rem += code == 3 ? 1 : 0;
         }
         total += codes.size();
-        widen(record.recordTime);
+        widen(record.recordTime, record.recordTime);
     }
     if (nights.isEmpty()) {
         return;

@@ -57,7 +57,10 @@ struct UserMergeStat {
     QString toString() const;
 
 private:
-    void widen(qint64 time);
+    void widen(qint64 earliest, qint64 latest) {
+        startTime = earliest < startTime ? earliest : startTime;
+        endTime = latest > endTime ? latest : endTime;
+    }
 };
 
 }  // namespace qd::models
