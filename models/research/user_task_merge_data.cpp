@@ -28,6 +28,10 @@ const framework::RecordSchema<UserTaskMergeData>& UserTaskMergeData::schema() {
 
 namespace {
 
+// Records and their texts are separate allocations; the merge waits on memory more than it
+// computes, so the loops ask for the record (or text) this many places ahead.
+constexpr std::size_t kReadAhead = 8;
+
 // A cheap hash of a day and a text: its length and its first and last eight code units. Equal
 // texts still get compared in full; a hash over every unit cost more than the whole merge.
 std::size_t dayTextHash(qint64 day, QStringView text) {
@@ -67,6 +71,9 @@ std::vector<bool> repeatedSummaries(const QList<UserSummaryPtr>& summaries,
     std::vector<std::size_t> table(capacity, n);  // n: free
     std::vector<bool> repeated(n, false);
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kReadAhead < n) {
+            __builtin_prefetch(summaries[qsizetype(i + kReadAhead)]->text.constData());
+        }
         const QString& text = summaries[qsizetype(i)]->text;
         dayOf[i] = days.dayOf(times[i]);
         hashOf[i] = dayTextHash(dayOf[i], text);
@@ -93,8 +100,11 @@ const QList<framework::UserDataPtr>& UserTaskMergeData::list() const {
     }
     std::vector<qint64> summaryTimes;
     summaryTimes.reserve(std::size_t(userSummaryList.size()));
-    for (const UserSummaryPtr& summary : userSummaryList) {
-        summaryTimes.push_back(summary->createTime);
+    for (qsizetype i = 0; i < userSummaryList.size(); ++i) {
+        if (i + qsizetype(kReadAhead) < userSummaryList.size()) {
+            __builtin_prefetch(userSummaryList[i + qsizetype(kReadAhead)].get());
+        }
+        summaryTimes.push_back(userSummaryList[i]->createTime);
     }
     const std::vector<bool> repeated = repeatedSummaries(userSummaryList, summaryTimes);
     // (time, position) pairs, results first, then the summaries kept: sorting these rather than the
@@ -103,6 +113,9 @@ const QList<framework::UserDataPtr>& UserTaskMergeData::list() const {
     std::vector<std::pair<qint64, qsizetype>> order;
     order.reserve(std::size_t(quizzes + userSummaryList.size()));
     for (qsizetype i = 0; i < quizzes; ++i) {
+        if (i + qsizetype(kReadAhead) < quizzes) {
+            __builtin_prefetch(userQuizList[i + qsizetype(kReadAhead)].get());
+        }
         order.emplace_back(userQuizList[i]->createTime, i);
     }
     for (std::size_t i = 0; i < summaryTimes.size(); ++i) {
