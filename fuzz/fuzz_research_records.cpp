@@ -1,15 +1,20 @@
-// Hospital, clinical, research and scoring records read from JSON text: the depth-capped parse, every
-// reader of the family, then writing what was read and the texts derived from it (Markdown,
-// times, ages, phase codes, the rule text of a schedule).
+// Hospital, clinical, research, scoring and subject records read from JSON text: the depth-capped
+// parse, every reader of the family, then writing what was read and the texts derived from it
+// (Markdown, times, ages, phase codes, the rule text of a schedule, the JSON texts a subject's
+// records carry, merged lists, day sections and the wearable statistic).
 
 #include "client/models/dwd_scoring_manual.h"
+#include "client/models/subject_data_details.h"
+#include "client/models/subject_data_simples.h"
 #include "framework/core/errors.h"
 #include "framework/core/json_parse.h"
 #include "framework/core/record.h"
+#include "framework/models/chat/prompt_item_data.h"
 #include "framework/models/user_data/user_data_factory.h"
 #include "fuzz/fuzz_support.h"
 #include "models/clinical/clinical_records.h"
 #include "models/clinical/user_profile.h"
+#include "models/devices/device_merge_detail_data.h"
 #include "models/hospital/ads_patient.h"
 #include "models/hospital/ostrel/ora_out_patient_record.h"
 #include "models/hospital/ostrel/ora_patient_admission.h"
@@ -19,8 +24,20 @@
 #include "models/hospital/ostrel/ora_patient_visit.h"
 #include "models/item/merchant_config_data.h"
 #include "models/report/htp_report.h"
+#include "models/research/convert_to_user_data.h"
+#include "models/research/report_extend.h"
 #include "models/research/research_group.h"
 #include "models/research/research_phases.h"
+#include "models/research/stat_recognize_simple.h"
+#include "models/research/user_detail_merge.h"
+#include "models/research/user_merge_stat.h"
+#include "models/research/user_quiz_data_details.h"
+#include "models/research/user_quiz_detail.h"
+#include "models/research/user_quiz_simple.h"
+#include "models/research/user_report.h"
+#include "models/research/user_session.h"
+#include "models/research/user_summary_simple.h"
+#include "models/research/user_task_merge_data.h"
 #include "models/scoring/score_dim_item.h"
 #include "research/models/research_project.h"
 #include "research/models/task_schedule.h"
@@ -52,8 +69,7 @@ void readAndWrite(const Json& json) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qd::fuzz::setUp(argc, argv);
-    ClinicalInquiry::registerKind(UserDataFactory::shared());
-    ClinicalRecord::registerKind(UserDataFactory::shared());
+    registerUserDataKinds(UserDataFactory::shared());
     return 0;
 }
 
@@ -104,9 +120,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     });
     try {
-        (void)UserDataFactory::shared().read(json);
+        (void)convertToUserData(json);
     } catch (const JsonError&) {
     }
+    // The JSON texts inside a subject's records are outside bytes too (their failures are caught
+    // with the read's).
+    readAndWrite<UserReport>(json, [](const UserReport& r) {
+        (void)r.createTimeStr();
+        (void)r.header();
+    });
+    readAndWrite<UserSession>(json, [](const UserSession& s) { (void)s.toPrompts(); });
+    readAndWrite<UserQuizSimple>(json, [](const UserQuizSimple& q) {
+        (void)q.createTimeStr();
+        (void)q.settleItems();
+    });
+    readAndWrite<UserSummarySimple>(json, [](const UserSummarySimple& s) { (void)s.createTimeStr(); });
+    readAndWrite<StatRecognizeSimple>(json, [](const StatRecognizeSimple& s) { (void)s.color(); });
+    readAndWrite<ReportExtend>(json);
+    readAndWrite<UserTaskMergeData>(json, [](const UserTaskMergeData& d) {
+        (void)d.list();
+        for (const auto& summary : d.userSummaryList) {
+            (void)d.queryMaxSummary(summary->jsonId);
+        }
+    });
+    readAndWrite<UserDetailMerge>(json, [](const UserDetailMerge& d) { (void)d.list(); });
+    readAndWrite<UserQuizDetail>(json);
+    readAndWrite<UserQuizDataDetails>(json);
+    readAndWrite<qd::client::SubjectDataSimples>(json);
+    readAndWrite<qd::client::SubjectDataDetails>(json,
+                                                 [](qd::client::SubjectDataDetails d) { d.resetList(); });
+    readAndWrite<DeviceMergeDetailData>(
+        json, [](const DeviceMergeDetailData& d) { (void)UserMergeStat::generateStatList(d).toString(); });
     if (json.is_object()) {
         const auto phases = json.find("phases");
         if (phases != json.end() && phases->is_string()) {

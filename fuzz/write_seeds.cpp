@@ -41,9 +41,12 @@ int main(int argc, char** argv) {
         streams.push_back(std::string(1, '\x05') + body);
         streams.push_back(std::string(1, '\x40') + body);
     }
-    std::vector<std::string> researchRecords = fixtures::researchRecordTexts();
+    std::vector<std::string> researchSeeds = fixtures::researchRecordTexts();
     for (std::string& score : fixtures::scoringRecordTexts()) {
-        researchRecords.push_back(std::move(score));
+        researchSeeds.push_back(std::move(score));
+    }
+    for (std::string& seed : fixtures::subjectRecordTexts()) {
+        researchSeeds.push_back(std::move(seed));
     }
     const bool ok =
         writeAll(root / "socket_frame", fixtures::socketFrames()) &&
@@ -61,7 +64,7 @@ int main(int argc, char** argv) {
                   "\\[x\n+ y\\] Title ---\n  ind\n```py\nx\n```  \n"}) &&
         writeAll(root / "praxis_csv", fixtures::praxisCsvFiles()) &&
         writeAll(root / "chat_flow", fixtures::chatFlowTexts()) &&
-        writeAll(root / "research_records", researchRecords) &&
+        writeAll(root / "research_records", researchSeeds) &&
         writeAll(root / "workbench_replies", fixtures::workbenchReplyTexts());
     return ok ? 0 : 1;
 }

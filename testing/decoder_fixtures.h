@@ -93,7 +93,8 @@ inline std::vector<std::string> deviceRecordTexts() {
         "{\"stat7SleepPage\":{\"page\":{\"current\":1,\"size\":7,\"total\":1},\"result\":[{\"deepSleep\":1,"
         "\"lightSleep\":2,\"rapidEyeMove\":3,\"awake\":4}]}}",
         "{\"id\":1,\"userId\":2,\"name\":\"n\",\"macName\":\"m\",\"macAddress\":\"a\",\"type\":1,"
-        "\"status\":0,\"createTime\":1,\"updateTime\":2,\"merchant\":\"m\",\"reportTime\":0,\"batteryLevel\":80,"
+        "\"status\":0,\"createTime\":1,\"updateTime\":2,\"merchant\":\"m\",\"reportTime\":0,\"batteryLevel\":"
+        "80,"
         "\"logs\":\"[\\\"a\\\",1]\"}",
         "{\"xAxis\":{\"type\":\"category\",\"data\":[\"a\"]},\"yAxis\":{\"type\":\"value\"},"
         "\"series\":[{\"data\":[1],\"type\":\"bar\",\"color\":-1}]}",
@@ -109,12 +110,17 @@ inline std::vector<std::string> deviceRecordTexts() {
 // provider node without text, and a drawing report with one history missing.
 inline std::vector<std::string> researchRecordTexts() {
     return {
-        "{\"info\":{\"id\":1,\"empi\":\"E\",\"score\":87,\"recentTime\":1700000000000},\"diagnoses\":[{\"id\":1,"
-        "\"empi\":\"E\",\"age\":3,\"type\":\"入院诊断\",\"datetime\":0}],\"records\":[],\"admissions\":[{\"id\":2,"
-        "\"empi\":\"E\",\"age\":41.9,\"chiefComplaint\":\"\",\"recordTime\":-1,\"taskBoards\":[{\"id\":1,\"groupId\":2,"
-        "\"name\":\"n\",\"empi\":\"E\",\"code\":\"c\",\"serialNumber\":\"s\",\"tableId\":3,\"tableType\":1,\"type\":1,"
+        "{\"info\":{\"id\":1,\"empi\":\"E\",\"score\":87,\"recentTime\":1700000000000},\"diagnoses\":[{"
+        "\"id\":1,"
+        "\"empi\":\"E\",\"age\":3,\"type\":\"入院诊断\",\"datetime\":0}],\"records\":[],\"admissions\":[{"
+        "\"id\":2,"
+        "\"empi\":\"E\",\"age\":41.9,\"chiefComplaint\":\"\",\"recordTime\":-1,\"taskBoards\":[{\"id\":1,"
+        "\"groupId\":2,"
+        "\"name\":\"n\",\"empi\":\"E\",\"code\":\"c\",\"serialNumber\":\"s\",\"tableId\":3,\"tableType\":1,"
+        "\"type\":1,"
         "\"status\":0,\"sort\":1,\"createTime\":1,\"updateTime\":2}]}],\"discharges\":[],\"advices\":[]}",
-        "{\"visitType\":1,\"inhospTime\":\"2024-05-01 08:30:00\",\"profile\":{\"patIdNo\":\"P\",\"patientName\":\"n\","
+        "{\"visitType\":1,\"inhospTime\":\"2024-05-01 "
+        "08:30:00\",\"profile\":{\"patIdNo\":\"P\",\"patientName\":\"n\","
         "\"bmi\":22.4,\"birthDate\":\"1990-02-30\",\"bedNo\":\"12A\",\"lastVisitTime\":\"x\"},\"id\":1,"
         "\"recordTime\":\"2024-05-01T08:30:00\",\"orderType\":\"3\"}",
         "{\"id\":7,\"text\":\"t\",\"createTime\":1,\"duration\":60,\"updateTime\":2,\"scope\":1,"
@@ -161,6 +167,32 @@ inline std::vector<std::string> workbenchReplyTexts() {
         "\"updatedAt\":\"t\"},7]}",
         "\"[{\\\"id\\\":1,\\\"name\\\":\\\"n\\\",\\\"label\\\":\\\"l\\\",\\\"data\\\":{}}]\"",
         "[{\"role\":\"user\",\"content\":[\"x\"]},{\"role\":\"assistant\",\"content\":\"a\"}]"};
+}
+
+// A subject's records: a session whose prompts are not a list of messages, a report whose header
+// is not an object, merged task data with a repeated summary and a map key that is not a number,
+// the same with good keys, day sections with a record at time 0, and wearable lists with a bad
+// sleep code and a time at the end of the range.
+inline std::vector<std::string> subjectRecordTexts() {
+    return {
+        "{\"tableName\":\"user_session\",\"id\":2.5,\"prompts\":\"{\\\"role\\\":1}\",\"message\":\"m\"}",
+        "{\"id\":1,\"text\":\"t\",\"createTime\":0,\"jsonId\":1,\"flowType\":7,\"userId\":1,\"img\":null,"
+        "\"extend\":\"[\\\"x\\\"]\"}",
+        "{\"userTaskList\":[],\"userQuizList\":[{\"id\":1,\"userId\":1,\"createTime\":5}],"
+        "\"userSummaryList\":"
+        "[{\"userId\":1,\"text\":\"a\",\"createTime\":-1,\"jsonId\":3,\"summary\":\"[{}]\"},{\"userId\":1,"
+        "\"text\":\"a\",\"createTime\":0,\"jsonId\":3}],\"questionMaps\":{\"3\":[]},\"dimMaps\":{\"x3\":[]}}",
+        "{\"userTaskList\":[],\"userQuizList\":[{\"id\":1,\"userId\":1,\"createTime\":5}],"
+        "\"userSummaryList\":"
+        "[{\"userId\":1,\"text\":\"a\",\"createTime\":-1,\"jsonId\":3,\"summary\":\"[{}]\"},{\"userId\":1,"
+        "\"text\":\"a\",\"createTime\":0,\"jsonId\":3}],\"questionMaps\":{\"3\":[]},\"dimMaps\":{}}",
+        "{\"quizList\":[{\"id\":1,\"userId\":1,\"createTime\":0}],\"summaryList\":[],\"reportList\":[{\"id\":"
+        "2,"
+        "\"text\":\"r\",\"createTime\":1714694400000,\"jsonId\":1,\"flowType\":7,\"userId\":1}]}",
+        "{\"heartRateList\":[{\"deviceId\":1,\"recordTime\":1,\"onceHeartValue\":60}],\"sleepList\":[{"
+        "\"deviceId\""
+        ":1,\"recordTime\":9223372036854775807,\"arraySleepQuality\":\"1,,9\",\"sleepUnitLength\":1},{"
+        "\"deviceId\":1,\"recordTime\":1,\"arraySleepQuality\":\"1,2\",\"sleepUnitLength\":1}]}"};
 }
 
 // Agent results and process events: a bound result, a schema map with a bad element, a page

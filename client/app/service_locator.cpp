@@ -49,18 +49,12 @@
 #include "framework/stores/helper_backed_preferences.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
-#include "models/clinical/clinical_records.h"
-#include "models/devices/device_stat_kinds.h"
-#include "models/nodes/journey_node_data.h"
+#include "models/research/convert_to_user_data.h"
 #include "models/stores/assistant_store.h"
 #include "models/stores/device_store.h"
 #include "models/stores/hospital_store.h"
 #include "models/stores/item_store.h"
 #include "models/stores/user_store.h"
-#include "models/studio/studio_insight.h"
-#include "models/user/user_quiz.h"
-#include "models/user/user_session.h"
-#include "models/user/user_summary.h"
 #include "plat/plugin_registry.h"
 #include "plat/services/preferences.h"
 #include "plat/services/secure_store.h"
@@ -169,14 +163,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     auto& locator = Locator::instance();
     installPreferenceFamilySource();
     // Kinds of user data rows read inside mixed lists.
-    models::StudioInsight::registerKind(UserDataFactory::shared());
-    models::registerDeviceStatKinds(UserDataFactory::shared());
-    models::UserQuiz::registerKind(UserDataFactory::shared());
-    models::UserSummary::registerKind(UserDataFactory::shared());
-    models::UserSession::registerKind(UserDataFactory::shared());
-    models::TaskDistributeUserData::registerKind(UserDataFactory::shared());
-    models::ClinicalInquiry::registerKind(UserDataFactory::shared());
-    models::ClinicalRecord::registerKind(UserDataFactory::shared());
+    models::registerUserDataKinds(UserDataFactory::shared());
 
     // Error and application stores.
     locator.registerFactory<ErrorStore>([&clock] { return std::make_shared<ErrorStore>(clock); });

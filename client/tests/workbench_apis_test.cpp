@@ -16,7 +16,7 @@
 #include "models/api/session_api.h"
 #include "models/api/studio_api.h"
 #include "models/api/template_api.h"
-#include "models/user/user_session.h"
+#include "models/research/user_session.h"
 #include "testing/fake_clock.h"
 #include "testing/run_task.h"
 

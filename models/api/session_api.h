@@ -2,7 +2,7 @@
 
 #include "framework/data/api/base_api.h"
 #include "framework/models/paging/page_result.h"
-#include "models/user/user_session.h"
+#include "models/research/user_session.h"
 
 #include <QString>
 

@@ -1,9 +1,8 @@
 #include "models/user/user_quiz.h"
 
-#include "framework/core/errors.h"
-#include "framework/core/json_parse.h"
 #include "framework/models/user_data/user_data_factory.h"
 #include "framework/models/user_data/user_data_fields.h"
+#include "models/research/json_text_field.h"
 
 namespace qd::models {
 
@@ -56,16 +55,14 @@ framework::Json UserQuiz::toJson() const {
 }
 
 QList<QuizSettleItemData> UserQuiz::settleItems() const {
-    if (!results || results->isEmpty()) {
+    return settleItemsFrom(results, "results");
+}
+
+QList<QuizSettleItemData> UserQuiz::settleItemsFrom(const std::optional<QString>& text, const char* field) {
+    if (!text || text->isEmpty()) {
         return {};
     }
-    framework::JsonParseFailure failure;
-    const framework::Json parsed = framework::parseJson(QByteArrayView(results->toUtf8()), &failure);
-    if (parsed.is_discarded()) {
-        throw framework::JsonError(QStringLiteral("results: ") + failure.describe(),
-                                   QStringLiteral("results"));
-    }
-    return framework::listFromJson<QuizSettleItemData>(parsed);
+    return recordsFromJsonText<QuizSettleItemData>(*text, field);
 }
 
 void UserQuiz::registerKind(framework::UserDataFactory& factory) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 namespace qd::framework {
@@ -43,8 +44,12 @@ struct UserQuiz : framework::UserData {
     // The scored dimensions: none when `results` is null or empty, else `results` read as a list of
     // objects. Throws JsonError when it is not JSON or not a list of objects.
     QList<QuizSettleItemData> settleItems() const;
+    // The same rule over any text of scored dimensions; `field` names it in the error.
+    static QList<QuizSettleItemData> settleItemsFrom(const std::optional<QString>& text, const char* field);
 
     static void registerKind(framework::UserDataFactory& factory);
 };
+
+using UserQuizPtr = std::shared_ptr<const UserQuiz>;
 
 }  // namespace qd::models

@@ -1,9 +1,8 @@
 #include "models/user/user_summary.h"
 
-#include "framework/core/errors.h"
-#include "framework/core/json_parse.h"
 #include "framework/models/user_data/user_data_factory.h"
 #include "framework/models/user_data/user_data_fields.h"
+#include "models/research/json_text_field.h"
 
 namespace qd::models {
 
@@ -56,13 +55,7 @@ QList<CategoryItemData> UserSummary::categories() const {
     if (summary.isEmpty()) {
         return {};
     }
-    framework::JsonParseFailure failure;
-    const framework::Json parsed = framework::parseJson(QByteArrayView(summary.toUtf8()), &failure);
-    if (parsed.is_discarded()) {
-        throw framework::JsonError(QStringLiteral("summary: ") + failure.describe(),
-                                   QStringLiteral("summary"));
-    }
-    return framework::listFromJson<CategoryItemData>(parsed);
+    return recordsFromJsonText<CategoryItemData>(summary, "summary");
 }
 
 void UserSummary::registerKind(framework::UserDataFactory& factory) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 namespace qd::framework {
@@ -38,5 +39,7 @@ struct UserSummary : framework::UserData {
 
     static void registerKind(framework::UserDataFactory& factory);
 };
+
+using UserSummaryPtr = std::shared_ptr<const UserSummary>;
 
 }  // namespace qd::models

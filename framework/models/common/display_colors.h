@@ -6,6 +6,8 @@ namespace qd::framework {
 
 // The plain status colours records answer for their cards (the Material primaries).
 struct DisplayColors {
+    static QColor red() { return QColor::fromRgba(0xFFF44336); }
+    static QColor amber() { return QColor::fromRgba(0xFFFFC107); }
     static QColor green() { return QColor::fromRgba(0xFF4CAF50); }
     static QColor grey() { return QColor::fromRgba(0xFF9E9E9E); }
     static QColor blue() { return QColor::fromRgba(0xFF2196F3); }

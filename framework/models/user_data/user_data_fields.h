@@ -2,6 +2,8 @@
 
 #include "framework/core/record.h"
 
+#include <QString>
+
 #include <optional>
 #include <string_view>
 
@@ -37,6 +39,25 @@ auto required(std::string_view key, std::optional<T> C::*member) {
             JsonCodec<T>::read(value, (record.*member).emplace(), path);
         },
         [member](const R& record) { return JsonCodec<std::optional<T>>::write(record.*member); }, Required);
+}
+
+// A text the record may hold as null (a null QString): a missing key keeps the default, null
+// reads as the null text, and the null text is written as null.
+template <class R, class C>
+auto nullableText(std::string_view key, QString C::*member) {
+    return custom<R>(
+        key,
+        [member](const Json& value, R& record, const JsonPath& path) {
+            if (value.is_null()) {
+                record.*member = QString();
+                return;
+            }
+            JsonCodec<QString>::read(value, record.*member, path);
+        },
+        [member](const R& record) {
+            const QString& text = record.*member;
+            return text.isNull() ? Json() : JsonCodec<QString>::write(text);
+        });
 }
 
 }  // namespace qd::framework::user_data_fields

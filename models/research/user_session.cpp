@@ -1,20 +1,48 @@
-#include "models/user/user_session.h"
+#include "models/research/user_session.h"
 
-#include "framework/core/errors.h"
-#include "framework/core/json_parse.h"
 #include "framework/models/user_data/user_data_factory.h"
 #include "framework/models/user_data/user_data_fields.h"
+#include "models/research/json_text_field.h"
+
+#include <utility>
 
 namespace qd::models {
 
 using framework::field;
+namespace fields = framework::user_data_fields;
 
 UserSession::UserSession() {
     type = 0;
     chatId = -1;
     jsonId = -1;
     flowType = -1;
-    userId = -1;
+}
+
+UserSession::UserSession(QString uuid, QString prompts, QString message, QString model, qint64 tableType,
+                         qint64 keyId, QString detail, qint64 createTime, QString title, qint64 twinId,
+                         UserSessionExtras extras)
+    : uuid(std::move(uuid)),
+      prompts(std::move(prompts)),
+      message(std::move(message)),
+      model(std::move(model)),
+      tableType(tableType),
+      keyId(keyId),
+      detail(std::move(detail)),
+      updateTime(extras.updateTime) {
+    this->createTime = createTime;
+    this->title = std::move(title);
+    this->twinId = twinId;
+    id = extras.id;
+    userId = extras.userId;
+    chatId = extras.chatId;
+    jsonId = extras.jsonId;
+    flowType = extras.flowType;
+    type = extras.type;
+    dateTime = extras.dateTime;
+    img = std::move(extras.img);
+    recordTime = std::move(extras.recordTime);
+    tableName = std::move(extras.tableName);
+    text = std::move(extras.text);
 }
 
 const framework::RecordSchema<UserSession>& UserSession::schema() {
@@ -23,7 +51,7 @@ const framework::RecordSchema<UserSession>& UserSession::schema() {
         field<R>("id", &R::id),
         field<R>("text", &R::text),
         field<R>("createTime", &R::createTime),
-        framework::user_data_fields::withDefault<R>("type", &R::type, 0),
+        fields::withDefault<R>("type", &R::type, 0),
         field<R>("title", &R::title),
         field<R>("tableName", &R::tableName),
         field<R>("dateTime", &R::dateTime),
@@ -57,19 +85,12 @@ QString UserSession::label() const {
 }
 
 QList<framework::PromptItemData> UserSession::toPrompts() const {
-    framework::JsonParseFailure failure;
-    const framework::Json parsed = framework::parseJson(QByteArrayView(prompts.toUtf8()), &failure);
-    if (parsed.is_discarded()) {
-        throw framework::JsonError(QStringLiteral("prompts: ") + failure.describe(),
-                                   QStringLiteral("prompts"));
+    QList<framework::PromptItemData> items =
+        recordsFromJsonText<framework::PromptItemData>(prompts, "prompts");
+    if (items.isEmpty() || message.isEmpty()) {
+        return items;
     }
-    QList<framework::PromptItemData> items = framework::listFromJson<framework::PromptItemData>(parsed);
-    if (items.size() > 1 && !message.isEmpty()) {
-        framework::PromptItemData answer;
-        answer.role = QStringLiteral("assistant");
-        answer.content = message;
-        items.append(answer);
-    }
+    items.append({QStringLiteral("assistant"), message, QString(), QString()});
     return items;
 }
 
