@@ -6,7 +6,9 @@
 #include "framework/storage/sqlite_database.h"
 #include "tessary/core/logging.h"
 
+#include <QHash>
 #include <QSet>
+#include <QTimeZone>
 
 namespace qd::tessary {
 
@@ -16,6 +18,10 @@ using framework::SqliteRow;
 using framework::SqlValue;
 
 namespace {
+
+// The columns sessionFromRow reads, in its order.
+#define SESSION_COLUMNS \
+    "id, title, created_at, updated_at, parent_id, is_archived, summary, product, twin_id, user_id"
 
 // The layout: messages keyed by (session, id), orphans cleared.
 constexpr int kLayoutVersion = 1;
@@ -129,12 +135,81 @@ void createSchema(SqliteDatabase& db) {
     qCInfo(lcTessary) << "Session database tables created successfully";
 }
 
+// Local times of stored milliseconds. A plain local-time conversion asks the C library, which
+// looks at the zone file again for every value (about 3 us each: most of a listing, and a good
+// part of a save). Offsets come from the zone object instead, remembered per quarter hour when
+// the offset is the same at both ends of it. The zone is looked up again when TZ changes.
+class LocalOffsets {
+public:
+    static LocalOffsets& shared() {
+        static LocalOffsets offsets;
+        return offsets;
+    }
+
+    // Seconds east of UTC at this instant.
+    int at(qint64 utcMs) {
+        refreshZone();
+        if (!zone_.isValid()) {
+            return QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc();
+        }
+        const qint64 bucket = utcMs >= 0 ? utcMs / kBucketMs : (utcMs + 1) / kBucketMs - 1;
+        if (const auto it = offsets_.constFind(bucket); it != offsets_.constEnd()) {
+            return *it;
+        }
+        const int start = exact(bucket * kBucketMs);
+        if (start != exact(bucket * kBucketMs + kBucketMs - 1)) {
+            return exact(utcMs);  // a change of offset inside this quarter hour
+        }
+        if (offsets_.size() >= 4096) {
+            offsets_.clear();
+        }
+        offsets_.insert(bucket, start);
+        return start;
+    }
+
+private:
+    static constexpr qint64 kBucketMs = 15 * 60 * 1000;
+
+    int exact(qint64 utcMs) const {
+        return zone_.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC));
+    }
+
+    void refreshZone() {
+        const QByteArray variable = qgetenv("TZ");
+        if (!looked_ || variable != zoneVariable_) {
+            looked_ = true;
+            zoneVariable_ = variable;
+            zone_ = QTimeZone::systemTimeZone();
+            offsets_.clear();
+        }
+    }
+
+    bool looked_ = false;
+    QByteArray zoneVariable_;
+    QTimeZone zone_;
+    QHash<qint64, int> offsets_;
+};
+
 qint64 toMs(const QDateTime& time) {
-    return time.toMSecsSinceEpoch();
+    if (time.timeSpec() != Qt::LocalTime || !time.isValid()) {
+        return time.toMSecsSinceEpoch();
+    }
+    // The wall time read as if it were UTC, less the offset in force then. Within hours of a
+    // change of offset a wall time may be missing or stand twice; Qt's own conversion, which
+    // remembers which of the two was meant, decides those.
+    const qint64 wall = QDateTime(time.date(), time.time(), Qt::UTC).toMSecsSinceEpoch();
+    LocalOffsets& offsets = LocalOffsets::shared();
+    const qint64 offset = offsets.at(wall - qint64(offsets.at(wall)) * 1000);
+    const qint64 utc = wall - offset * 1000;
+    constexpr qint64 kMargin = 3 * 3600 * 1000;
+    if (offsets.at(utc - kMargin) != offset || offsets.at(utc + kMargin) != offset) {
+        return time.toMSecsSinceEpoch();
+    }
+    return utc;
 }
 
 QDateTime fromMs(qint64 ms) {
-    return QDateTime::fromMSecsSinceEpoch(ms);
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, LocalOffsets::shared().at(ms));
 }
 
 QString jsonText(const Json& value) {
@@ -210,9 +285,40 @@ std::optional<QList<Json>> decodeMapList(const std::optional<QString>& text) {
     return list;
 }
 
+// The summary exactly as saveSession writes it, read without a JSON parse (a listing reads one per
+// row); anything else gives none and goes through the full parse.
+std::optional<SessionSummary> parseWrittenSummary(const QString& text) {
+    static const QLatin1StringView keys[] = {
+        QLatin1StringView("{\"messageCount\":"), QLatin1StringView(",\"userMessageCount\":"),
+        QLatin1StringView(",\"assistantMessageCount\":"), QLatin1StringView(",\"toolUseCount\":")};
+    qint64 counts[4] = {};
+    qsizetype at = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!QStringView(text).sliced(at).startsWith(keys[i])) {
+            return std::nullopt;
+        }
+        at += keys[i].size();
+        const qsizetype digits = at;
+        while (at < text.size() && at - digits < 18 && text[at] >= u'0' && text[at] <= u'9') {
+            counts[i] = counts[i] * 10 + (text[at].unicode() - u'0');
+            ++at;
+        }
+        if (at == digits || (text[digits] == u'0' && at - digits > 1)) {
+            return std::nullopt;
+        }
+    }
+    if (at + 1 != text.size() || text[at] != u'}') {
+        return std::nullopt;
+    }
+    return SessionSummary{counts[0], counts[1], counts[2], counts[3]};
+}
+
 std::optional<SessionSummary> parseSummary(const std::optional<QString>& text) {
     if (!text || text->isEmpty()) {
         return std::nullopt;
+    }
+    if (auto written = parseWrittenSummary(*text)) {
+        return written;
     }
     try {
         framework::JsonParseFailure failure;
@@ -326,25 +432,27 @@ QList<SessionMessage> SessionStorage::messagesOf(SqliteDatabase& db, const QStri
 }
 
 Session SessionStorage::sessionFromRow(const SqliteRow& row) const {
+    // Columns by position, in the order of SESSION_COLUMNS.
     Session session;
-    session.id = row.toString("id");
-    session.title = row.toString("title");
-    session.createdAt = fromMs(row.toInt64("created_at"));
-    session.updatedAt = fromMs(row.toInt64("updated_at"));
-    session.parentId = row.toOptionalString("parent_id");
-    session.isArchived = row.toInt64("is_archived") == 1;
-    session.summary = parseSummary(row.toOptionalString("summary"));
-    session.product = row.toOptionalInt64("product").value_or(0);
-    session.twinId = row.toOptionalInt64("twin_id").value_or(0);
-    session.userId = row.toOptionalInt64("user_id").value_or(0);
+    session.id = row.toString(0);
+    session.title = row.toString(1);
+    session.createdAt = fromMs(row.toInt64(2));
+    session.updatedAt = fromMs(row.toInt64(3));
+    session.parentId = row.toOptionalString(4);
+    session.isArchived = row.toInt64(5) == 1;
+    session.summary = parseSummary(row.toOptionalString(6));
+    session.product = row.toOptionalInt64(7).value_or(0);
+    session.twinId = row.toOptionalInt64(8).value_or(0);
+    session.userId = row.toOptionalInt64(9).value_or(0);
     return session;
 }
 
 QCoro::Task<std::optional<Session>> SessionStorage::loadSession(QString id, SessionUserContext context) {
     SqliteDatabase& db = *co_await this->db();
     const auto row = db.queryOptional(
-        "SELECT * FROM sessions WHERE id = ? AND product = ? AND twin_id = ? AND user_id = ? LIMIT 1", id,
-        context.product, context.twinId, context.userId);
+        "SELECT " SESSION_COLUMNS
+        " FROM sessions WHERE id = ? AND product = ? AND twin_id = ? AND user_id = ? LIMIT 1",
+        id, context.product, context.twinId, context.userId);
     if (!row) {
         qCWarning(lcTessary).noquote() << "Session not found: " + id;
         co_return std::nullopt;
@@ -357,10 +465,11 @@ QCoro::Task<std::optional<Session>> SessionStorage::loadSession(QString id, Sess
 QCoro::Task<QList<Session>> SessionStorage::loadAllSessions(SessionUserContext context) {
     SqliteDatabase& db = *co_await this->db();
     qCDebug(lcTessary) << "Loading all sessions";
-    const QList<SqliteRow> rows = db.query(
-        "SELECT * FROM sessions WHERE product = ? AND twin_id = ? AND user_id = ? AND is_archived = ? "
-        "ORDER BY updated_at DESC",
-        context.product, context.twinId, context.userId, 0);
+    const QList<SqliteRow> rows =
+        db.query("SELECT " SESSION_COLUMNS
+                 " FROM sessions WHERE product = ? AND twin_id = ? AND user_id = ? AND is_archived = ? "
+                 "ORDER BY updated_at DESC",
+                 context.product, context.twinId, context.userId, 0);
     qCDebug(lcTessary).noquote() << QStringLiteral("Found %1 sessions").arg(rows.size());
     QList<Session> sessions;
     sessions.reserve(rows.size());
@@ -374,10 +483,14 @@ QCoro::Task<QList<Session>> SessionStorage::loadAllSessions(SessionUserContext c
 
 QCoro::Task<QList<Session>> SessionStorage::listSessions(SessionUserContext context, int limit, int offset) {
     SqliteDatabase& db = *co_await this->db();
-    const QList<SqliteRow> rows = db.query(
-        "SELECT * FROM sessions WHERE product = ? AND twin_id = ? AND user_id = ? AND is_archived = 0 "
-        "ORDER BY updated_at DESC LIMIT ? OFFSET ?",
-        context.product, context.twinId, context.userId, limit, offset);
+    if (!listStatement_) {
+        listStatement_ = std::make_unique<framework::SqliteStatement>(
+            db.prepare("SELECT " SESSION_COLUMNS
+                       " FROM sessions WHERE product = ? AND twin_id = ? AND user_id = ? AND is_archived = 0 "
+                       "ORDER BY updated_at DESC LIMIT ? OFFSET ?"));
+    }
+    const QList<SqliteRow> rows =
+        listStatement_->query(context.product, context.twinId, context.userId, limit, offset);
     QList<Session> sessions;
     sessions.reserve(rows.size());
     for (const SqliteRow& row : rows) {

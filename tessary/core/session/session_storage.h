@@ -16,6 +16,7 @@ namespace qd::framework {
 class Clock;
 class SqliteDatabase;
 class SqliteRow;
+class SqliteStatement;
 }  // namespace qd::framework
 
 namespace qd::tessary {
@@ -69,6 +70,8 @@ private:
 
     std::optional<QString> filePath_;
     std::unique_ptr<framework::SqliteDatabase> db_;
+    // Prepared once: the history list asks for its page often.
+    std::unique_ptr<framework::SqliteStatement> listStatement_;
 };
 
 // How long local sessions are kept after their last update.

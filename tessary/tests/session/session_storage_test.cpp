@@ -4,6 +4,7 @@
 #include "framework/storage/sqlite_error.h"
 #include "testing/child_test.h"
 #include "testing/fake_clock.h"
+#include "testing/fixed_time_zone.h"
 #include "testing/run_task.h"
 #include "testing/temp_home.h"
 
@@ -191,6 +192,27 @@ TEST_F(SessionStorageTest, CleanupKeepsThirtyDaysOfTheAccountsSessions) {
     clock.setNowMs(clock.nowMs() + 2 * day);
     EXPECT_EQ(runTask(cleanUpOldLocalSessions(storage, kAda, clock)), 1);
     EXPECT_TRUE(runTask(storage.loadAllSessions(kAda)).isEmpty());
+}
+
+TEST_F(SessionStorageTest, LocalTimesKeepTheirInstantAndWallClockAcrossOffsetChanges) {
+    test::FixedTimeZone zone("Europe/Berlin");
+    // Around both 2024 changes (31 March 01:00 UTC, 27 October 01:00 UTC), and before 1970.
+    const qint64 instants[] = {1711846799999, 1711846800000, 1711847700001, 1729990799999,
+                               1729990800000, 1729989000000, 1705309200123, -86400001};
+    auto session = sessionOf("s1", kAda, 0);
+    for (const qint64 ms : instants) {
+        session->messages.append(message(QString::number(ms), "user", 0));
+        session->messages.last().timestamp = QDateTime::fromMSecsSinceEpoch(ms);  // local time
+    }
+    runTask(storage.saveSession(session));
+    const auto loaded = load("s1");
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->messages.size(), std::size(instants));
+    for (const SessionMessage& m : loaded->messages) {
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(m.id.toLongLong());
+        EXPECT_EQ(m.timestamp.toMSecsSinceEpoch(), local.toMSecsSinceEpoch()) << m.id.toStdString();
+        EXPECT_EQ(toIso8601(m.timestamp), toIso8601(local)) << m.id.toStdString();
+    }
 }
 
 TEST_F(SessionStorageTest, KeyValuesReplaceEarlierOnes) {
