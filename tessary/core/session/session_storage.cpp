@@ -152,6 +152,9 @@ public:
         if (!zone_.isValid()) {
             return QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc();
         }
+        if (utcMs <= -kRangeMs || utcMs >= kRangeMs) {
+            return exact(utcMs);  // beyond the dates QDateTime holds (a damaged row)
+        }
         const qint64 bucket = utcMs >= 0 ? utcMs / kBucketMs : (utcMs + 1) / kBucketMs - 1;
         if (const auto it = offsets_.constFind(bucket); it != offsets_.constEnd()) {
             return *it;
@@ -169,6 +172,7 @@ public:
 
 private:
     static constexpr qint64 kBucketMs = 15 * 60 * 1000;
+    static constexpr qint64 kRangeMs = 8640000000000000;
 
     int exact(qint64 utcMs) const {
         return zone_.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC));

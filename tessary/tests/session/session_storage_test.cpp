@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace qd::tessary {
 namespace {
 
@@ -122,6 +124,8 @@ TEST_F(SessionStorageTest, UnreadableJsonColumnsLoadAsAbsent) {
     db.execute("UPDATE messages SET tool_calls = ?, metadata = ?, parts = ?", "[1, {\"id\": \"c\"}]",
                "not json", "{\"an\": \"object\"}");
     db.execute("UPDATE sessions SET summary = ?", "{\"messageCount\": 1}");
+    // A time far beyond any calendar still loads.
+    db.execute("UPDATE messages SET timestamp = ?", std::numeric_limits<qint64>::max());
     const auto loaded = load("s1");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->messages[0].toolCalls, (QList<Json>{Json{{"id", "c"}}}));
