@@ -539,6 +539,17 @@ QCoro::Task<std::optional<QString>> SessionStorage::loadKV(QString key) {
     co_return row ? std::optional<QString>(row->toString(0)) : std::nullopt;
 }
 
+QCoro::Task<std::optional<Session>> SessionStorageSessionSource::load(QString sessionId,
+                                                                      SessionUserContext context) const {
+    try {
+        co_return co_await storage_->loadSession(sessionId, context);
+    } catch (const std::exception& error) {
+        qCWarning(lcTessary).noquote()
+            << "Failed to load session " + sessionId + ": " + QString::fromUtf8(error.what());
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<int> cleanUpOldLocalSessions(SessionStorage& storage, SessionUserContext context,
                                          const framework::Clock& clock) {
     const QDateTime cutoff = clock.now().addDays(-kLocalSessionRetentionDays);

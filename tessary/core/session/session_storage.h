@@ -74,6 +74,18 @@ private:
     std::unique_ptr<framework::SqliteStatement> listStatement_;
 };
 
+// Loads a bench session by id for the research benches: the process's session database, every
+// failure turned into none.
+class SessionStorageSessionSource {
+public:
+    explicit SessionStorageSessionSource(SessionStorage& storage = SessionStorage::instance())
+        : storage_(&storage) {}
+    QCoro::Task<std::optional<Session>> load(QString sessionId, SessionUserContext context) const;
+
+private:
+    SessionStorage* storage_;
+};
+
 // How long local sessions are kept after their last update.
 inline constexpr int kLocalSessionRetentionDays = 30;
 

@@ -226,6 +226,17 @@ TEST_F(SessionStorageTest, KeyValuesReplaceEarlierOnes) {
     EXPECT_EQ(runTask(storage.loadKV("recovery_0_0_0")), std::nullopt);
 }
 
+TEST(SessionStorage, TheSessionSourceTurnsFailuresIntoNone) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("folder.db"));  // a folder where the file should be
+    SessionStorage broken(dir.filePath("folder.db"));
+    EXPECT_EQ(runTask(SessionStorageSessionSource(broken).load("s1", kAda)), std::nullopt);
+
+    SessionStorage storage(dir.filePath("sessions.db"));
+    runTask(storage.saveSession(sessionOf("s1", kAda, 2)));
+    EXPECT_EQ(runTask(SessionStorageSessionSource(storage).load("s1", kAda))->messages.size(), 2);
+}
+
 TEST(SessionStorage, UsesTheDocumentsFolderByDefault) {
     test::TempHome home;
     SessionStorage storage;
