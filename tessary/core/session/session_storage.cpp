@@ -71,8 +71,10 @@ FROM messages_unkeyed WHERE session_id IN (SELECT id FROM sessions) ORDER BY row
 DROP TABLE messages_unkeyed;
 )sql";
 
+// Messages need no index of their own: their (session, id) key already finds a session's rows, and
+// the separate session index of the earlier layout would only double the work of every save.
 constexpr char kIndexes[] = R"sql(
-CREATE INDEX IF NOT EXISTS idx_messages_session_id ON messages(session_id);
+DROP INDEX IF EXISTS idx_messages_session_id;
 CREATE INDEX IF NOT EXISTS idx_sessions_created_at ON sessions(created_at DESC);
 CREATE INDEX IF NOT EXISTS idx_sessions_parent_id ON sessions(parent_id);
 CREATE INDEX IF NOT EXISTS idx_sessions_user_context ON sessions(product, twin_id, user_id);

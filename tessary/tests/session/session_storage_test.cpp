@@ -293,6 +293,10 @@ TEST(SessionStorageUpgrade, AnOldFileGainsTheNewColumnsAndKeysInOneTransaction) 
     EXPECT_TRUE(columnsOf(db).contains("is_thinking"));
     EXPECT_EQ(db.queryOne("SELECT COUNT(*) FROM messages WHERE session_id = 'gone'").toInt64(0), 0);
     EXPECT_EQ(db.userVersion(), 1);
+    EXPECT_FALSE(db.queryOptional("SELECT name FROM sqlite_master WHERE name = 'idx_messages_session_id'"));
+    EXPECT_NE(
+        db.queryOne("EXPLAIN QUERY PLAN SELECT * FROM messages WHERE session_id = 's1'").toString("detail"),
+        "SCAN messages");
     // Keyed by (session, id) now: the same id saves into a second session.
     runTask(storage.saveSession(sessionOf("s2", kAda, 0)));
     db.execute(
