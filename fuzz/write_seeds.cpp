@@ -64,6 +64,12 @@ int main(int argc, char** argv) {
                   "\\[x\n+ y\\] Title ---\n  ind\n```py\nx\n```  \n"}) &&
         writeAll(root / "praxis_csv", fixtures::praxisCsvFiles()) &&
         writeAll(root / "chat_flow", fixtures::chatFlowTexts()) &&
+        writeAll(root / "server_session",
+                 {std::string(R"([{"role":"user","content":"q"},{"role":"assistant","content":"a"}])") + '\0' +
+                      R"({"uuid":"s","product":1,"messageIds":[{"id":"m1","ts":1000},{"id":"m2","ts":2000}],)"
+                      R"("messageState":[{},{"toolCalls":[{"id":"c"}],"isThinking":true}],)"
+                      R"("sandboxConfig":{"kivoId":"12"},"bizType":"kivo"})",
+                  std::string(R"([{"content":"b"}, 7])") + '\0' + R"({"bizType":"kivo","kivoId":"3"})"}) &&
         writeAll(root / "research_records", researchSeeds) &&
         writeAll(root / "workbench_replies", fixtures::workbenchReplyTexts());
     return ok ? 0 : 1;

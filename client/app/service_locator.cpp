@@ -58,6 +58,7 @@
 #include "plat/plugin_registry.h"
 #include "plat/services/preferences.h"
 #include "plat/services/secure_store.h"
+#include "tessary/core/sandbox/account_bootstrap.h"
 
 namespace qd::client {
 
@@ -283,6 +284,9 @@ QCoro::Task<> ServiceLocator::postLogin(QString accountId) {
         // Left without a teardown (the user's own logout, an account switch): take it down now.
         co_await teardownAccount();
     }
+    // The agent runtime moves onto the account: directory tree, database, task workspaces. A
+    // failure is logged there; the rest of the account still comes up.
+    co_await tessary::initializeForAccount(accountId);
     AccountState& state = accountState();
     state.accountId = accountId;
     state.accountReady = true;
@@ -296,6 +300,8 @@ QCoro::Task<> ServiceLocator::teardownAccount() {
     // The praxis service of the account's research bench goes first.
     ResearchPraxisService::teardown(Locator::instance());
     resetAccountStores(Locator::instance());
+    // The agent runtime lets go of the account's database and workspaces.
+    co_await tessary::cleanupForAccount();
     AccountState& state = accountState();
     state.accountReady = false;
     state.accountId.clear();
@@ -312,6 +318,7 @@ QString ServiceLocator::accountId() {
 
 void ServiceLocator::resetAccountState() {
     accountState() = {};
+    tessary::resetAccountRuntime();
 }
 
 }  // namespace qd::client

@@ -6,6 +6,7 @@
 #include "client/app/navigator.h"
 #include "framework/data/network/http_transfer.h"
 #include "testing/config_snapshot.h"
+#include "testing/environment_override.h"
 #include "testing/event_wait.h"
 #include "testing/fakes/fake_platform.h"
 #include "testing/temp_home.h"
@@ -65,36 +66,6 @@ signals:
 
 private:
     int open_ = 0;
-};
-
-// Sets environment variables for its lifetime and puts the old values back.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(std::initializer_list<std::pair<const char*, QByteArray>> values) {
-        for (const auto& [name, value] : values) {
-            saved_.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
-            qputenv(name, value);
-        }
-    }
-    ~EnvironmentOverride() {
-        for (const Saved& entry : saved_) {
-            if (entry.wasSet) {
-                qputenv(entry.name, entry.value);
-            } else {
-                qunsetenv(entry.name);
-            }
-        }
-    }
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-private:
-    struct Saved {
-        const char* name;
-        bool wasSet;
-        QByteArray value;
-    };
-    QList<Saved> saved_;
 };
 
 // Points both networks (a first start selects the internal one) at loopback ports.

@@ -20,6 +20,7 @@
 #include "testing/fakes/fake_platform_services.h"
 #include "testing/rest_gateway.h"
 #include "testing/run_task.h"
+#include "testing/temp_home.h"
 #include "testing/websocket_peer.h"
 
 #include <QTemporaryDir>
@@ -61,6 +62,7 @@ protected:
     }
 
     test::ConfigSnapshot config;
+    test::TempHome home;  // the sign-in builds the account's agent folders under it
     test::FakeClock clock;
     std::shared_ptr<test::FakeDialogPresenter> dialogs = std::make_shared<test::FakeDialogPresenter>();
     std::shared_ptr<LocationRecorder> navigator = std::make_shared<LocationRecorder>();

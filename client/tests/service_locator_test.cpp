@@ -1,5 +1,5 @@
-#include "client/app/after_first_frame.h"
 #include "client/app/service_locator.h"
+#include "client/app/after_first_frame.h"
 #include "client/app/api_key_setup.h"
 #include "client/app/global.h"
 #include "client/stores/dialog_store.h"
@@ -35,12 +35,16 @@
 #include "models/stores/hospital_store.h"
 #include "models/stores/item_store.h"
 #include "models/stores/user_store.h"
+#include "tessary/core/workspace/workspace_manager.h"
+#include "tessary/data/storage/database_helper.h"
 #include "testing/account_replies.h"
 #include "testing/fake_clock.h"
 #include "testing/fakes/fake_preferences.h"
 #include "testing/rest_gateway.h"
 #include "testing/run_task.h"
 #include "testing/websocket_peer.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +205,7 @@ TEST_F(ServiceWiring, TheAccountTeardownClearsTheAccountDataOfTheStores) {
 }
 
 TEST(AccountSetUp, TeardownWithoutACompletedSetUpChangesNothing) {
+    test::TempHome home;
     ServiceLocator::resetAccountState();
     runTask(ServiceLocator::teardownAccount());
     EXPECT_FALSE(ServiceLocator::isAccountReady());
@@ -212,7 +217,25 @@ TEST(AccountSetUp, TeardownWithoutACompletedSetUpChangesNothing) {
     EXPECT_EQ(ServiceLocator::accountId(), "");
 }
 
+TEST(AccountSetUp, SignInBuildsTheAgentAccountAndSignOutLetsItGo) {
+    test::TempHome home;
+    ServiceLocator::resetAccountState();
+    runTask(ServiceLocator::postLogin(QStringLiteral("42")));
+    const QString account = home.homePath() + QStringLiteral("/.tessary/external/accounts/42");
+    EXPECT_TRUE(QFileInfo(account + QStringLiteral("/42_v3.db")).isFile());
+    EXPECT_EQ(tessary::DatabaseHelper::instance().currentAccountPath(),
+              account + QStringLiteral("/42_v3.db"));
+    EXPECT_TRUE(
+        tessary::WorkspaceManager::instance().getWorkspace(QStringLiteral("supervisor_42")).has_value());
+
+    runTask(ServiceLocator::teardownAccount());
+    EXPECT_EQ(tessary::DatabaseHelper::instance().currentAccountPath(), std::nullopt);
+    EXPECT_EQ(tessary::WorkspaceManager::instance().currentAccountId(), std::nullopt);
+    ServiceLocator::resetAccountState();
+}
+
 TEST(AccountSetUp, ASecondAccountReplacesTheFirstEvenWithoutATeardown) {
+    test::TempHome home;
     ServiceLocator::resetAccountState();
     runTask(ServiceLocator::postLogin(QStringLiteral("42")));
     runTask(ServiceLocator::postLogin(QStringLiteral("43")));
