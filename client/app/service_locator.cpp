@@ -44,6 +44,14 @@
 #include "framework/stores/helper_backed_preferences.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
+#include "models/api/device_api.h"
+#include "models/api/device_repository.h"
+#include "models/api/download_api.h"
+#include "models/api/export_api.h"
+#include "models/api/item_config_api.h"
+#include "models/api/library_api.h"
+#include "models/api/mirror_api.h"
+#include "models/api/user_api.h"
 #include "models/clinical/clinical_records.h"
 #include "models/devices/device_stat_kinds.h"
 #include "models/nodes/journey_node_data.h"
@@ -114,6 +122,20 @@ AuthStoreHooks authStoreHooks(const std::shared_ptr<LanguageStore>& languageStor
     return hooks;
 }
 
+// The backend clients of user tasks, devices, export, download, item configuration, the library
+// and the hospital mirror, with the device repository over the device client.
+void registerUserDeviceItemClients(const std::shared_ptr<DioClient>& dio) {
+    add(std::make_shared<models::UserApi>(dio));
+    const auto deviceApi = std::make_shared<models::DeviceApi>(dio);
+    add(deviceApi);
+    add(std::make_shared<models::ExportApi>(dio));
+    add(std::make_shared<models::DownloadApi>(dio));
+    add(std::make_shared<models::ItemConfigApi>(dio));
+    add(std::make_shared<models::LibraryApi>(dio));
+    add(std::make_shared<models::MirrorApi>(dio));
+    add(std::make_shared<models::DeviceRepository>(deviceApi));
+}
+
 ApiKeySetupContext apiKeyContext(plat::PluginRegistry& platform) {
     ApiKeySetupContext context;
     context.settings =
@@ -123,8 +145,9 @@ ApiKeySetupContext apiKeyContext(plat::PluginRegistry& platform) {
         context.target = locator.get<ProviderKeyTarget>();
     }
     context.marks = platform.find<plat::SecureStore>().get();
-    const auto query = std::make_shared<MerchantConfigQuery>(get<DioClient>());
-    context.fetchMerchantConfig = [query] { return query->queryAllMerchantConfig(Config::appId); };
+    context.fetchMerchantConfig = [api = get<models::ItemConfigApi>()] {
+        return fetchMerchantProviderConfig(api, Config::appId);
+    };
     return context;
 }
 
@@ -208,6 +231,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     add(std::make_shared<ChatApi>(dio));
     const auto embeddingApi = std::make_shared<EmbeddingApi>(dio);
     add(embeddingApi);
+    registerUserDeviceItemClients(dio);
 
     // Repositories.
     const auto authRepository = std::make_shared<AuthRepository>(authApi, accountPreferences);

@@ -119,7 +119,15 @@ TEST_F(ServiceWiring, TheMerchantRequestGoesOutWithApplicationId1AndIsNotWaitedF
     const Json options = Json::array({Json{{"text", "aliyun"}, {"value", "sk-merchant"}}});
     gateway.on(
         QStringLiteral("/item/queryAllMerchantConfig"),
-        RestReply::envelope(200, Json{{"providers", {{"config", ""}, {"options", options}}}}).delayed(300));
+        RestReply::envelope(200, Json{{"providers",
+                                       {{"text", "providers"},
+                                        {"nodeId", 1},
+                                        {"nodeType", 3},
+                                        {"config", ""},
+                                        {"options", options}}},
+                                      {"inpatientDept", Json::array()},
+                                      {"outpatientDept", Json::array()}})
+            .delayed(300));
     const auto keys = std::make_shared<RecordingKeyTarget>();
     Locator::instance().registerSingleton<ProviderKeyTarget>(keys);
 
