@@ -1,6 +1,7 @@
 #include "models/api/device_api.h"
 
 #include "framework/config/endpoints.h"
+#include "framework/core/json_path.h"
 #include "framework/models/app/aliyun_oss_credentials.h"
 #include "framework/models/paging/page_result.h"
 #include "models/api/api_call.h"
@@ -16,6 +17,10 @@
 #include "models/devices/dwd_device_static_heart_data.h"
 #include "models/devices/dwd_device_temperature_data.h"
 #include "models/devices/dwd_device_total_step_data.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 namespace qd::models {
 
@@ -51,6 +56,43 @@ std::optional<framework::AliyunOssCredentials> ossCredentials(const Json& data) 
         return std::nullopt;
     }
     return api::jsonTextRecord<framework::AliyunOssCredentials>(data);
+}
+
+struct MergeOutcome {
+    std::optional<DeviceMergeData> value;
+    std::exception_ptr error;
+};
+
+MergeOutcome readMergeData(const Json& data) {
+    MergeOutcome outcome;
+    try {
+        outcome.value = DeviceMergeData::fromJson(data);
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    return outcome;
+}
+
+// The merged reply's "data", read on a worker; a failure is recorded and rethrown like every call's.
+QCoro::Task<DeviceMergeData> mergeDataCall(std::shared_ptr<framework::DioClient> dio, QCoro::Task<Json> reply) {
+    std::exception_ptr failure;
+    try {
+        Json body = co_await std::move(reply);
+        if (!body.is_object()) {
+            framework::JsonPath().failType("an object", body);
+        }
+        // Named values only around the suspension: g++ 12 mishandles temporaries inside co_await.
+        Json data;
+        if (const auto member = body.find("data"); member != body.end()) {
+            data = std::move(*member);
+        }
+        DeviceMergeData merged = co_await readMergeDataInWorker(std::move(data));
+        co_return merged;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    api::recordFailure(*dio, failure);
+    std::rethrow_exception(failure);
 }
 
 Json orOpen(const std::optional<qint64>& value) {
@@ -125,8 +167,15 @@ QCoro::Task<DeviceMergeData> DeviceApi::queryDeviceMergeData(qint64 userId, qint
                        {"deviceId", deviceId ? Json(*deviceId) : Json()},
                        {"minTime", orOpen(minTime)},
                        {"maxTime", orOpen(maxTime)}};
-    return decoded<DeviceMergeData>(dio(), dio()->post(Endpoints::queryDeviceMergeData.url(), body),
-                                    &DeviceMergeData::fromJson);
+    return mergeDataCall(dio(), dio()->post(Endpoints::queryDeviceMergeData.url(), body));
+}
+
+QCoro::Task<DeviceMergeData> readMergeDataInWorker(Json data) {
+    MergeOutcome outcome = co_await QtConcurrent::run(&readMergeData, std::move(data));
+    if (outcome.error) {
+        std::rethrow_exception(outcome.error);
+    }
+    co_return std::move(*outcome.value);
 }
 
 QCoro::Task<DeviceMergeDetailData> DeviceApi::queryMergeDetailData(qint64 userId, qint64 deviceId,

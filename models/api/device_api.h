@@ -47,7 +47,7 @@ public:
     QCoro::Task<QList<DeviceHistory>> queryDeviceHistory(qint64 userId);
 
     // Page 1 of 10000 entries over the day and the 7- and 14-day windows; an absent wearing period
-    // is sent as -1.
+    // is sent as -1. The records are read on a worker (readMergeDataInWorker).
     QCoro::Task<DeviceMergeData> queryDeviceMergeData(qint64 userId, qint64 startTime, qint64 endTime,
                                                       qint64 startTime7, qint64 endTime7, qint64 startTime14,
                                                       qint64 endTime14, std::optional<qint64> deviceId,
@@ -75,5 +75,9 @@ public:
     // None when the reply carries no data; "data" is a JSON text of the credentials.
     QCoro::Task<std::optional<framework::AliyunOssCredentials>> getOssToken();
 };
+
+// Reads merged device data on a worker thread: a reply of 10000 entries a page runs to tens of
+// megabytes, too long to read on the UI thread. Throws what DeviceMergeData::fromJson throws.
+QCoro::Task<DeviceMergeData> readMergeDataInWorker(framework::Json data);
 
 }  // namespace qd::models

@@ -142,11 +142,6 @@ Json listOf(const Json& element) {
     return Json::array({element});
 }
 
-DwdDeviceSleepData sleepRecord() {
-    DwdDeviceSleepData record;
-    return record;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Device, ApiWire,
     ::testing::Values(
@@ -375,6 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](ApiClients& t) { runTask(t.device.queryDeviceHistory(1)); }},
         ShapeCase{"ListWithANonObject", "/user/queryDeviceHistory/1", Json::array({Json::object(), 3}),
                   [](ApiClients& t) { runTask(t.device.queryDeviceHistory(1)); }},
+        ShapeCase{"MergedPageNotAnObjectReadInTheWorker", "/user/queryDeviceMergeData", Json{{"hrvPage", 3}},
+                  [](ApiClients& t) { runTask(t.device.queryDeviceMergeData(7, 1, 2, 3, 4, 5, 6, 12)); }},
         ShapeCase{"PageWithoutPage", "/user/queryDevicePage", Json{{"result", Json::array()}},
                   [](ApiClients& t) { runTask(t.device.queryDevicePage(1, 1)); }},
         ShapeCase{"MerchantWithoutDepartments", "/item/queryAllMerchantConfig", Json{{"packages", Json::array()}},
