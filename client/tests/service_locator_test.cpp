@@ -28,6 +28,14 @@
 #include "framework/stores/error_store.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
+#include "models/api/device_api.h"
+#include "models/api/device_repository.h"
+#include "models/api/download_api.h"
+#include "models/api/export_api.h"
+#include "models/api/item_config_api.h"
+#include "models/api/library_api.h"
+#include "models/api/mirror_api.h"
+#include "models/api/user_api.h"
 #include "testing/account_replies.h"
 #include "testing/fake_clock.h"
 #include "testing/fakes/fake_preferences.h"
@@ -99,6 +107,14 @@ TEST_F(ServiceWiring, RegistersEveryServiceWithTheConfigurationOfBeforeTheStartU
     EXPECT_TRUE(locator.isReady<framework::AppApi>());
     EXPECT_TRUE(locator.isReady<framework::AuthRepository>());
     EXPECT_TRUE(locator.isReady<framework::WssRepository>());
+    EXPECT_TRUE(locator.isReady<models::UserApi>());
+    EXPECT_TRUE(locator.isReady<models::DeviceApi>());
+    EXPECT_TRUE(locator.isReady<models::DeviceRepository>());
+    EXPECT_TRUE(locator.isReady<models::ExportApi>());
+    EXPECT_TRUE(locator.isReady<models::DownloadApi>());
+    EXPECT_TRUE(locator.isReady<models::ItemConfigApi>());
+    EXPECT_TRUE(locator.isReady<models::LibraryApi>());
+    EXPECT_TRUE(locator.isReady<models::MirrorApi>());
     EXPECT_TRUE(locator.isReady<framework::LanguageStore>());
     EXPECT_TRUE(locator.isReady<framework::ThemeStore>());
     EXPECT_TRUE(locator.isReady<AuthStore>());
