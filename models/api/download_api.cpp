@@ -28,6 +28,15 @@ QCoro::Task<QString> DownloadApi::downloadSubjectDataRaw(SubjectDownloadRequest 
         &replyText);
 }
 
+QCoro::Task<QString> downloadSubjectData(std::shared_ptr<DownloadApi> api, qint64 subjectId, qint64 startTime,
+                                         qint64 endTime) {
+    SubjectDownloadRequest request;
+    request.subjectId = subjectId;
+    request.startTime = startTime;
+    request.endTime = endTime;
+    return api->downloadSubjectDataRaw(request);
+}
+
 SubjectDownloadVO readSubjectDownload(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     framework::JsonParseFailure failure;

@@ -7,6 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 namespace qd::models {
 
 struct SubjectDownloadRequest;
@@ -21,6 +23,11 @@ public:
     // is an error (readSubjectDownload does). A reply that is not text fails with a JsonError.
     QCoro::Task<QString> downloadSubjectDataRaw(SubjectDownloadRequest request);
 };
+
+// The download the scholar synchronisation is given: subject `subjectId` over the range, without
+// the backend hint.
+QCoro::Task<QString> downloadSubjectData(std::shared_ptr<DownloadApi> api, qint64 subjectId, qint64 startTime,
+                                         qint64 endTime);
 
 // The data of a raw download's text, read through the depth-capped parse: a framework::Error with
 // the envelope's message when its "code" is not 200, a format error (framework::Error) when the

@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ApiClients& t) { runTask(t.exporter.queryOraPatientsTableRows(patientsRequest())); },
                  framework::toJson(patientsRequest())},
         WireCase{"RawDownload", "POST", "/workbench/downloadSubjectData", Json::object(),
-                 [](ApiClients& t) { runTask(t.download.downloadSubjectDataRaw(SubjectDownloadRequest{5, 0, 10, {}})); },
+                 [](ApiClients& t) { runTask(downloadSubjectData(std::make_shared<DownloadApi>(t.dio), 5, 0, 10)); },
                  Json{{"subjectId", 5}, {"startTime", 0}, {"endTime", 10}, {"simple", nullptr}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
