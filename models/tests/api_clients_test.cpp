@@ -27,7 +27,13 @@
 #include "models/devices/device_info.h"
 #include "models/devices/device_merge_data.h"
 #include "models/devices/device_merge_detail_data.h"
+#include "models/devices/dwd_device_detail_step_data.h"
+#include "models/devices/dwd_device_dynamic_heart_data.h"
+#include "models/devices/dwd_device_hrv_data.h"
 #include "models/devices/dwd_device_sleep_data.h"
+#include "models/devices/dwd_device_spo2_data.h"
+#include "models/devices/dwd_device_temperature_data.h"
+#include "models/devices/dwd_device_total_step_data.h"
 #include "models/devices/dwd_device_static_heart_data.h"
 #include "models/engine/info/nav_flow_info.h"
 #include "models/export/export_metadata.h"
@@ -196,6 +202,18 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(runTask(t.repository.reportStaticHR({DwdDeviceStaticHeartData{}}, 12)), "Success");
                  },
                  Json(listOf(framework::toJson(DwdDeviceStaticHeartData{})).dump())},
+        WireCase{"DynamicHeartRate", "POST", "/user/reportDeviceDynamicHeart/12", Json(true),
+                 [](ApiClients& t) { runTask(t.device.reportDynamicHR({}, 12)); }, Json("[]")},
+        WireCase{"TotalSteps", "POST", "/user/reportDeviceTotalStep/12", Json(true),
+                 [](ApiClients& t) { runTask(t.repository.reportTotalStep({}, 12)); }, Json("[]")},
+        WireCase{"StepDetail", "POST", "/user/reportDeviceStepDetail/12", Json(true),
+                 [](ApiClients& t) { runTask(t.device.reportStepDetail({}, 12)); }, Json("[]")},
+        WireCase{"Temperature", "POST", "/user/reportDeviceTemperature/12", Json(true),
+                 [](ApiClients& t) { runTask(t.repository.reportTemperatureRecord({}, 12)); }, Json("[]")},
+        WireCase{"Variability", "POST", "/user/reportDeviceHrv/12", Json(true),
+                 [](ApiClients& t) { runTask(t.device.reportHRV({}, 12)); }, Json("[]")},
+        WireCase{"BloodOxygen", "POST", "/user/reportDeviceBloodOxygen/12", Json(true),
+                 [](ApiClients& t) { runTask(t.repository.reportSpo2Record({}, 12)); }, Json("[]")},
         WireCase{"OssTokenFromJsonText", "POST", "/item/oss/getOssToken",
                  Json(R"({"securityToken":"s","accessKeySecret":"k","accessKeyId":"i","expiration":"e"})"),
                  [](ApiClients& t) { EXPECT_EQ(runTask(t.device.getOssToken())->accessKeyId, "i"); },
@@ -211,6 +229,35 @@ OraPatientsExportRequest patientsRequest() {
     return request;
 }
 
+DevicesHealthExportRequest deviceRowsRequest() {
+    DevicesHealthExportRequest request;
+    request.userIds = {2001, 2002};
+    request.startTime = 1;
+    request.endTime = 2;
+    request.dataTypes = {1, 3};
+    return request;
+}
+
+UserDataRequest userRequest() {
+    UserDataRequest request;
+    request.userId = 2001;
+    request.twinId = 9;
+    request.jsonIds = {71};
+    request.startTime = 1;
+    request.endTime = 2;
+    return request;
+}
+
+GroupDataRequest groupRequest() {
+    GroupDataRequest request;
+    request.userIds = {2001};
+    request.twinIds = {9};
+    request.jsonIds = {71, 72};
+    request.startTime = 1;
+    request.endTime = 2;
+    return request;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Export, ApiWire,
     ::testing::Values(
@@ -221,6 +268,24 @@ INSTANTIATE_TEST_SUITE_P(
         WireCase{"FormMetadata", "POST", "/user/queryFormMetadataList", Json::array(),
                  [](ApiClients& t) { runTask(t.exporter.queryFormMetadataList(MetadataRequest{{4, 5}})); },
                  Json{{"ids", {4, 5}}}},
+        WireCase{"QuizMetadata", "POST", "/user/queryQuizMetadataList", Json::array(),
+                 [](ApiClients& t) { runTask(t.exporter.queryQuizMetadataList(MetadataRequest{{6}})); },
+                 Json{{"ids", {6}}}},
+        WireCase{"DeviceRows", "POST", "/user/queryMultiDeviceHealthTableRows", Json::array(),
+                 [](ApiClients& t) { runTask(t.exporter.queryMultiDeviceHealthTableRows(deviceRowsRequest())); },
+                 framework::toJson(deviceRowsRequest())},
+        WireCase{"UserForms", "POST", "/user/queryUserFormList", Json::array(),
+                 [](ApiClients& t) { runTask(t.exporter.queryUserFormList(userRequest())); },
+                 framework::toJson(userRequest())},
+        WireCase{"UserQuizzes", "POST", "/user/queryUserQuizList", Json::array(),
+                 [](ApiClients& t) { runTask(t.exporter.queryUserQuizList(userRequest())); },
+                 framework::toJson(userRequest())},
+        WireCase{"GroupForms", "POST", "/user/queryGroupFormList", Json::array(),
+                 [](ApiClients& t) { runTask(t.exporter.queryGroupFormList(groupRequest())); },
+                 framework::toJson(groupRequest())},
+        WireCase{"GroupQuizzes", "POST", "/user/queryGroupQuizList", Json::array(),
+                 [](ApiClients& t) { runTask(t.exporter.queryGroupQuizList(groupRequest())); },
+                 framework::toJson(groupRequest())},
         WireCase{"PatientRows", "POST", "/workbench/queryOraPatientsTableRows", Json::array(),
                  [](ApiClients& t) { runTask(t.exporter.queryOraPatientsTableRows(patientsRequest())); },
                  framework::toJson(patientsRequest())},
@@ -299,6 +364,14 @@ INSTANTIATE_TEST_SUITE_P(
         WireCase{"SimpleUserDataOpenProduct", "POST", "/user/querySimpleUserDataByJsonIds", Json::array(),
                  [](ApiClients& t) { runTask(t.user.querySimpleUserDataByJsonIds(7, 8, 3, SkillRefs{})); },
                  Json{{"refs", Json::array()}, {"twinId", 8}, {"userId", 7}, {"groupId", 3}, {"product", -1}}},
+        WireCase{"AddUserTaskBodyAsGiven", "POST", "/user/addUserTask", framework::toJson(framework::UserTask{}),
+                 [](ApiClients& t) { runTask(t.user.addUserTask(Json{{"userId", 7}, {"title", "任务"}})); },
+                 Json{{"userId", 7}, {"title", "任务"}}},
+        WireCase{"QueryComments", "POST", "/user/queryComments", Json::array(),
+                 [](ApiClients& t) { runTask(t.user.queryComments(9)); }, Json{{"tableId", 9}, {"tableType", 15}}},
+        WireCase{"Settle", "POST", "/user/settle", Json::array(),
+                 [](ApiClients& t) { runTask(t.user.settle(Json{{"d1", Json::array()}}, Json::array({1}))); },
+                 Json{{"resultMap", {{"d1", Json::array()}}}, {"nodeList", {1}}}},
         WireCase{"AddComment", "POST", "/user/addComment", framework::toJson(CommentItemData{}),
                  [](ApiClients& t) { runTask(t.user.addComment(9, 3, "很好")); },
                  Json{{"tableId", 9}, {"tableType", 15}, {"type", 3}, {"content", "很好"}}},
