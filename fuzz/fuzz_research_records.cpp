@@ -1,7 +1,8 @@
-// Hospital, clinical and research records read from JSON text: the depth-capped parse, every
+// Hospital, clinical, research and scoring records read from JSON text: the depth-capped parse, every
 // reader of the family, then writing what was read and the texts derived from it (Markdown,
 // times, ages, phase codes, the rule text of a schedule).
 
+#include "client/models/dwd_scoring_manual.h"
 #include "framework/core/errors.h"
 #include "framework/core/json_parse.h"
 #include "framework/core/record.h"
@@ -85,6 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readAndWrite<OraPatientOrder>(json, [](const OraPatientOrder& o) { (void)o.typeName(); });
     readAndWrite<UserProfile>(json);
     readAndWrite<ScoreDimItemsInfo>(json);
+    readAndWrite<qd::client::DwdScoringManual>(json, [](const qd::client::DwdScoringManual& s) {
+        (void)s.key();
+        (void)s.createTimeStr();
+    });
     readAndWrite<MerchantConfigData>(json, [](const MerchantConfigData& c) {
         (void)c.providerOptions();
         (void)c.providerConfig();

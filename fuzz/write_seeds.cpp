@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixtures = qd::test::fixtures;
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
         streams.push_back(std::string(1, '\x05') + body);
         streams.push_back(std::string(1, '\x40') + body);
     }
+    std::vector<std::string> researchRecords = fixtures::researchRecordTexts();
+    for (std::string& score : fixtures::scoringRecordTexts()) {
+        researchRecords.push_back(std::move(score));
+    }
     const bool ok =
         writeAll(root / "socket_frame", fixtures::socketFrames()) &&
         writeAll(root / "event_stream", streams) && writeAll(root / "records", fixtures::recordTexts()) &&
@@ -56,7 +61,8 @@ int main(int argc, char** argv) {
                   "\\[x\n+ y\\] Title ---\n  ind\n```py\nx\n```  \n"}) &&
         writeAll(root / "praxis_csv", fixtures::praxisCsvFiles()) &&
         writeAll(root / "chat_flow", fixtures::chatFlowTexts()) &&
-        writeAll(root / "research_records", fixtures::researchRecordTexts()) &&
-        writeAll(root / "api_replies", fixtures::apiReplyTexts());
+        writeAll(root / "research_records", researchRecords) &&
+        writeAll(root / "api_replies", fixtures::apiReplyTexts()) &&
+        writeAll(root / "workbench_replies", fixtures::workbenchReplyTexts());
     return ok ? 0 : 1;
 }

@@ -135,6 +135,34 @@ inline std::vector<std::string> researchRecordTexts() {
         "\"insight\":null,\"insightHistory\":[\"a\"],\"featureHistory\":[],\"original\":\"o\"}"};
 }
 
+// Expert scores: one with fractional integers and a null input, one whose inputs hold a number.
+inline std::vector<std::string> scoringRecordTexts() {
+    return {"{\"id\":5,\"empi\":\"E\",\"userId\":1,\"jsonId\":2,\"flowType\":26,\"tableId\":3.7,"
+            "\"tableType\":12,\"tableProp\":\"chiefComplaint\",\"dimIndex\":-0.5,\"itemIndex\":3,"
+            "\"input\":null,\"output\":\"o\",\"score\":2,\"status\":1,\"createTime\":-1,"
+            "\"updateTime\":9007199254740993,\"inputs\":[\"a\"]}",
+            "{\"id\":5,\"empi\":\"E\",\"userId\":1,\"jsonId\":2,\"flowType\":1,\"tableId\":3,"
+            "\"tableType\":1,\"tableProp\":\"p\",\"dimIndex\":0,\"itemIndex\":0,\"score\":1e308,"
+            "\"status\":0,\"createTime\":0,\"updateTime\":0,\"inputs\":[\"a\",1]}"};
+}
+
+// Workbench replies: a workspace profile in the server form with domains as JSON text, an
+// activity with an unknown event type, a tools-JSON detail with numbers as text, a praxis record
+// list under "records" with a version fallback, template nodes as a JSON text, and session
+// prompts with a list as content.
+inline std::vector<std::string> workbenchReplyTexts() {
+    return {
+        "{\"id\":\"12\",\"type\":\"default_private\",\"domains\":\"[\\\"a\\\",1]\",\"status\":1,"
+        "\"language\":0,\"createdAt\":1e300,\"icon\":\"\",\"ext_ws\":\"2\"}",
+        "{\"id\":41,\"kivoId\":\"x\",\"eventType\":\"somethingNew\",\"payload\":{\"a\":1},\"createdAt\":-5}",
+        "{\"id\":\"9\",\"name\":\"n\",\"status\":2.7,\"authorId\":\"3\",\"minutes\":\"abc\",\"json\":\"{}\","
+        "\"updateTime\":1,\"createTime\":2,\"toolsJsonId\":9,\"acceptedAt\":3}",
+        "{\"records\":[{\"resourceId\":\"r\",\"name\":\"n\",\"currentVersion\":2,\"payloadJson\":\"x\","
+        "\"updatedAt\":\"t\"},7]}",
+        "\"[{\\\"id\\\":1,\\\"name\\\":\\\"n\\\",\\\"label\\\":\\\"l\\\",\\\"data\\\":{}}]\"",
+        "[{\"role\":\"user\",\"content\":[\"x\"]},{\"role\":\"assistant\",\"content\":\"a\"}]"};
+}
+
 // Agent results and process events: a bound result, a schema map with a bad element, a page
 // tree, bench updates inside bench updates, and an event stream with a cut line.
 inline std::vector<std::string> agentResultTexts() {
@@ -180,6 +208,7 @@ inline std::vector<std::string> preferencesFiles() {
     return {"{\"a\":true,\"n\":3,\"d\":0.5,\"s\":\"x\",\"l\":[\"p\",\"q\"]}", boxFileTooDeep(),
             "{\"n\":1e999}", "{\"l\":[1,2]}"};
 }
+
 // Reply data of the backend clients: raw downloads, JSON texts in "data", lists for the strict and
 // the lenient readings.
 inline std::vector<std::string> apiReplyTexts() {

@@ -222,15 +222,16 @@ QCoro::Task<> applyMerchantApiKeys(ApiKeySetupContext context) {
         if (!merchant.providerConfig.isEmpty()) {
             co_await context.target->refreshFromProviderConfigJson(merchant.providerConfig);
         }
+        // Packages or maps the item store cannot read fail the configuration like a bad reply.
+        if (context.applyMerchantItems) {
+            context.applyMerchantItems(merchant.packages, merchant.maps);
+        }
     } catch (...) {
         qCWarning(lcClient).noquote() << "The merchant provider configuration failed to load:"
                                       << framework::describeError(std::current_exception());
         co_return;
     }
     co_await applyKeys(context, mergedKeys(context.settings, &merchant));
-    if (context.applyMerchantItems) {
-        context.applyMerchantItems(merchant.packages, merchant.maps);
-    }
 }
 
 QCoro::Task<> setupTessaryAPIKeys(ApiKeySetupContext context) {

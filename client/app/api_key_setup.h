@@ -99,7 +99,8 @@ struct ApiKeySetupContext {
     plat::SecureStore* marks = nullptr;
     // None: the merchant configuration is not asked for.
     std::function<QCoro::Task<MerchantProviderConfig>()> fetchMerchantConfig;
-    // Hands the merchant's assistant-workspace packages and maps on (the item store).
+    // Hands the merchant's assistant-workspace packages and maps on (the item store), before the
+    // keys are saved. A throw counts as a failed configuration: logged, and no merchant key applied.
     std::function<void(const framework::Json& packages, const framework::Json& maps)> applyMerchantItems;
 };
 

@@ -4,6 +4,11 @@
 
 #include "client/app/api_key_setup.h"
 #include "client/app/provider_wiring.h"
+#include "client/app/workbench_apis.h"
+#include "client/data/scoring_api.h"
+#include "client/data/scoring_repository.h"
+#include "client/stores/dialog_store.h"
+#include "client/stores/scoring_store.h"
 #include "client/logging.h"
 #include "framework/config/config.h"
 #include "framework/config/deployment_settings.h"
@@ -55,8 +60,14 @@
 #include "models/clinical/clinical_records.h"
 #include "models/devices/device_stat_kinds.h"
 #include "models/nodes/journey_node_data.h"
+#include "models/stores/assistant_store.h"
+#include "models/stores/device_store.h"
+#include "models/stores/hospital_store.h"
+#include "models/stores/item_store.h"
+#include "models/stores/user_store.h"
 #include "models/studio/studio_insight.h"
 #include "models/user/user_quiz.h"
+#include "models/user/user_session.h"
 #include "models/user/user_summary.h"
 #include "plat/plugin_registry.h"
 #include "plat/services/preferences.h"
@@ -148,7 +159,31 @@ ApiKeySetupContext apiKeyContext(plat::PluginRegistry& platform) {
     context.fetchMerchantConfig = [api = get<models::ItemConfigApi>()] {
         return fetchMerchantProviderConfig(api, Config::appId);
     };
+    context.applyMerchantItems = [items = std::weak_ptr(get<models::ItemStore>())](const Json& packages,
+                                                                                 const Json& maps) {
+        if (const auto store = items.lock()) {
+            store->applyMerchantItems(packages, maps);
+        }
+    };
     return context;
+}
+
+// The account data that process-wide stores hold: the chosen project, the hospital patient and
+// visit, the scoring and dialogue benches' patient and record. The merchant-wide item and device
+// stores stay.
+void resetAccountStores(Locator& locator) {
+    if (locator.isReady<models::UserStore>()) {
+        locator.get<models::UserStore>()->resetAccountData();
+    }
+    if (locator.isReady<models::HospitalStore>()) {
+        locator.get<models::HospitalStore>()->resetAccountData();
+    }
+    if (locator.isReady<ScoringStore>()) {
+        locator.get<ScoringStore>()->resetAccountData();
+    }
+    if (locator.isReady<DialogStore>()) {
+        locator.get<DialogStore>()->resetAccountData();
+    }
 }
 
 }  // namespace
@@ -161,6 +196,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     models::registerDeviceStatKinds(UserDataFactory::shared());
     models::UserQuiz::registerKind(UserDataFactory::shared());
     models::UserSummary::registerKind(UserDataFactory::shared());
+    models::UserSession::registerKind(UserDataFactory::shared());
     models::TaskDistributeUserData::registerKind(UserDataFactory::shared());
     models::ClinicalInquiry::registerKind(UserDataFactory::shared());
     models::ClinicalRecord::registerKind(UserDataFactory::shared());
@@ -231,6 +267,11 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     add(std::make_shared<ChatApi>(dio));
     const auto embeddingApi = std::make_shared<EmbeddingApi>(dio);
     add(embeddingApi);
+    const auto scoringApi = std::make_shared<ScoringApi>(dio);
+    add(scoringApi);
+
+    // The workbench clients: harness, assistant workspaces, sessions, studio, tools, praxis.
+    registerWorkbenchApis(dio);
     registerUserDeviceItemClients(dio);
 
     // Repositories.
@@ -239,8 +280,11 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     add(std::make_shared<AppRepository>(std::make_shared<HelperAppearancePreferences>(*sharedPreferences)));
     add(std::make_shared<EmbeddingRepository>(embeddingApi));
     add(std::make_shared<WssRepository>(gateNet));
+    const auto scoringRepository = std::make_shared<ScoringRepository>(scoringApi);
+    add(scoringRepository);
 
-    // Global stores. The account store refreshes the REST client's expired tokens.
+    // Global stores. The account store refreshes the REST client's expired tokens. The model and
+    // bench stores outlive a logout; the account teardown clears the account data they hold.
     const auto languageStore = std::make_shared<LanguageStore>(*languagePreferences);
     add(languageStore);
     add(std::make_shared<ThemeStore>(*themePreferences));
@@ -251,6 +295,13 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     const auto tokenRefresher = std::make_shared<AuthTokenRefresher>(authStore);
     add(tokenRefresher);
     http->setTokenRefresher(tokenRefresher);
+    add(std::make_shared<models::UserStore>());
+    add(std::make_shared<ScoringStore>(scoringRepository));
+    add(std::make_shared<DialogStore>());
+    add(std::make_shared<models::AssistantStore>());
+    add(std::make_shared<models::DeviceStore>());
+    add(std::make_shared<models::HospitalStore>());
+    add(std::make_shared<models::ItemStore>());
 
     // Agent runtime: the provider store and manager (catalogue and stored keys loaded here, before
     // any key is saved).
@@ -281,6 +332,7 @@ QCoro::Task<> ServiceLocator::teardownAccount() {
     }
     // The praxis service of the account's research bench goes first.
     ResearchPraxisService::teardown(Locator::instance());
+    resetAccountStores(Locator::instance());
     AccountState& state = accountState();
     state.accountReady = false;
     state.accountId.clear();

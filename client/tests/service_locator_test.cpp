@@ -2,6 +2,8 @@
 #include "client/app/service_locator.h"
 #include "client/app/api_key_setup.h"
 #include "client/app/global.h"
+#include "client/stores/dialog_store.h"
+#include "client/stores/scoring_store.h"
 #include "client/tests/client_test_support.h"
 #include "framework/config/config.h"
 #include "framework/config/endpoints.h"
@@ -36,6 +38,11 @@
 #include "models/api/library_api.h"
 #include "models/api/mirror_api.h"
 #include "models/api/user_api.h"
+#include "models/stores/assistant_store.h"
+#include "models/stores/device_store.h"
+#include "models/stores/hospital_store.h"
+#include "models/stores/item_store.h"
+#include "models/stores/user_store.h"
 #include "testing/account_replies.h"
 #include "testing/fake_clock.h"
 #include "testing/fakes/fake_preferences.h"
@@ -155,6 +162,72 @@ TEST_F(ServiceWiring, TheMerchantRequestGoesOutWithApplicationId1AndIsNotWaitedF
               (Json{{"appId", 1}}));
 }
 
+TEST_F(ServiceWiring, TheMerchantConfigurationFillsTheItemStoreOnArrival) {
+    test::RestGateway gateway;
+    framework::Endpoints::baseUrl = gateway.baseUrl();
+    const Json packages = Json::array({{{"text", "Kivo"}, {"nodeId", 1}, {"nodeType", 60}, {"language", 2}, {"img", ""}, {"description", ""}}});
+    const Json maps = Json::array({{{"text", "m"}, {"nodeId", 2}, {"nodeType", 61}, {"key", "k"}, {"packageUrl", "u"}, {"version", 3}}});
+    gateway.on(QStringLiteral("/item/queryAllMerchantConfig"),
+               RestReply::envelope(200, Json{{"packages", packages},
+                                             {"maps", maps},
+                                             {"inpatientDept", Json::array()},
+                                             {"outpatientDept", Json::array()}})
+                   .delayed(300));
+    Locator::instance().registerSingleton<ProviderKeyTarget>(std::make_shared<RecordingKeyTarget>());
+
+    runTask(ServiceLocator::bootstrap(platform.registry, clock), 200);
+    const auto items = Locator::instance().get<models::ItemStore>();
+    EXPECT_TRUE(items->kivoPackages().get().isEmpty()) << "the wiring does not wait for the reply";
+    ASSERT_TRUE(waitUntil([&] { return !items->maps().get().isEmpty(); }, 5000));
+    EXPECT_EQ(items->kivoPackages().get().first().language, 2);
+    EXPECT_EQ(items->maps().get().first().key, "k");
+}
+
+TEST_F(ServiceWiring, TheAccountTeardownClearsTheAccountDataOfTheStores) {
+    runTask(ServiceLocator::bootstrap(platform.registry, clock));
+    auto& locator = Locator::instance();
+    const auto user = locator.get<models::UserStore>();
+    const auto hospital = locator.get<models::HospitalStore>();
+    const auto scoring = locator.get<ScoringStore>();
+    const auto dialog = locator.get<DialogStore>();
+    const auto device = locator.get<models::DeviceStore>();
+    const auto items = locator.get<models::ItemStore>();
+    EXPECT_TRUE(locator.isReady<models::AssistantStore>());
+
+    framework::UserProject project;
+    project.id = 9;
+    user->setUserProject(project);
+    models::OraPatientProfile profile;
+    profile.patientName = QStringLiteral("Previous patient");
+    hospital->setOraPatientProfile(profile);
+    hospital->setVisitNo(QStringLiteral("MZ-1"));
+    models::AdsPatientDetail detail;
+    detail.info.empi = QStringLiteral("E-1");
+    framework::PatientRecordSelected selected;
+    selected.empi = QStringLiteral("E-1");
+    scoring->setAdsPatientDetail(detail);
+    scoring->setRecordSelected(selected);
+    dialog->setAdsPatientDetail(detail);
+    dialog->setRecordSelected(selected);
+    device->setBatteryLevel(80);
+    framework::NavCategory category;
+    category.nodeType = 5;
+    items->setNavCategories({category});
+
+    runTask(ServiceLocator::postLogin(QStringLiteral("42")));
+    runTask(ServiceLocator::teardownAccount());
+
+    EXPECT_FALSE(user->userProject().get());
+    EXPECT_FALSE(hospital->oraPatientProfile().get());
+    EXPECT_FALSE(hospital->visitNo().get());
+    EXPECT_FALSE(scoring->adsPatientInfo().get());
+    EXPECT_FALSE(scoring->recordSelected().get());
+    EXPECT_FALSE(dialog->adsPatientDetail().get());
+    EXPECT_FALSE(dialog->recordSelected().get());
+    EXPECT_EQ(device->batteryLevel().get(), 80) << "the device and the merchant's items stay";
+    EXPECT_TRUE(items->hasNavCategories());
+}
+
 TEST(AccountSetUp, TeardownWithoutACompletedSetUpChangesNothing) {
     ServiceLocator::resetAccountState();
     runTask(ServiceLocator::teardownAccount());
@@ -222,6 +295,10 @@ TEST_F(AccountSwitch, AfterTokenExpiryTheNextAccountSeesNothingOfTheFirst) {
     EXPECT_TRUE(peer.waitForConnectionCount(1)) << "the websocket connects after the login";
     runTask(auth->queryMyPermission());
     EXPECT_EQ(auth->homePage(), "/project");
+    const auto hospital = Locator::instance().get<models::HospitalStore>();
+    models::OraPatientProfile patient;
+    patient.patientName = QStringLiteral("Ada's patient");
+    hospital->setOraPatientProfile(patient);
 
     Application::emitEvent(QStringLiteral("tokenExpired"));
     ASSERT_TRUE(waitUntil([&] { return app->navigator->location() == "/login"; }, 5000));
@@ -231,6 +308,7 @@ TEST_F(AccountSwitch, AfterTokenExpiryTheNextAccountSeesNothingOfTheFirst) {
     EXPECT_TRUE(app->dialogs->toasts.contains(QStringLiteral("登录已过期，请重新登录")));
 
     signIn(bob, QStringLiteral("token-bob"));
+    EXPECT_FALSE(hospital->oraPatientProfile().get()) << "Bob does not see Ada's patient";
     const framework::UserPermissions permissions = runTask(auth->queryMyPermission());
     EXPECT_EQ(permissions.pages, QList<QString>{QStringLiteral("subject")});
     EXPECT_EQ(auth->homePage(), "/subject");

@@ -271,6 +271,44 @@ private:
     P(O, "/workbench/", queryChunkJsonlPage) \
     P(O, "/workbench/", uploadChunkJsonl)
 
+// The harness administration and synchronisation calls: "/workbench/" and the call's path word.
+#define QD_HARNESS_ENDPOINTS(O, P, X, U) \
+    P(O, "/workbench/", queryHarnessRuntimeManifest)     \
+    P(O, "/workbench/", queryHarnessManifestByLanguages) \
+    P(O, "/workbench/", saveHarnessRuntimeSyncReport)    \
+    P(O, "/workbench/", queryHarnessPluginPackages)      \
+    P(O, "/workbench/", saveHarnessPluginPackage)        \
+    P(O, "/workbench/", deleteHarnessPluginPackage)      \
+    P(O, "/workbench/", queryHarnessSkillPackages)       \
+    P(O, "/workbench/", saveHarnessSkillPackage)         \
+    P(O, "/workbench/", deleteHarnessSkillPackage)       \
+    P(O, "/workbench/", queryHarnessScenarioPackages)    \
+    P(O, "/workbench/", saveHarnessScenarioPackage)      \
+    P(O, "/workbench/", deleteHarnessScenarioPackage)    \
+    P(O, "/workbench/", queryHarnessKbPackages)          \
+    P(O, "/workbench/", queryHarnessAgentResources)      \
+    P(O, "/workbench/", queryHarnessAgentPolicies)       \
+    P(O, "/workbench/", saveHarnessAgentPolicy)          \
+    P(O, "/workbench/", queryHarnessGlobalPolicies)      \
+    P(O, "/workbench/", saveHarnessGlobalPolicy)         \
+    P(O, "/workbench/", deleteHarnessGlobalPolicy)       \
+    P(O, "/workbench/", queryHarnessGlobalRoutingRules)  \
+    P(O, "/workbench/", saveHarnessGlobalRoutingRule)    \
+    P(O, "/workbench/", queryHarnessGlobalNamespaces)    \
+    P(O, "/workbench/", saveHarnessGlobalNamespace)      \
+    P(O, "/workbench/", queryHarnessGlobalReleases)      \
+    P(O, "/workbench/", queryHarnessManifestReleases)    \
+    P(O, "/workbench/", saveHarnessGlobalRelease)        \
+    P(O, "/workbench/", saveHarnessManifestRelease)      \
+    P(O, "/workbench/", publishHarnessGlobalRelease)     \
+    P(O, "/workbench/", rollbackHarnessGlobalRelease)    \
+    P(O, "/workbench/", queryHarnessGlobalAuditLogs)     \
+    P(O, "/workbench/", queryHarnessGlobalOperations)    \
+    P(O, "/workbench/", queryHarnessGlobalMetrics)       \
+    P(O, "/workbench/", importHarnessManifest)           \
+    P(O, "/workbench/", queryHarnessManifestPreview)     \
+    P(O, "/workbench/", queryHarnessManifestDelta)      
+
 #define QD_ENDPOINT_P(owner, prefix, name) \
     static constexpr Endpoint name{EndpointBase::Rest, u"" prefix #name};
 #define QD_ENDPOINT_X(owner, name, path) static constexpr Endpoint name{EndpointBase::Rest, u"" path};
@@ -345,6 +383,14 @@ public:
     QD_AI_STUDIO_ENDPOINTS(AIStudioEndpoints, QD_ENDPOINT_P, QD_ENDPOINT_X, QD_ENDPOINT_U)
 };
 
+// The harness client's paths, one member per path word. Like every endpoint they join the base
+// address at each use, so a harness call made after an environment switch goes to the new base.
+class HarnessEndpoints {
+public:
+    HarnessEndpoints() = delete;
+    QD_HARNESS_ENDPOINTS(HarnessEndpoints, QD_ENDPOINT_P, QD_ENDPOINT_X, QD_ENDPOINT_U)
+};
+
 inline QString Endpoint::url() const {
     const QString& base = base_ == EndpointBase::Upload ? Endpoints::uploadUrl : Endpoints::baseUrl;
     QString url;
@@ -388,6 +434,7 @@ inline std::span<const EndpointEntry> endpointCatalogue() {
 #undef QD_ENDPOINT_X
 #undef QD_ENDPOINT_P
 #undef QD_AI_STUDIO_ENDPOINTS
+#undef QD_HARNESS_ENDPOINTS
 #undef QD_CLINICAL_ENDPOINTS
 #undef QD_ADMIN_ENDPOINTS
 #undef QD_HOSPITAL_ENDPOINTS

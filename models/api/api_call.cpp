@@ -3,10 +3,7 @@
 #include "framework/core/errors.h"
 #include "framework/core/json_parse.h"
 #include "framework/core/json_path.h"
-#include "framework/data/network/app_log_sink.h"
-#include "framework/data/network/http_client.h"
-
-#include <QUrl>
+#include "models/api/reply_shapes.h"
 
 namespace qd::models::api {
 
@@ -18,13 +15,7 @@ QString joinPath(QString url, std::initializer_list<PathArg> args) {
         if (const auto* number = std::get_if<qint64>(&arg)) {
             url.append(QString::number(*number));
         } else {
-            const QString& text = std::get<QString>(arg);
-            // The URL rules fold "." and ".." into the path even when encoded: such a segment
-            // would reach another endpoint.
-            if (text == u"." || text == u"..") {
-                throw framework::Error(QStringLiteral("\"%1\" is not a valid path argument").arg(text));
-            }
-            url.append(QString::fromLatin1(QUrl::toPercentEncoding(text)));
+            url.append(api_support::pathSegment(std::get<QString>(arg)));
         }
     }
     return url;
@@ -64,16 +55,6 @@ Json jsonTextData(const Json& data) {
 
 QString successData(const Json& /*data*/) {
     return QStringLiteral("Success");
-}
-
-void recordFailure(const framework::DioClient& dio, const std::exception_ptr& failure) {
-    framework::BaseAPI::recordError(dio.http() ? dio.http()->appLog() : nullptr, failure);
-}
-
-void appendAppLog(const framework::DioClient& dio, const QString& line) {
-    if (dio.http() && dio.http()->appLog() != nullptr) {
-        dio.http()->appLog()->appendLog(line);
-    }
 }
 
 }  // namespace qd::models::api

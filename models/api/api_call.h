@@ -2,25 +2,18 @@
 
 #include "framework/core/json.h"
 #include "framework/core/record.h"
-#include "framework/data/api/base_api.h"
-#include "framework/data/network/dio_client.h"
 
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
-#include <qcoro/qcorotask.h>
-
 #include <chrono>
-#include <exception>
-#include <functional>
 #include <initializer_list>
-#include <memory>
 #include <variant>
 
-// What the backend clients share: the path arguments appended to an address, the readings of a
-// reply's "data" (record, list, text, integer, JSON text) and the guard around a call whose reply
-// is read as a whole body.
+// What the record clients share: the path arguments appended to an address and the readings of a
+// reply's "data" (record, list, text, JSON text). The guard of a reply read whole and the log of a
+// client are reply_shapes.h's.
 namespace qd::models::api {
 
 // One path argument: integers in decimal, texts percent-encoded as one segment, so that "/", "?",
@@ -71,27 +64,5 @@ T jsonTextRecord(const framework::Json& data) {
 }
 // The fixed answer of the calls that do not read their reply.
 QString successData(const framework::Json& data);
-
-// Records a failure with BaseAPI::onError's rules.
-void recordFailure(const framework::DioClient& dio, const std::exception_ptr& failure);
-// Appends a line to the application's log text, when the client has one.
-void appendAppLog(const framework::DioClient& dio, const QString& line);
-
-// Awaits `reply` and reads the whole reply body with `read`; any failure is recorded with
-// BaseAPI::onError's rules and rethrown unchanged.
-template <class T>
-QCoro::Task<T> guardedBody(std::shared_ptr<framework::DioClient> dio, QCoro::Task<framework::Json> reply,
-                           std::function<T(const framework::Json& body)> read) {
-    std::exception_ptr failure;
-    try {
-        const framework::Json body = co_await std::move(reply);
-        co_return read(body);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    recordFailure(*dio, failure);
-    std::rethrow_exception(failure);
-}
-
 
 }  // namespace qd::models::api

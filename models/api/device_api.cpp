@@ -5,6 +5,7 @@
 #include "framework/models/app/aliyun_oss_credentials.h"
 #include "framework/models/paging/page_result.h"
 #include "models/api/api_call.h"
+#include "models/api/reply_shapes.h"
 #include "models/devices/device_history.h"
 #include "models/devices/device_info.h"
 #include "models/devices/device_merge_data.h"
@@ -81,7 +82,8 @@ QCoro::Task<DeviceMergeData> mergeDataCall(std::shared_ptr<framework::DioClient>
         if (!body.is_object()) {
             framework::JsonPath().failType("an object", body);
         }
-        // Named values only around the suspension: g++ 12 mishandles temporaries inside co_await.
+        // Moved, not copied: the data runs to tens of megabytes. Named values only around the
+        // suspension: g++ 12 mishandles temporaries inside co_await.
         Json data;
         if (const auto member = body.find("data"); member != body.end()) {
             data = std::move(*member);
@@ -91,7 +93,7 @@ QCoro::Task<DeviceMergeData> mergeDataCall(std::shared_ptr<framework::DioClient>
     } catch (...) {
         failure = std::current_exception();
     }
-    api::recordFailure(*dio, failure);
+    framework::BaseAPI::recordError(api_support::appLogOf(*dio), failure);
     std::rethrow_exception(failure);
 }
 

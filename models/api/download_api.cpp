@@ -5,6 +5,7 @@
 #include "framework/core/json_parse.h"
 #include "framework/core/json_path.h"
 #include "models/api/api_call.h"
+#include "models/api/reply_shapes.h"
 #include "models/export/subject_download.h"
 
 namespace qd::models {
@@ -22,7 +23,7 @@ QString replyText(const Json& body) {
 QCoro::Task<QString> DownloadApi::downloadSubjectDataRaw(SubjectDownloadRequest request) {
     framework::CallOptions options;
     options.responseType = framework::ResponseType::Plain;
-    return api::guardedBody<QString>(
+    return api_support::readReplyBy<QString>(
         dio(),
         dio()->post(framework::Endpoints::downloadSubjectData.url(), framework::toJson(request), options),
         &replyText);

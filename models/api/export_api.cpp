@@ -1,7 +1,9 @@
 #include "models/api/export_api.h"
 
 #include "framework/config/endpoints.h"
+#include "framework/data/network/app_log_sink.h"
 #include "models/api/api_call.h"
+#include "models/api/reply_shapes.h"
 #include "models/export/export_metadata.h"
 #include "models/export/export_requests.h"
 #include "models/user/user_quiz.h"
@@ -22,16 +24,17 @@ QCoro::Task<QList<T>> countedList(std::shared_ptr<framework::DioClient> dio, QSt
     std::exception_ptr failure;
     try {
         const Json body = co_await std::move(reply);
-        const auto data = body.is_object() ? body.find("data") : body.end();
-        const Json& value = body.is_object() && data != body.end() ? *data : Json();
-        api::appendAppLog(*dio, label + QStringLiteral(": ") +
-                                    (value.is_array() ? QStringLiteral("%1 entries").arg(value.size())
-                                                      : QStringLiteral("no list")));
+        const Json value = api_support::dataMember(body);
+        if (framework::AppLogSink* log = api_support::appLogOf(*dio)) {
+            log->appendLog(label + QStringLiteral(": ") +
+                           (value.is_array() ? QStringLiteral("%1 entries").arg(value.size())
+                                             : QStringLiteral("no list")));
+        }
         co_return api::listData<T>(value);
     } catch (...) {
         failure = std::current_exception();
     }
-    api::recordFailure(*dio, failure);
+    framework::BaseAPI::recordError(api_support::appLogOf(*dio), failure);
     std::rethrow_exception(failure);
 }
 

@@ -225,6 +225,7 @@ StandInBackend::StandInBackend(StandInSettings settings, QString dataFile, QObje
             // A file of an earlier stand-in keeps its accounts and gains the sample records.
             changeCatalogue([this](Json& catalogue) { catalogue = standInCatalogueSample(now()); });
         }
+        ensureWorkbenchSample();
         return;
     }
     seed();
@@ -260,6 +261,7 @@ void StandInBackend::seed() {
     }
     data_.nextUserId = std::max(data_.nextUserId, kFirstUserId);
     data_.catalogue = standInCatalogueSample(now());
+    ensureWorkbenchSample();
 }
 
 template <class Change>
@@ -317,6 +319,7 @@ void StandInBackend::install(RestGateway& gateway) {
                    }));
     }
     installCatalogueRoutes(*this, gateway);
+    installWorkbench(gateway);
     installAgreementPages(gateway);
 }
 

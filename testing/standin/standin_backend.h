@@ -87,6 +87,8 @@ public:
     [[noreturn]] static void refuseRequest(int code, const QString& message);
     // The account of the request's session token; 401 without a live one.
     const StandInAccount& sessionOf(const HttpRequest& request) const { return requireSession(request); }
+    // One workbench request while it is answered (defined beside its handlers).
+    struct WorkbenchCall;
     const StandInSettings& settings() const { return settings_; }
     const QString& dataFile() const { return dataFile_; }
 
@@ -140,6 +142,15 @@ private:
     framework::Json allMerchantConfig(const HttpRequest& request);
     framework::Json merchantConfigOf(const QString& merchant) const;
     framework::Json getOssFilePath(const HttpRequest& request);
+
+    // The workbench endpoints (standin_workbench.cpp): assistant workspaces, harness, sessions and
+    // retrieval chunks, studio, tools documents and praxis resources, one row and handler each.
+    using WorkbenchHandler = std::function<framework::Json(WorkbenchCall&)>;
+    void installWorkbench(RestGateway& gateway);
+    RestReply answerWorkbench(const HttpRequest& request, const QString& routePath,
+                              const WorkbenchHandler& handler);
+    // Gives an older data file, or a new one, the workbench sample.
+    void ensureWorkbenchSample();
 
     StandInSettings settings_;
     QString dataFile_;

@@ -39,6 +39,7 @@ const framework::RecordSchema<StandInData>& StandInData::schema() {
         field("accounts", &StandInData::accounts, Required),
         field("sessions", &StandInData::sessions),
         field("catalogue", &StandInData::catalogue),
+        field("workbench", &StandInData::workbench),
     };
     return s;
 }

@@ -49,6 +49,9 @@ struct StandInData {
     // Sample records of the item, library, device, export and user-task endpoints by merchant;
     // null in a file of an earlier stand-in (standin_catalogue.h).
     framework::Json catalogue;
+    // The workbench records (standin_workbench_sample.h); null in a file written before they
+    // existed, which then gains the sample.
+    framework::Json workbench;
 
     static const framework::RecordSchema<StandInData>& schema();
 

@@ -10,7 +10,15 @@ class CrvDioException : public DioException {
 public:
     CrvDioException(RequestSummary request, std::optional<QString> message);
 
+    // Code 200 without data: the backend has no record to give, which a few callers answer
+    // with null instead of treating as a failure.
+    static CrvDioException withoutData(RequestSummary request);
+    bool isWithoutData() const { return withoutData_; }
+
     static QString defaultText();
+
+private:
+    bool withoutData_ = false;
 };
 
 }  // namespace qd::framework

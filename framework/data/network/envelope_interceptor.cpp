@@ -72,7 +72,7 @@ QCoro::Task<HttpResponse> EnvelopeInterceptor::onResponse(std::shared_ptr<HttpCl
         if (data == nullptr || data->is_null()) {
             Application::emitEvent(QStringLiteral("networkError"), QStringLiteral("data is null"));
             sendLog(SlsLevel::Error, SlsEvent::Http, QStringLiteral("数据异常：data is null"));
-            throw CrvDioException(request.summary(), QStringLiteral("data is null"));
+            throw CrvDioException::withoutData(request.summary());
         }
         co_return response;
     }

@@ -19,6 +19,8 @@ struct PatientRecordSelected {
     const QString& text() const { return content; }
     void setText(const QString& value) { content = value; }
     bool isEmpty() const { return empi.isEmpty(); }
+
+    friend bool operator==(const PatientRecordSelected&, const PatientRecordSelected&) = default;
 };
 
 }  // namespace qd::framework

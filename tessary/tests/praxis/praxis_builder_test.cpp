@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
+#include <vector>
 
 namespace qd::tessary::test {
 namespace {
@@ -196,6 +198,48 @@ TEST(PraxisDatabaseCompiler, RefusesAnInvalidBundleAndAnExistingFile) {
         EXPECT_EQ(e.path(), existing);
     }
     EXPECT_EQ(readAll(existing), "keep me");
+}
+
+// The rows are written while the bundle is still being validated: whatever else fails meanwhile,
+// an invalid bundle reports its validation errors and leaves the target as it was.
+TEST(PraxisDatabaseCompiler, ValidationErrorsWinOverFailuresWhileWriting) {
+    struct Case {
+        const char* name;
+        std::function<void(PraxisBundleFixture&)> breakMore;
+        bool targetExists;
+    };
+    const std::vector<Case> cases = {
+        {"nothing else", [](PraxisBundleFixture&) {}, false},
+        {"duplicate section id",
+         [](PraxisBundleFixture& f) { f.row("evidence_sections.csv", 1)["section_id"] = "sec-2"; }, false},
+        {"JSON cell the writer cannot read",
+         [](PraxisBundleFixture& f) { f.row("resources.csv", 0)["aliases_json"] = "[1,"; }, false},
+        {"existing target", [](PraxisBundleFixture&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        PraxisBundleFixture fixture = validPraxisBundle();
+        fixture.row("rules.csv", 0)["rule_version"] = "0";
+        c.breakMore(fixture);
+        const QString path = dir.filePath("praxis.db");
+        if (c.targetExists) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+        }
+        try {
+            PraxisDatabaseCompiler::compileNow(loadPraxisBundle(fixture), path);
+            FAIL() << "compiled";
+        } catch (const PraxisSourceValidationError& e) {
+            EXPECT_TRUE(e.message().contains("PRAXIS_INT_001")) << e.message().toStdString();
+        }
+        if (c.targetExists) {
+            EXPECT_EQ(readAll(path), "keep me");
+        } else {
+            EXPECT_EQ(entriesOf(dir.path()), QStringList());
+        }
+    }
 }
 
 TEST(PraxisArtifactWriter, PublishesACompleteVerifiedRelease) {
