@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
                       R"("sandboxConfig":{"kivoId":"12"},"bizType":"kivo"})",
                   std::string(R"([{"content":"b"}, 7])") + '\0' + R"({"bizType":"kivo","kivoId":"3"})"}) &&
         writeAll(root / "research_records", researchSeeds) &&
+        writeAll(root / "api_replies", fixtures::apiReplyTexts()) &&
         writeAll(root / "workbench_replies", fixtures::workbenchReplyTexts());
     return ok ? 0 : 1;
 }

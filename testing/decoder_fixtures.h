@@ -240,6 +240,19 @@ inline std::vector<std::string> preferencesFiles() {
     return {"{\"a\":true,\"n\":3,\"d\":0.5,\"s\":\"x\",\"l\":[\"p\",\"q\"]}", boxFileTooDeep(),
             "{\"n\":1e999}", "{\"l\":[1,2]}"};
 }
+
+// Reply data of the backend clients: raw downloads, JSON texts in "data", lists for the strict and
+// the lenient readings.
+inline std::vector<std::string> apiReplyTexts() {
+    return {R"({"code":200,"data":{"quizList":[],"summaryList":[],"heartList":[{"deviceId":1,"recordTime":2,"onceHeartValue":70}]}})",
+            R"({"code":500,"errorMsg":"x"})",
+            R"({"securityToken":"s","accessKeySecret":"k","accessKeyId":"i","expiration":"e"})",
+            R"({"id":"nav-1","nodes":{},"chatFlowType":26})",
+            R"([1,{"id":"5","name":12},null,{"id":3.9,"minutes":"7"}])",
+            R"([{"id":1,"userId":2,"deviceId":3,"startTime":4,"endTime":0,"deviceName":"r"}])",
+            boxFileTooDeep()};
+}
+
 inline std::vector<std::string> standInDataFiles() {
     return {"{\"format\":\"quillondesk-standin\",\"version\":1,\"users\":[]}", boxFileTooDeep(), "{"};
 }

@@ -3,10 +3,11 @@
 #include "client/app/after_first_frame.h"
 
 #include "client/logging.h"
-#include "framework/config/endpoints.h"
 #include "framework/core/canonical_json.h"
 #include "framework/core/errors.h"
 #include "framework/core/uncaught_error.h"
+#include "models/api/item_config_api.h"
+#include "models/item/merchant_config_data.h"
 #include "plat/services/secure_store.h"
 #include "tessary/core/provider/auth/built_in_keys.h"
 
@@ -187,40 +188,20 @@ QString ProviderKeyTarget::keyReport(const QString& /*providerId*/) const {
     return {};
 }
 
-MerchantProviderConfig MerchantProviderConfig::fromData(const Json& data) {
-    if (!data.is_object()) {
-        throw framework::JsonError(QStringLiteral("The merchant configuration is not an object"));
-    }
+MerchantProviderConfig MerchantProviderConfig::from(const models::MerchantConfigData& merchant) {
     MerchantProviderConfig config;
-    if (const auto packages = data.find("packages"); packages != data.end() && packages->is_array()) {
-        config.packages = *packages;
-    }
-    if (const auto maps = data.find("maps"); maps != data.end() && maps->is_array()) {
-        config.maps = *maps;
-    }
-    const auto providers = data.find("providers");
-    if (providers == data.end() || !providers->is_object()) {
-        return config;
-    }
-    if (const auto text = providers->find("config"); text != providers->end()) {
-        config.providerConfig = textOf(*text);
-    }
-    if (const auto options = providers->find("options"); options != providers->end() && options->is_array()) {
-        for (const Json& option : *options) {
-            if (option.is_object()) {
-                config.providerOptions.append(
-                    {textOf(option.value("text", Json())), textOf(option.value("value", Json()))});
-            }
-        }
+    config.packages = framework::listToJson(merchant.packages);
+    config.maps = framework::listToJson(merchant.maps);
+    config.providerConfig = merchant.providerConfig();
+    for (const framework::OptionItem& option : merchant.providerOptions()) {
+        config.providerOptions.append({option.text.value_or(QString()), textOf(option.value)});
     }
     return config;
 }
 
-QCoro::Task<MerchantProviderConfig> MerchantConfigQuery::queryAllMerchantConfig(int appId) {
-    const Json body = {{"appId", appId}};
-    return decoded<MerchantProviderConfig>(
-        dio(), dio()->post(framework::Endpoints::queryAllMerchantConfig.url(), body),
-        &MerchantProviderConfig::fromData);
+QCoro::Task<MerchantProviderConfig> fetchMerchantProviderConfig(std::shared_ptr<models::ItemConfigApi> api,
+                                                                qint64 appId) {
+    co_return MerchantProviderConfig::from(co_await api->queryAllMerchantConfig(appId));
 }
 
 QCoro::Task<> applyLocalApiKeys(ApiKeySetupContext context) {

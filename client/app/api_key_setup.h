@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/core/json.h"
-#include "framework/data/api/base_api.h"
 
 #include <QHash>
 #include <QList>
@@ -17,6 +16,11 @@
 namespace qd::plat {
 class SecureStore;
 }
+
+namespace qd::models {
+class ItemConfigApi;
+struct MerchantConfigData;
+}  // namespace qd::models
 
 namespace qd::client {
 
@@ -75,19 +79,16 @@ struct MerchantProviderConfig {
     framework::Json packages = framework::Json::array();
     framework::Json maps = framework::Json::array();
 
-    // From the reply's data; a value that is not text is written as JSON text. JsonError when the
-    // data is not an object.
-    static MerchantProviderConfig fromData(const framework::Json& data);
+    // From the merchant configuration; an option value that is not text is written as JSON text,
+    // the packages and maps by their writers.
+    static MerchantProviderConfig from(const models::MerchantConfigData& merchant);
 };
 
-// The merchant configuration request of the start-up.
-class MerchantConfigQuery : public framework::BaseAPI {
-public:
-    using BaseAPI::BaseAPI;
-
-    // Posts {"appId": appId} to the merchant configuration address.
-    QCoro::Task<MerchantProviderConfig> queryAllMerchantConfig(int appId);
-};
+// The merchant configuration of application `appId` (ItemConfigApi::queryAllMerchantConfig) as
+// the key step applies it. A reply the configuration reader refuses (one without departments, for
+// one) fails here, and the key step then keeps the built-in keys and no packages or maps.
+QCoro::Task<MerchantProviderConfig> fetchMerchantProviderConfig(std::shared_ptr<models::ItemConfigApi> api,
+                                                                qint64 appId);
 
 struct ApiKeySetupContext {
     ApiKeySettings settings;

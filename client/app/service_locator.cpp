@@ -49,6 +49,14 @@
 #include "framework/stores/helper_backed_preferences.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
+#include "models/api/device_api.h"
+#include "models/api/device_repository.h"
+#include "models/api/download_api.h"
+#include "models/api/export_api.h"
+#include "models/api/item_config_api.h"
+#include "models/api/library_api.h"
+#include "models/api/mirror_api.h"
+#include "models/api/user_api.h"
 #include "models/research/convert_to_user_data.h"
 #include "models/stores/assistant_store.h"
 #include "models/stores/device_store.h"
@@ -120,6 +128,20 @@ AuthStoreHooks authStoreHooks(const std::shared_ptr<LanguageStore>& languageStor
     return hooks;
 }
 
+// The backend clients of user tasks, devices, export, download, item configuration, the library
+// and the hospital mirror, with the device repository over the device client.
+void registerUserDeviceItemClients(const std::shared_ptr<DioClient>& dio) {
+    add(std::make_shared<models::UserApi>(dio));
+    const auto deviceApi = std::make_shared<models::DeviceApi>(dio);
+    add(deviceApi);
+    add(std::make_shared<models::ExportApi>(dio));
+    add(std::make_shared<models::DownloadApi>(dio));
+    add(std::make_shared<models::ItemConfigApi>(dio));
+    add(std::make_shared<models::LibraryApi>(dio));
+    add(std::make_shared<models::MirrorApi>(dio));
+    add(std::make_shared<models::DeviceRepository>(deviceApi));
+}
+
 ApiKeySetupContext apiKeyContext(plat::PluginRegistry& platform) {
     ApiKeySetupContext context;
     context.settings =
@@ -129,8 +151,9 @@ ApiKeySetupContext apiKeyContext(plat::PluginRegistry& platform) {
         context.target = locator.get<ProviderKeyTarget>();
     }
     context.marks = platform.find<plat::SecureStore>().get();
-    const auto query = std::make_shared<MerchantConfigQuery>(get<DioClient>());
-    context.fetchMerchantConfig = [query] { return query->queryAllMerchantConfig(Config::appId); };
+    context.fetchMerchantConfig = [api = get<models::ItemConfigApi>()] {
+        return fetchMerchantProviderConfig(api, Config::appId);
+    };
     context.applyMerchantItems = [items = std::weak_ptr(get<models::ItemStore>())](const Json& packages,
                                                                                  const Json& maps) {
         if (const auto store = items.lock()) {
@@ -237,6 +260,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
 
     // The workbench clients: harness, assistant workspaces, sessions, studio, tools, praxis.
     registerWorkbenchApis(dio);
+    registerUserDeviceItemClients(dio);
 
     // Repositories.
     const auto authRepository = std::make_shared<AuthRepository>(authApi, accountPreferences);

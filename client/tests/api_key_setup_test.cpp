@@ -4,6 +4,7 @@
 #include "framework/core/errors.h"
 #include "framework/data/network/dio_client.h"
 #include "framework/data/network/http_client.h"
+#include "models/api/item_config_api.h"
 #include "tessary/core/provider/auth/built_in_keys.h"
 #include "testing/closed_port.h"
 #include "testing/config_snapshot.h"
@@ -244,10 +245,9 @@ protected:
 
     ApiKeySetupContext requesting() {
         ApiKeySetupContext ctx = context(builtIn());
-        const auto query =
-            std::make_shared<MerchantConfigQuery>(std::make_shared<framework::DioClient>(http));
-        ctx.fetchMerchantConfig = [query, this] {
-            return counted(query->queryAllMerchantConfig(1), &fetchesEnded);
+        const auto api = std::make_shared<models::ItemConfigApi>(std::make_shared<framework::DioClient>(http));
+        ctx.fetchMerchantConfig = [api, this] {
+            return counted(fetchMerchantProviderConfig(api, 1), &fetchesEnded);
         };
         return ctx;
     }
@@ -271,13 +271,21 @@ protected:
     std::shared_ptr<framework::HttpClient> http = framework::HttpClient::create(nullptr, nullptr);
 };
 
+// A merchant configuration with a provider node whose option carries the "aliyun" key "sk-m", and
+// no department lists.
+Json merchantReply() {
+    return Json{{"providers",
+                 {{"text", "providers"},
+                  {"nodeId", 2},
+                  {"nodeType", 3},
+                  {"config", ""},
+                  {"options", Json::array({Json{{"text", "aliyun"}, {"value", "sk-m"}}})}}}};
+}
+
 TEST_F(MerchantRequest, TheStartUpDoesNotWaitForTheReply) {
-    const Json data = {{"inpatientDept", Json::array()},
-                       {"outpatientDept", Json::array()},
-                       {"providers",
-                        {{"text", "providers"},
-                         {"config", ""},
-                         {"options", Json::array({Json{{"text", "aliyun"}, {"value", "sk-m"}}})}}}};
+    Json data = merchantReply();
+    data["inpatientDept"] = Json::array();
+    data["outpatientDept"] = Json::array();
     gateway.on(QStringLiteral("/item/queryAllMerchantConfig"), RestReply::envelope(200, data).delayed(300));
 
     runTask(setupTessaryAPIKeys(requesting()), 200);
@@ -288,6 +296,17 @@ TEST_F(MerchantRequest, TheStartUpDoesNotWaitForTheReply) {
         test::waitUntil([&] { return target->stored.value(QStringLiteral("aliyun")) == "sk-m"; }, 5000));
     EXPECT_EQ(gateway.requests(QStringLiteral("/item/queryAllMerchantConfig")).first().json(),
               (Json{{"appId", 1}}));
+}
+
+// The configuration reader insists on the department lists: a reply without them is a failed
+// load, which leaves the built-in keys and hands on no packages or maps, and the start-up goes on.
+TEST_F(MerchantRequest, AReplyWithoutDepartmentsIsAFailedLoad) {
+    gateway.on(QStringLiteral("/item/queryAllMerchantConfig"), RestReply::envelope(200, merchantReply()));
+    runTask(setupTessaryAPIKeys(requesting()), 200);
+    ASSERT_TRUE(test::waitUntil([&] { return fetchesEnded == 1; }, 5000));
+    EXPECT_EQ(target->stored.value(QStringLiteral("aliyun")), "sk-aliyun");
+    EXPECT_EQ(target->saves.size(), 4) << "nothing is applied a second time";
+    EXPECT_FALSE(items.has_value());
 }
 
 TEST_F(MerchantRequest, AnUnreachableBackendLeavesTheBuiltInKeys) {

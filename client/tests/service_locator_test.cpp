@@ -30,6 +30,14 @@
 #include "framework/stores/error_store.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
+#include "models/api/device_api.h"
+#include "models/api/device_repository.h"
+#include "models/api/download_api.h"
+#include "models/api/export_api.h"
+#include "models/api/item_config_api.h"
+#include "models/api/library_api.h"
+#include "models/api/mirror_api.h"
+#include "models/api/user_api.h"
 #include "models/stores/assistant_store.h"
 #include "models/stores/device_store.h"
 #include "models/stores/hospital_store.h"
@@ -110,6 +118,14 @@ TEST_F(ServiceWiring, RegistersEveryServiceWithTheConfigurationOfBeforeTheStartU
     EXPECT_TRUE(locator.isReady<framework::AppApi>());
     EXPECT_TRUE(locator.isReady<framework::AuthRepository>());
     EXPECT_TRUE(locator.isReady<framework::WssRepository>());
+    EXPECT_TRUE(locator.isReady<models::UserApi>());
+    EXPECT_TRUE(locator.isReady<models::DeviceApi>());
+    EXPECT_TRUE(locator.isReady<models::DeviceRepository>());
+    EXPECT_TRUE(locator.isReady<models::ExportApi>());
+    EXPECT_TRUE(locator.isReady<models::DownloadApi>());
+    EXPECT_TRUE(locator.isReady<models::ItemConfigApi>());
+    EXPECT_TRUE(locator.isReady<models::LibraryApi>());
+    EXPECT_TRUE(locator.isReady<models::MirrorApi>());
     EXPECT_TRUE(locator.isReady<framework::LanguageStore>());
     EXPECT_TRUE(locator.isReady<framework::ThemeStore>());
     EXPECT_TRUE(locator.isReady<AuthStore>());
@@ -130,7 +146,15 @@ TEST_F(ServiceWiring, TheMerchantRequestGoesOutWithApplicationId1AndIsNotWaitedF
     const Json options = Json::array({Json{{"text", "aliyun"}, {"value", "sk-merchant"}}});
     gateway.on(
         QStringLiteral("/item/queryAllMerchantConfig"),
-        RestReply::envelope(200, Json{{"providers", {{"config", ""}, {"options", options}}}}).delayed(300));
+        RestReply::envelope(200, Json{{"providers",
+                                       {{"text", "providers"},
+                                        {"nodeId", 1},
+                                        {"nodeType", 3},
+                                        {"config", ""},
+                                        {"options", options}}},
+                                      {"inpatientDept", Json::array()},
+                                      {"outpatientDept", Json::array()}})
+            .delayed(300));
     const auto keys = std::make_shared<RecordingKeyTarget>();
     Locator::instance().registerSingleton<ProviderKeyTarget>(keys);
 
@@ -148,7 +172,11 @@ TEST_F(ServiceWiring, TheMerchantConfigurationFillsTheItemStoreOnArrival) {
     const Json packages = Json::array({{{"text", "Kivo"}, {"nodeId", 1}, {"nodeType", 60}, {"language", 2}, {"img", ""}, {"description", ""}}});
     const Json maps = Json::array({{{"text", "m"}, {"nodeId", 2}, {"nodeType", 61}, {"key", "k"}, {"packageUrl", "u"}, {"version", 3}}});
     gateway.on(QStringLiteral("/item/queryAllMerchantConfig"),
-               RestReply::envelope(200, Json{{"packages", packages}, {"maps", maps}}).delayed(300));
+               RestReply::envelope(200, Json{{"packages", packages},
+                                             {"maps", maps},
+                                             {"inpatientDept", Json::array()},
+                                             {"outpatientDept", Json::array()}})
+                   .delayed(300));
     Locator::instance().registerSingleton<ProviderKeyTarget>(std::make_shared<RecordingKeyTarget>());
 
     runTask(ServiceLocator::bootstrap(platform.registry, clock), 200);

@@ -1,6 +1,7 @@
 #include "models/api/reply_shapes.h"
 
 #include "framework/config/endpoints.h"
+#include "framework/core/errors.h"
 #include "framework/core/json_path.h"
 #include "framework/data/network/crv_dio_exception.h"
 #include "framework/data/network/dio_client.h"
@@ -21,6 +22,11 @@ std::optional<Json> mapOrNull(const Json& value) {
 }
 
 QString pathSegment(const QString& text) {
+    // The URL rules fold "." and ".." into the path even when encoded ("%2E" reads as "."): such a
+    // segment would name another endpoint.
+    if (text == u"." || text == u"..") {
+        throw framework::Error(QStringLiteral("\"%1\" is not a valid path argument").arg(text));
+    }
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 

@@ -35,7 +35,8 @@ framework::Json mapOrEmpty(const framework::Json& value);
 std::optional<framework::Json> mapOrNull(const framework::Json& value);
 
 // One path segment made from outside text, percent-encoded as one URI component, so that a "/",
-// "?", "#" or "%" in it cannot change which path or query the request names.
+// "?", "#" or "%" in it cannot change which path or query the request names. "." and ".." would walk
+// the path (URLs fold them even when encoded): framework::Error.
 QString pathSegment(const QString& text);
 
 // The endpoint's address followed by "/" and each integer in decimal.

@@ -15,6 +15,7 @@
 #include "testing/rest_gateway.h"
 #include "testing/rest_reply.h"
 #include "testing/standin/password_hash.h"
+#include "testing/standin/standin_catalogue.h"
 #include "testing/standin/standin_pages.h"
 
 #include <QCryptographicHash>
@@ -180,7 +181,7 @@ Json embeddingOf(const QString& text) {
     return list;
 }
 
-// No departments, packages, maps or provider settings: the application keeps its own defaults.
+// A merchant without sample records: no departments, packages, maps or provider settings.
 Json merchantConfigData() {
     return Json{{"inpatientDept", Json::array()},
                 {"outpatientDept", Json::array()},
@@ -220,6 +221,10 @@ StandInBackend::StandInBackend(StandInSettings settings, QString dataFile, QObje
     }
     if (QFileInfo::exists(dataFile_)) {
         data_ = StandInData::load(dataFile_);
+        if (data_.catalogue.is_null()) {
+            // A file of an earlier stand-in keeps its accounts and gains the sample records.
+            changeCatalogue([this](Json& catalogue) { catalogue = standInCatalogueSample(now()); });
+        }
         ensureWorkbenchSample();
         return;
     }
@@ -255,6 +260,7 @@ void StandInBackend::seed() {
         data_.nextUserId = std::max(data_.nextUserId, sample.userId + 1);
     }
     data_.nextUserId = std::max(data_.nextUserId, kFirstUserId);
+    data_.catalogue = standInCatalogueSample(now());
     ensureWorkbenchSample();
 }
 
@@ -312,15 +318,32 @@ void StandInBackend::install(RestGateway& gateway) {
                        return guard->answer(request, handler);
                    }));
     }
+    installCatalogueRoutes(*this, gateway);
     installWorkbench(gateway);
     installAgreementPages(gateway);
 }
 
 RestReply StandInBackend::answer(const HttpRequest& request, Handler handler) {
+    return answerWith(request, [this, handler](const HttpRequest& r) { return (this->*handler)(r); });
+}
+
+void StandInBackend::refuseRequest(int code, const QString& message) {
+    refuse(code, message);
+}
+
+void StandInBackend::changeCatalogue(const std::function<void(Json&)>& change) {
+    mutate([&change](StandInData& data) {
+        change(data.catalogue);
+        return true;
+    });
+}
+
+RestReply StandInBackend::answerWith(const HttpRequest& request,
+                                     const std::function<Json(const HttpRequest&)>& handler) {
     int code = 200;
     RestReply reply;
     try {
-        reply = RestReply::envelope(200, (this->*handler)(request));
+        reply = RestReply::envelope(200, handler(request));
     } catch (const Refusal& refusal) {
         code = refusal.code;
         reply = RestReply::envelope(code, std::nullopt, refusal.message);
@@ -782,14 +805,23 @@ Json StandInBackend::queryIdEmbeddings(const HttpRequest& request) {
 }
 
 Json StandInBackend::allMerchantConfig(const HttpRequest& request) {
-    // Asked during start-up, before anyone has signed in.
+    // Asked during start-up, before anyone has signed in: the configuration of the merchant the
+    // stand-in runs for.
     bodyOf(request);
-    return merchantConfigData();
+    return merchantConfigOf(QString::fromLatin1(kSampleMerchant));
 }
 
 Json StandInBackend::merchantConfig(const HttpRequest& request) {
-    requireSession(request);
-    return merchantConfigData();
+    return merchantConfigOf(requireSession(request).user.merchant.value_or(QString()));
+}
+
+Json StandInBackend::merchantConfigOf(const QString& merchant) const {
+    const auto section = data_.catalogue.is_object() ? data_.catalogue.find(framework::toStdString(merchant))
+                                                     : data_.catalogue.end();
+    if (section == data_.catalogue.end() || !section->contains("merchantConfig")) {
+        return merchantConfigData();
+    }
+    return (*section)["merchantConfig"];
 }
 
 Json StandInBackend::getOssFilePath(const HttpRequest& request) {

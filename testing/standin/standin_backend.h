@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+
 #include <memory>
 #include <optional>
 #include <span>
@@ -75,6 +76,17 @@ public:
 
     const StandInData& data() const { return data_; }
 
+    // The sample records of the item, library, device, export and user-task endpoints
+    // (standin_catalogue.h), one section per merchant.
+    const framework::Json& catalogue() const { return data_.catalogue; }
+    // Changes the catalogue on a copy and keeps it once saved, like every other change.
+    void changeCatalogue(const std::function<void(framework::Json&)>& change);
+    // Answers `request` with `handler`'s data in an envelope; refusals (refuseRequest), malformed
+    // bodies and failed saves answer with their codes, as every endpoint does.
+    RestReply answerWith(const HttpRequest& request, const std::function<framework::Json(const HttpRequest&)>& handler);
+    [[noreturn]] static void refuseRequest(int code, const QString& message);
+    // The account of the request's session token; 401 without a live one.
+    const StandInAccount& sessionOf(const HttpRequest& request) const { return requireSession(request); }
     // One workbench request while it is answered (defined beside its handlers).
     struct WorkbenchCall;
     const StandInSettings& settings() const { return settings_; }
@@ -128,6 +140,7 @@ private:
     framework::Json queryIdEmbeddings(const HttpRequest& request);
     framework::Json merchantConfig(const HttpRequest& request);
     framework::Json allMerchantConfig(const HttpRequest& request);
+    framework::Json merchantConfigOf(const QString& merchant) const;
     framework::Json getOssFilePath(const HttpRequest& request);
 
     // The workbench endpoints (standin_workbench.cpp): assistant workspaces, harness, sessions and

@@ -38,6 +38,7 @@ const framework::RecordSchema<StandInData>& StandInData::schema() {
         field("nextUserId", &StandInData::nextUserId, Required),
         field("accounts", &StandInData::accounts, Required),
         field("sessions", &StandInData::sessions),
+        field("catalogue", &StandInData::catalogue),
         field("workbench", &StandInData::workbench),
     };
     return s;

@@ -46,6 +46,9 @@ struct StandInData {
     qint64 nextUserId = 1;
     QList<StandInAccount> accounts;
     QList<StandInSession> sessions;
+    // Sample records of the item, library, device, export and user-task endpoints by merchant;
+    // null in a file of an earlier stand-in (standin_catalogue.h).
+    framework::Json catalogue;
     // The workbench records (standin_workbench_sample.h); null in a file written before they
     // existed, which then gains the sample.
     framework::Json workbench;

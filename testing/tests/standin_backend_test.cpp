@@ -18,6 +18,7 @@
 #include "testing/rest_gateway.h"
 #include "testing/run_task.h"
 #include "testing/standin/standin_gate.h"
+#include "testing/tests/standin_client.h"
 #include "testing/websocket_peer.h"
 
 #include <QDir>
@@ -36,23 +37,6 @@ namespace {
 using framework::AuthApi;
 using framework::Json;
 using framework::VerifySmsResp;
-
-// The session token the client holds, as the preference helper would keep it.
-class HeldToken : public framework::TokenSource {
-public:
-    std::optional<QString> token;
-    // A copy on purpose: g++ 12 moves a member named in co_return.
-    QCoro::Task<std::optional<QString>> authToken() override { co_return std::optional<QString>(token); }
-    QCoro::Task<bool> saveAuthToken(QString value) override {
-        token = value;
-        co_return true;
-    }
-};
-
-class DiscardedLog : public framework::AppLogSink {
-public:
-    void appendLog(const QString&) override {}
-};
 
 const QString kResearcherPhone = QStringLiteral("13800000001");
 const QString kNewPhone = QStringLiteral("13912345678");
@@ -96,12 +80,7 @@ protected:
     // The failure text of a call the stand-in refuses.
     template <class T>
     QString refusal(QCoro::Task<T> task) {
-        try {
-            runTask(std::move(task));
-        } catch (const framework::DioException& error) {
-            return error.message();
-        }
-        return QStringLiteral("(accepted)");
+        return refusalOf(std::move(task));
     }
 
     QTemporaryDir dir;
