@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
                   "\\[x\n+ y\\] Title ---\n  ind\n```py\nx\n```  \n"}) &&
         writeAll(root / "praxis_csv", fixtures::praxisCsvFiles()) &&
         writeAll(root / "chat_flow", fixtures::chatFlowTexts()) &&
+        writeAll(root / "json_dump_text", fixtures::chatFlowTexts()) &&
         writeAll(root / "research_records", fixtures::researchRecordTexts());
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "framework/core/json_dump_text.h"
 
 #include "framework/core/json_parse.h"
+#include "testing/json_identical.h"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +14,7 @@
 namespace qd::framework {
 namespace {
 
-// Same kinds at every level (7 versus 7u versus 7.0) and the same text.
-bool identical(const Json& a, const Json& b) {
-    if (a.type() != b.type()) {
-        return false;
-    }
-    if (a.is_discarded()) {
-        return true;
-    }
-    if (a.is_structured()) {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        auto ib = b.begin();
-        for (auto ia = a.begin(); ia != a.end(); ++ia, ++ib) {
-            if ((a.is_object() && ia.key() != ib.key()) || !identical(*ia, *ib)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    return a.dump() == b.dump();
-}
+using test::identicalJson;
 
 // Values of every kind, with the text forms that need care: escapes, multi-byte characters,
 // integers at the ends of their ranges, doubles written with exponents, non-finite numbers.
@@ -88,7 +68,7 @@ TEST(AppendDumpText, RefusesWhatDumpRefuses) {
 TEST(ReadDumpedJson, GivesWhatTheParserGivesForDumpedValues) {
     for (const Json& value : sampleValues()) {
         const std::string text = value.dump();
-        EXPECT_TRUE(identical(readDumpedJson(text), parseJson(text))) << text;
+        EXPECT_TRUE(identicalJson(readDumpedJson(text), parseJson(text))) << text;
     }
 }
 
@@ -112,11 +92,11 @@ TEST(ReadDumpedJson, IntoAnyValueGivesTheSameAsIntoNothing) {
         const std::string text = source.dump();
         for (Json target : targets) {
             readDumpedJsonInto(text, target);
-            EXPECT_TRUE(identical(target, parseJson(text))) << text << " into " << target.dump();
+            EXPECT_TRUE(identicalJson(target, parseJson(text))) << text << " into " << target.dump();
         }
         Json self = source;
         readDumpedJsonInto(text, self);
-        EXPECT_TRUE(identical(self, parseJson(text))) << text;
+        EXPECT_TRUE(identicalJson(self, parseJson(text))) << text;
     }
     // A text the fast path leaves alone replaces the target whole.
     Json target = card;
@@ -163,7 +143,7 @@ TEST(ReadDumpedJson, LeavesOtherTextsToTheParser) {
         deepest,
     };
     for (const std::string& text : texts) {
-        EXPECT_TRUE(identical(readDumpedJson(text), parseJson(text))) << text;
+        EXPECT_TRUE(identicalJson(readDumpedJson(text), parseJson(text))) << text;
     }
 }
 
