@@ -54,7 +54,7 @@ const ChatFlowInfo& sampleFlow() {
     return flow;
 }
 
-QCoro::Task<QList<qd::models::QuizExplainItemData>> noSettle(QMap<QString, QList<qd::models::NextQuizData>>,
+QCoro::Task<QList<qd::models::QuizExplainItemData>> noSettle(qd::framework::OrderedMap<QString, QList<qd::models::NextQuizData>>,
                                                              QList<qd::models::ChatNodeInfo>) {
     co_return {};
 }

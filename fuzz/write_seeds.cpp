@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
                       R"("messageState":[{},{"toolCalls":[{"id":"c"}],"isThinking":true}],)"
                       R"("sandboxConfig":{"kivoId":"12"},"bizType":"kivo"})",
                   std::string(R"([{"content":"b"}, 7])") + '\0' + R"({"bizType":"kivo","kivoId":"3"})"}) &&
+        writeAll(root / "json_dump_text", fixtures::chatFlowTexts()) &&
         writeAll(root / "research_records", researchSeeds) &&
         writeAll(root / "api_replies", fixtures::apiReplyTexts()) &&
         writeAll(root / "workbench_replies", fixtures::workbenchReplyTexts());

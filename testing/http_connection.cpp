@@ -1,5 +1,6 @@
 #include "testing/http_connection.h"
 
+#include "framework/core/utf8_bytes.h"
 #include "testing/http_responder.h"
 
 #include <QHash>
@@ -94,14 +95,8 @@ bool parseHexSize(QByteArrayView field, qint64& size) {
     }
     size = 0;
     for (const char c : field) {
-        int digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else {
+        const int digit = framework::hexDigitValue(c);
+        if (digit < 0) {
             return false;
         }
         size = size * 16 + digit;

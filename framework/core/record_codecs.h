@@ -222,7 +222,31 @@ concept JsonMapKey = std::same_as<K, QString> || JsonInteger<K>;
 
 [[noreturn]] void failMapKey(const JsonPath& path, const std::string& key);
 
-// Objects with dynamic keys. Integer keys travel as decimal texts.
+// Keys of objects with dynamic keys: integer keys travel as decimal texts.
+template <JsonMapKey K>
+K mapKeyFrom(const std::string& text, const JsonPath& path) {
+    if constexpr (std::same_as<K, QString>) {
+        return toQString(text);
+    } else {
+        K key{};
+        const char* end = text.data() + text.size();
+        const auto [ptr, ec] = std::from_chars(text.data(), end, key);
+        if (ec != std::errc() || ptr != end || text.empty()) {
+            failMapKey(path, text);
+        }
+        return key;
+    }
+}
+
+template <JsonMapKey K>
+std::string mapKeyText(const K& key) {
+    if constexpr (std::same_as<K, QString>) {
+        return toUtf8(key);
+    } else {
+        return std::to_string(key);
+    }
+}
+
 template <JsonMapKey K, class T>
 struct MapCodec {
     static void read(const Json& json, QMap<K, T>& out, const JsonPath& path) {
@@ -232,37 +256,15 @@ struct MapCodec {
         out.clear();
         for (const auto& [text, value] : *json.get_ptr<const Json::object_t*>()) {
             const JsonPath valuePath(path, text);
-            JsonCodec<T>::read(value, out[keyFrom(text, path)], valuePath);
+            JsonCodec<T>::read(value, out[mapKeyFrom<K>(text, path)], valuePath);
         }
     }
     static Json write(const QMap<K, T>& map) {
         Json object = newObject(std::size_t(map.size()));
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            appendMember(object, keyText(it.key()), JsonCodec<T>::write(it.value()));
+            appendMember(object, mapKeyText(it.key()), JsonCodec<T>::write(it.value()));
         }
         return object;
-    }
-
-private:
-    static K keyFrom(const std::string& text, const JsonPath& path) {
-        if constexpr (std::same_as<K, QString>) {
-            return toQString(text);
-        } else {
-            K key{};
-            const char* end = text.data() + text.size();
-            const auto [ptr, ec] = std::from_chars(text.data(), end, key);
-            if (ec != std::errc() || ptr != end || text.empty()) {
-                failMapKey(path, text);
-            }
-            return key;
-        }
-    }
-    static std::string keyText(const K& key) {
-        if constexpr (std::same_as<K, QString>) {
-            return toUtf8(key);
-        } else {
-            return std::to_string(key);
-        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "framework/core/errors.h"
 #include "framework/core/json_parse.h"
+#include "framework/core/utf8_bytes.h"
 #include "framework/models/chat/prompt_item_data.h"
 #include "models/dataset/alpaca_json.h"
 #include "models/dataset/file_text.h"
@@ -60,18 +61,11 @@ int utf8Length(const Byte* q, const Byte* end) {
 bool hex4(const Byte* q, char16_t& out) {
     unsigned value = 0;
     for (int i = 0; i < 4; ++i) {
-        const unsigned c = q[i];
-        unsigned digit;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else {
+        const int digit = framework::hexDigitValue(char(q[i]));
+        if (digit < 0) {
             return false;
         }
-        value = value << 4 | digit;
+        value = value << 4 | unsigned(digit);
     }
     out = char16_t(value);
     return true;

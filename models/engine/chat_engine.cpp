@@ -3,6 +3,7 @@
 #include "framework/core/application.h"
 #include "framework/core/clock.h"
 #include "framework/core/json_parse.h"
+#include "framework/core/json_dump_text.h"
 #include "framework/data/network/socket_data.h"
 #include "models/engine/engine_logging.h"
 #include "models/messages/card_messages.h"
@@ -19,75 +20,6 @@ namespace qd::models {
 using namespace framework;
 
 namespace {
-
-// Builds the value of a text this engine has just encoded: members are appended as they come,
-// without the duplicate-key scan of the general parse (the encoder never repeats a key).
-class OwnTextBuilder {
-public:
-    explicit OwnTextBuilder(Json& root) : root_(root) {}
-
-    bool null() { return put(Json()); }
-    bool boolean(bool value) { return put(Json(value)); }
-    bool number_integer(Json::number_integer_t value) { return put(Json(value)); }
-    bool number_unsigned(Json::number_unsigned_t value) { return put(Json(value)); }
-    bool number_float(Json::number_float_t value, const Json::string_t&) { return put(Json(value)); }
-    bool string(Json::string_t& value) { return put(Json(std::move(value))); }
-    bool binary(Json::binary_t&) { return false; }
-    bool start_object(std::size_t) { return open(Json(Json::value_t::object)); }
-    bool key(Json::string_t& value) {
-        key_ = std::move(value);
-        return true;
-    }
-    bool end_object() {
-        stack_.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) { return open(Json(Json::value_t::array)); }
-    bool end_array() {
-        stack_.pop_back();
-        return true;
-    }
-    template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception&) {
-        return false;
-    }
-
-private:
-    Json* place(Json value) {
-        if (stack_.empty()) {
-            root_ = std::move(value);
-            return &root_;
-        }
-        Json& parent = *stack_.back();
-        if (parent.is_array()) {
-            auto& items = *parent.get_ptr<Json::array_t*>();
-            items.push_back(std::move(value));
-            return &items.back();
-        }
-        auto& members = static_cast<Json::object_t::Container&>(*parent.get_ptr<Json::object_t*>());
-        members.emplace_back(std::move(key_), std::move(value));
-        return &members.back().second;
-    }
-    bool put(Json value) {
-        place(std::move(value));
-        return true;
-    }
-    bool open(Json container) {
-        stack_.push_back(place(std::move(container)));
-        return true;
-    }
-
-    Json& root_;
-    std::vector<Json*> stack_;
-    Json::string_t key_;
-};
-
-Json decodeOwnText(const std::string& text) {
-    Json value;
-    OwnTextBuilder builder(value);
-    Json::sax_parse(text, &builder);
-    return value;
-}
 
 OptionItem option(const QString& text, const QString& type) {
     OptionItem item;
@@ -165,15 +97,26 @@ void ChatEngine::stampMark(const ChatNodeInfo& node, qint64 type) {
     context.marks.append(mark);
 }
 
-void ChatEngine::sendMessage(int cmd, const Json& body) {
-    // Encoded and decoded again, so listeners see plain JSON values as from the socket.
-    const std::string text = body.dump();
-    auto decoded = std::make_shared<const Json>(decodeOwnText(text));
-    qCDebug(lcChatEngine).nospace() << "Sending message: cmd " << cmd << ", " << text.size() << " bytes";
-    const QVariant data = QVariant::fromValue(SocketData(cmd, -1, decoded));
-    Application::emitEvent(QStringLiteral("onSocketMsg_%1").arg(socketNode), data);
+void ChatEngine::sendMessage(int cmd, Json body) {
+    // Encoded and read back, so listeners see plain JSON values as from the socket. The text
+    // goes into a buffer kept from the last message, and is read back into the body's own
+    // storage, which is no longer needed as it was.
+    encoded_.clear();
+    appendDumpText(body, encoded_);
+    readDumpedJsonInto(encoded_, body);
+    auto decoded = std::make_shared<const Json>(std::move(body));
+    qCDebug(lcChatEngine).nospace() << "Sending message: cmd " << cmd << ", " << encoded_.size() << " bytes";
+    if (topic_.isEmpty()) {
+        topic_ = QStringLiteral("onSocketMsg_%1").arg(socketNode);
+    }
+    const QVariant data = QVariant::fromValue(SocketData(cmd, -1, std::move(decoded)));
+    Application::emitEvent(topic_, data);
     if (chatId > 0) {
-        Application::emitEvent(QStringLiteral("onSocketMsg_%1_%2").arg(socketNode).arg(chatId), data);
+        if (chatTopicId_ != chatId) {
+            chatTopic_ = QStringLiteral("onSocketMsg_%1_%2").arg(socketNode).arg(chatId);
+            chatTopicId_ = chatId;
+        }
+        Application::emitEvent(chatTopic_, data);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "models/research/quiz_result_save_item.h"
 
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -16,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace qd::framework {
 class Clock;
@@ -30,7 +30,7 @@ namespace qd::models {
 class ChatEngine : public QObject {
 public:
     using SettleCallback = std::function<QCoro::Task<QList<QuizExplainItemData>>(
-        QMap<QString, QList<NextQuizData>> resultMap, QList<ChatNodeInfo> nodes)>;
+        framework::OrderedMap<QString, QList<NextQuizData>> resultMap, QList<ChatNodeInfo> nodes)>;
     using FinishCallback = std::function<QCoro::Task<void>(QuizResultSaveItem results)>;
 
     // `context.total` becomes the number of questions on the chain the walk follows.
@@ -58,7 +58,7 @@ public:
     static bool isJson(const QString& text);
 
 private:
-    void sendMessage(int cmd, const framework::Json& body);
+    void sendMessage(int cmd, framework::Json body);
     void stampMark(const ChatNodeInfo& node, qint64 type);
     QString newId() const;
 
@@ -69,6 +69,12 @@ private:
     // Nodes passed within the current step; a chain of skipped nodes that comes back to one of
     // them ends the step instead of going round forever.
     QSet<qint64> passedInStep_;
+    // Reused by every publication: its text is only read back and measured.
+    std::string encoded_;
+    // The event names of the last publication, rebuilt when the chat id changes.
+    QString topic_;
+    QString chatTopic_;
+    qint64 chatTopicId_ = 0;
 };
 
 }  // namespace qd::models

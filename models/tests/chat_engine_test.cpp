@@ -19,6 +19,7 @@ using framework::SocketData;
 using test::flowJson;
 
 const QString kTopic = QStringLiteral("onSocketMsg_11");
+using AnswersByDim = framework::OrderedMap<QString, QList<NextQuizData>>;
 
 // An engine over a graph with recording callbacks; settle answers after `settleDelayMs` of the
 // fake clock (0: at once).
@@ -29,7 +30,7 @@ public:
           engine(
               chatId, ChatFlowContext(-1, -1), flow,
               [this](QuizResultSaveItem item) { return finish(this, std::move(item)); },
-              [this](QMap<QString, QList<NextQuizData>> byDim, QList<ChatNodeInfo> all) {
+              [this](AnswersByDim byDim, QList<ChatNodeInfo> all) {
                   return settle(this, std::move(byDim), std::move(all));
               },
               clock) {}
@@ -57,8 +58,7 @@ public:
             co_await framework::sleepFor(rig->clock, rig->finishDelayMs);
         }
     }
-    static QCoro::Task<QList<QuizExplainItemData>> settle(EngineRig* rig,
-                                                          QMap<QString, QList<NextQuizData>> byDim,
+    static QCoro::Task<QList<QuizExplainItemData>> settle(EngineRig* rig, AnswersByDim byDim,
                                                           QList<ChatNodeInfo> all) {
         ++rig->settleCalls;
         rig->settledDims = byDim.keys();
@@ -143,7 +143,7 @@ TEST(ChatEngine, WalksStartTextTwoQuestionsAndEnd) {
     EXPECT_EQ(sent[0].json()["nodeId"], 3);
     EXPECT_EQ(rig.engine.context.index, 0);
     EXPECT_FALSE(rig.engine.context.scores.contains(3));
-    EXPECT_TRUE(rig.engine.context.resultMap.value(QStringLiteral("odd")).isEmpty());
+    EXPECT_TRUE(rig.engine.context.resultMap.value(QStringLiteral("odd"))->isEmpty());
 
     ASSERT_TRUE(rig.act(QStringLiteral("next_ques"), EngineRig::answer(3, "odd")));
     rig.published();
@@ -243,6 +243,45 @@ TEST(ChatEngine, GuideSettleReportAndFinish) {
     EXPECT_EQ(rig.finished->scores.size(), 1);
     EXPECT_EQ(rig.finished->results.size(), 1);
     EXPECT_TRUE(rig.published().isEmpty());
+}
+
+TEST(ChatEngine, AnswersKeepTheirArrivalOrderThroughSettleAndFinish) {
+    // Node and dimension ids that sort the other way round from the order they are asked in.
+    const auto question = [](qint64 id, const char* dim) {
+        Json data = test::radioData(id);
+        data["dimId"] = dim;
+        return data;
+    };
+    EngineRig rig({
+        {1, test::startData(1), {9}},
+        {9, question(9, "zeta"), {4}},
+        {4, question(4, "alpha"), {7}},
+        {7, question(7, "zeta"), {2}},
+        {2, test::settleData(2), {3}},
+        {3, test::finishData(3), {}},
+    });
+    qd::test::runTask(rig.engine.startNext());
+    rig.act(QStringLiteral("trigger_next"));
+    rig.act(QStringLiteral("next_ques"), EngineRig::answer(9, "zeta"));
+    rig.act(QStringLiteral("next_ques"), EngineRig::answer(4, "alpha"));
+    // A step back and the same answer again: it keeps its place after the one before it.
+    ASSERT_TRUE(rig.act(QStringLiteral("trigger_back"), QStringLiteral("7")));
+    EXPECT_EQ(rig.engine.context.scores.keys(), (QList<qint64>{9}));
+    rig.act(QStringLiteral("next_ques"), EngineRig::answer(4, "alpha"));
+    rig.act(QStringLiteral("next_ques"), EngineRig::answer(7, "zeta"));
+
+    EXPECT_EQ(rig.settleCalls, 1);
+    EXPECT_EQ(rig.settledDims, (QStringList{QStringLiteral("zeta"), QStringLiteral("alpha")}));
+    ASSERT_TRUE(rig.finished);
+    EXPECT_EQ(rig.finished->scores.keys(), (QList<qint64>{9, 4, 7}));
+    EXPECT_EQ(rig.finished->resultMap.keys(), (QStringList{QStringLiteral("zeta"), QStringLiteral("alpha")}));
+    const QList<NextQuizData> zeta = *rig.finished->resultMap.value(QStringLiteral("zeta"));
+    ASSERT_EQ(zeta.size(), 2);
+    EXPECT_EQ(zeta[0].nodeId, 9);
+    EXPECT_EQ(zeta[1].nodeId, 7);
+    EXPECT_TRUE(rig.finished->toString().startsWith(QStringLiteral(R"(QuizResultSaveItem{scores: {"9":)")))
+        << rig.finished->toString().toStdString();
+    EXPECT_EQ(framework::toJson(rig.finished->resultMap).dump().find("zeta"), 2u);
 }
 
 TEST(ChatEngine, ActionsWhileSettlingAreIgnoredAndReportedHandled) {

@@ -1,6 +1,7 @@
 #include "framework/core/errors.h"
 #include "models/report/htp_report.h"
 #include "models/report/psy_report.h"
+#include "models/research/extract_item_data.h"
 #include "models/research/subject_collect.h"
 #include "models/scoring/score_dim_item.h"
 #include "models/task/task_timer.h"
@@ -216,6 +217,41 @@ TEST(HtpReport, RejectsMissingDataAndWrongKinds) {
     for (const auto& c : cases) {
         EXPECT_EQ(test::failedKey([&] { fromJson<HtpReport>(Json::parse(c.json)); }), c.key) << c.json;
     }
+}
+
+TEST(ExtractItemData, DateIsTheLocalDayOrASlash) {
+    test::FixedTimeZone zone;  // UTC+8
+    struct Case {
+        const char* name;
+        std::optional<qint64> time;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no time", std::nullopt, "/"},
+        {"zero", 0, "/"},
+        {"negative", -5, "/"},
+        {"first millisecond", 1, "1970-01-01"},
+        {"late evening in UTC, next day here", 1709310600000, "2024-03-02"},  // 2024-03-01 16:30 UTC
+        {"afternoon in UTC, same day here", 1709307000000, "2024-03-01"},     // 2024-03-01 15:30 UTC
+    };
+    for (const Case& c : cases) {
+        ExtractItemData item;
+        item.time = c.time;
+        EXPECT_EQ(item.dateTimeStr(), QString::fromUtf8(c.expected)) << c.name;
+    }
+}
+
+TEST(ExtractItemData, ReadsAndWritesTimeAndText) {
+    const auto item = fromJson<ExtractItemData>(Json::parse(R"({"time": 1709310600000.9, "text": "入院"})"));
+    EXPECT_EQ(item.time, 1709310600000);
+    EXPECT_EQ(item.text, QStringLiteral("入院"));
+    EXPECT_EQ(toJson(item).dump(), R"({"time":1709310600000,"text":"入院"})");
+
+    const auto bare = fromJson<ExtractItemData>(Json::object());
+    EXPECT_FALSE(bare.time);
+    EXPECT_FALSE(bare.text);
+    EXPECT_EQ(toJson(bare).dump(), R"({"time":null,"text":null})");
+    EXPECT_THROW(fromJson<ExtractItemData>(Json{{"text", 3}}), framework::JsonError);
 }
 
 }  // namespace

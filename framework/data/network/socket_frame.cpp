@@ -1,6 +1,7 @@
 #include "framework/data/network/socket_frame.h"
 
 #include "framework/core/json_parse.h"
+#include "framework/core/utf8_bytes.h"
 
 #include <QtEndian>
 
@@ -13,10 +14,6 @@ namespace {
 
 qint32 readInt32(const char* at) {
     return qFromBigEndian<qint32>(at);
-}
-
-bool isContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
 }
 
 }  // namespace
@@ -135,40 +132,11 @@ bool isValidUtf8(QByteArrayView bytes) {
             ++p;
             continue;
         }
-        int extra = 0;
-        unsigned char min = 0x80;
-        unsigned char max = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            if (c == 0xE0) {
-                min = 0xA0;  // overlong
-            } else if (c == 0xED) {
-                max = 0x9F;  // surrogates
-            }
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            if (c == 0xF0) {
-                min = 0x90;  // overlong
-            } else if (c == 0xF4) {
-                max = 0x8F;  // above U+10FFFF
-            }
-        } else {
+        const int length = utf8SequenceLength(p, end);
+        if (length == 0) {
             return false;
         }
-        if (end - p <= extra) {
-            return false;
-        }
-        if (p[1] < min || p[1] > max) {
-            return false;
-        }
-        for (int i = 2; i <= extra; ++i) {
-            if (!isContinuation(p[i])) {
-                return false;
-            }
-        }
-        p += extra + 1;
+        p += length;
     }
     return true;
 }

@@ -31,8 +31,7 @@ void ChatFlowContext::progressBack(qint64 graphId) {
         return;
     }
     indexSub();
-    for (auto it = resultMap.begin(); it != resultMap.end(); ++it) {
-        QList<NextQuizData>& answers = it.value();
+    for (auto& [dimId, answers] : resultMap) {
         for (qsizetype i = 0; i < answers.size(); ++i) {
             if (answers[i].nodeId == graphId) {
                 scores.remove(graphId);

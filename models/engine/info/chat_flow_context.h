@@ -1,10 +1,10 @@
 #pragma once
 
+#include "framework/core/ordered_map.h"
 #include "models/nodes/base_node_data.h"
 #include "models/nodes/question_node_data.h"
 
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QtGlobal>
 
@@ -17,13 +17,13 @@ public:
 
     qint64 tplId = -1;  // stamped on resting, breath, arithmetic and report messages
     qint64 ownerId = -1;
-    QString guidelines;                            // the last guide node's text, for the following questions
-    qint64 index = 0;                              // answered questions, 0..total
-    qint64 total = 0;                              // questions on the chain the walk follows
-    QList<MarkItemNodeData> marks;                 // entry and exit marks, in stamping order
-    QMap<qint64, NextQuizData> scores;             // one answer per question node
-    QMap<QString, QList<NextQuizData>> resultMap;  // the same answers by dimension id
-    QList<QuizExplainItemData> results;            // the settled dimensions
+    QString guidelines;             // the last guide node's text, for the following questions
+    qint64 index = 0;               // answered questions, 0..total
+    qint64 total = 0;               // questions on the chain the walk follows
+    QList<MarkItemNodeData> marks;  // entry and exit marks, in stamping order
+    framework::OrderedMap<qint64, NextQuizData> scores;             // one answer per question node
+    framework::OrderedMap<QString, QList<NextQuizData>> resultMap;  // the same answers by dimension id
+    QList<QuizExplainItemData> results;                             // the settled dimensions
 
     // False, changing nothing, when the node already has an answer.
     bool addScoreItem(const NextQuizData& answer);
