@@ -139,12 +139,12 @@ QCoro::Task<QList<QuizExplainItemData>> UserApi::settle(Json resultMap, Json nod
 
 Json UserApi::quizReportBody(const QuizResultSaveItem& item, const QuizReportTarget& target) {
     Json scores = Json::object();
-    for (auto it = item.scores.cbegin(); it != item.scores.cend(); ++it) {
-        scores[std::to_string(it.key())] = framework::toJson(it.value());
+    for (const auto& [dimension, score] : item.scores) {
+        scores[std::to_string(dimension)] = framework::toJson(score);
     }
     Json resultMap = Json::object();
-    for (auto it = item.resultMap.cbegin(); it != item.resultMap.cend(); ++it) {
-        resultMap[framework::toStdString(it.key())] = framework::listToJson(it.value());
+    for (const auto& [question, answers] : item.resultMap) {
+        resultMap[framework::toStdString(question)] = framework::listToJson(answers);
     }
     return Json{{"jsonId", -1},
                 {"hitDims", framework::listToJson(item.results)},
