@@ -9,6 +9,7 @@
 #include "client/data/scoring_repository.h"
 #include "client/stores/dialog_store.h"
 #include "client/stores/scoring_store.h"
+#include "client/stores/session_store.h"
 #include "client/logging.h"
 #include "framework/config/config.h"
 #include "framework/config/deployment_settings.h"
@@ -50,6 +51,7 @@
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
 #include "models/research/convert_to_user_data.h"
+#include "models/api/session_api.h"
 #include "models/stores/assistant_store.h"
 #include "models/stores/device_store.h"
 #include "models/stores/hospital_store.h"
@@ -59,6 +61,7 @@
 #include "plat/services/preferences.h"
 #include "plat/services/secure_store.h"
 #include "tessary/core/sandbox/account_bootstrap.h"
+#include "tessary/core/session/session_storage.h"
 
 namespace qd::client {
 
@@ -69,6 +72,7 @@ using namespace qd::framework;
 struct AccountState {
     bool accountReady = false;
     QString accountId;
+    Clock* clock = nullptr;
 };
 
 AccountState& accountState() {
@@ -156,6 +160,26 @@ void resetAccountStores(Locator& locator) {
     if (locator.isReady<DialogStore>()) {
         locator.get<DialogStore>()->resetAccountData();
     }
+}
+
+// The account's server session list and upload, over its session client and the session database.
+void registerSessionStore(Locator& locator, Clock* clock) {
+    if (locator.isRegistered<SessionStore>() || !locator.isReady<models::SessionApi>()) {
+        return;
+    }
+    add(std::make_shared<SessionStore>(get<models::SessionApi>(), tessary::SessionStorage::instance(),
+                                       clock ? *clock : Clock::system(), Config::productLine));
+}
+
+// Uploads still pending are sent (not dropped) before the store goes.
+QCoro::Task<> disposeSessionStore(Locator& locator) {
+    if (!locator.isReady<SessionStore>()) {
+        co_return;
+    }
+    const auto store = locator.get<SessionStore>();
+    co_await store->flushPendingUploads();
+    store->dispose();
+    locator.unregister<SessionStore>();
 }
 
 }  // namespace
@@ -276,6 +300,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
 }
 
 QCoro::Task<> ServiceLocator::bootstrap(plat::PluginRegistry& platform, Clock& clock) {
+    accountState().clock = &clock;
     co_await setupLocator(platform, clock);
 }
 
@@ -287,6 +312,7 @@ QCoro::Task<> ServiceLocator::postLogin(QString accountId) {
     // The agent runtime moves onto the account: directory tree, database, task workspaces. A
     // failure is logged there; the rest of the account still comes up.
     co_await tessary::initializeForAccount(accountId);
+    registerSessionStore(Locator::instance(), accountState().clock);
     AccountState& state = accountState();
     state.accountId = accountId;
     state.accountReady = true;
@@ -300,6 +326,7 @@ QCoro::Task<> ServiceLocator::teardownAccount() {
     // The praxis service of the account's research bench goes first.
     ResearchPraxisService::teardown(Locator::instance());
     resetAccountStores(Locator::instance());
+    co_await disposeSessionStore(Locator::instance());
     // The agent runtime lets go of the account's database and workspaces.
     co_await tessary::cleanupForAccount();
     AccountState& state = accountState();
@@ -317,7 +344,9 @@ QString ServiceLocator::accountId() {
 }
 
 void ServiceLocator::resetAccountState() {
+    Clock* const clock = accountState().clock;
     accountState() = {};
+    accountState().clock = clock;
     tessary::resetAccountRuntime();
 }
 
