@@ -344,9 +344,12 @@ QString ServiceLocator::accountId() {
 }
 
 void ServiceLocator::resetAccountState() {
-    Clock* const clock = accountState().clock;
+    auto& locator = Locator::instance();
+    if (locator.isReady<SessionStore>()) {
+        locator.get<SessionStore>()->dispose();
+        locator.unregister<SessionStore>();
+    }
     accountState() = {};
-    accountState().clock = clock;
     tessary::resetAccountRuntime();
 }
 

@@ -35,7 +35,8 @@ bool belongsTo(const models::UserSession& record, qint64 userId, qint64 twinId) 
 
 SessionSyncBinding::SessionSyncBinding(tessary::SessionManager* manager, Listener listener, QString sandboxId,
                                        std::function<void(SessionSyncBinding&)> onDispose)
-    : manager_(manager),
+    : managerKey_(manager),
+      manager_(manager),
       listener_(std::move(listener)),
       sandboxId_(std::move(sandboxId)),
       onDispose_(std::move(onDispose)) {}
@@ -264,7 +265,7 @@ std::shared_ptr<SessionSyncBinding> SessionStore::attachToSessionManager(tessary
 }
 
 void SessionStore::detach(SessionSyncBinding& binding) {
-    const auto it = bindings_.find(binding.manager_);
+    const auto it = bindings_.find(binding.managerKey_);
     if (it == bindings_.end() || it->second.get() != &binding) {
         return;
     }
@@ -273,7 +274,9 @@ void SessionStore::detach(SessionSyncBinding& binding) {
     for (const QString& id : std::as_const(binding.trackedSessionIds_)) {
         cancelPending(id);
     }
-    binding.manager_->removeSessionSavedListener(binding.listener_);
+    if (binding.manager_) {
+        binding.manager_->removeSessionSavedListener(binding.listener_);
+    }
     qCDebug(lcClient).noquote() << "SessionStore detached from SessionManager (sandbox=" + binding.sandboxId_ + ")";
 }
 

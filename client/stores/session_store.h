@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -55,7 +56,8 @@ private:
     SessionSyncBinding(tessary::SessionManager* manager, Listener listener, QString sandboxId,
                        std::function<void(SessionSyncBinding&)> onDispose);
 
-    tessary::SessionManager* manager_;
+    tessary::SessionManager* managerKey_;     // identity only
+    QPointer<tessary::SessionManager> manager_;  // null once the manager is gone
     Listener listener_;
     QString sandboxId_;
     std::function<void(SessionSyncBinding&)> onDispose_;

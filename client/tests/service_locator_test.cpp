@@ -4,6 +4,7 @@
 #include "client/app/global.h"
 #include "client/stores/dialog_store.h"
 #include "client/stores/scoring_store.h"
+#include "client/stores/session_store.h"
 #include "client/tests/client_test_support.h"
 #include "framework/config/config.h"
 #include "framework/config/endpoints.h"
@@ -202,6 +203,18 @@ TEST_F(ServiceWiring, TheAccountTeardownClearsTheAccountDataOfTheStores) {
     EXPECT_FALSE(dialog->recordSelected().get());
     EXPECT_EQ(device->batteryLevel().get(), 80) << "the device and the merchant's items stay";
     EXPECT_TRUE(items->hasNavCategories());
+}
+
+TEST_F(ServiceWiring, TheSessionStoreLivesFromSignInToSignOut) {
+    runTask(ServiceLocator::bootstrap(platform.registry, clock));
+    auto& locator = Locator::instance();
+    EXPECT_FALSE(locator.isRegistered<SessionStore>());
+    runTask(ServiceLocator::postLogin(QStringLiteral("42")));
+    ASSERT_TRUE(locator.isReady<SessionStore>());
+    const std::weak_ptr<SessionStore> store = locator.get<SessionStore>();
+    runTask(ServiceLocator::teardownAccount());
+    EXPECT_FALSE(locator.isRegistered<SessionStore>());
+    EXPECT_TRUE(store.expired());
 }
 
 TEST(AccountSetUp, TeardownWithoutACompletedSetUpChangesNothing) {

@@ -4,6 +4,7 @@
 #include "tessary/core/session/session_manager.h"
 #include "tessary/core/session/session_storage.h"
 #include "testing/fake_clock.h"
+#include "testing/log_capture.h"
 #include "testing/run_task.h"
 
 #include <QTemporaryDir>
@@ -143,6 +144,7 @@ TEST_F(SessionStoreTest, RestoreFetchesTheWholeRecordAndSkipsOnlyTheMalformedMes
     prompts.insert(prompts.begin() + 1, Json{{"role", 3}, {"content", "broken"}});
     gateway.on(QStringLiteral("/user/queryUserSession/5"), RestReply::envelope(200, record(5, id, kUser, kTwin, prompts)));
 
+    const test::LogCapture logs("quillondesk.client");
     const SessionPtr restored = runTask(store->restoreSession(kUser, kTwin, id));
     ASSERT_TRUE(restored);
     ASSERT_EQ(restored->messages.size(), 2);
@@ -150,6 +152,8 @@ TEST_F(SessionStoreTest, RestoreFetchesTheWholeRecordAndSkipsOnlyTheMalformedMes
     const auto cached = runTask(storage.loadSession(id, {0, kTwin, kUser}));
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->messages.size(), 2);
+    EXPECT_TRUE(logs.text().contains(id));
+    EXPECT_FALSE(logs.text().contains(QStringLiteral("broken"))) << "ids and counts only";
 }
 
 TEST_F(SessionStoreTest, RestoreOfAMissingOrForeignRecordGivesNothingAndWritesNothing) {
@@ -171,6 +175,7 @@ TEST_F(SessionStoreTest, SavesWithinThreeSecondsUploadTheLastStateOnce) {
     const auto binding = store->attachToSessionManager(manager, QStringLiteral("sandbox"), [] { return kTwin; },
                                                        [] { return kUser; });
     const SessionPtr session = localSession(QStringLiteral("first"));
+    const test::LogCapture logs("quillondesk.client");
     for (const char* answer : {"one", "two", "three"}) {
         session->messages.last().content = QString::fromUtf8(answer);
         runTask(manager.saveSession(session));
@@ -185,10 +190,32 @@ TEST_F(SessionStoreTest, SavesWithinThreeSecondsUploadTheLastStateOnce) {
     EXPECT_EQ(gateway.requestCount(kSavePath), 1);
     ASSERT_FALSE(store->sessions().get().isEmpty());
     EXPECT_EQ(store->sessions().get().first().uuid, session->id);
+    EXPECT_FALSE(logs.text().contains(QStringLiteral("three"))) << "ids and counts only";
 
     binding->dispose();
     runTask(manager.saveSession(session));
     EXPECT_EQ(store->pendingUploads(), 0);
+}
+
+TEST_F(SessionStoreTest, ASecondAttachDropsTheFirstBindingsPendingUploads) {
+    gateway.on(kSavePath, RestReply::envelope(200, Json::object()));
+    auto manager = std::make_unique<tessary::SessionManager>(QStringLiteral("s"), storage, clock,
+                                                             tessary::SessionUserContext{0, kTwin, kUser});
+    const auto ids = [] { return kUser; };
+    const auto first = store->attachToSessionManager(*manager, QStringLiteral("s"), ids, ids);
+    runTask(manager->saveSession(localSession(QStringLiteral("pending"))));
+    EXPECT_EQ(store->pendingUploads(), 1);
+    const auto second = store->attachToSessionManager(*manager, QStringLiteral("s"), ids, ids);
+    EXPECT_TRUE(first->isDisposed());
+    EXPECT_EQ(store->pendingUploads(), 0);
+    runTask(manager->saveSession(localSession(QStringLiteral("again"))));
+    EXPECT_EQ(store->pendingUploads(), 1) << "one listener only";
+    manager.reset();
+    second->dispose();  // safe with the manager gone; drops what it scheduled
+    EXPECT_EQ(store->pendingUploads(), 0);
+    clock.advance(3000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gateway.requestCount(kSavePath), 0);
 }
 
 TEST_F(SessionStoreTest, AnUploadAskedForWhileOneRunsIsRunAfterIt) {
