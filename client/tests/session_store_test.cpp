@@ -242,6 +242,35 @@ TEST_F(SessionStoreTest, PendingUploadsAreSentAtLogoutNotDropped) {
     EXPECT_EQ(gateway.requestCount(kSavePath), 1);
 }
 
+TEST_F(SessionStoreTest, AFlushTakesThePendingUploadOver) {
+    gateway.on(kSavePath, RestReply::envelope(200, Json::object()));
+    const SessionPtr session = localSession(QStringLiteral("flushed"));
+    store->scheduleUpsert(-1, kUser, kTwin, session);
+    runTask(store->flushUpsert(-1, kUser, kTwin, session, 9));
+    EXPECT_EQ(gateway.requestCount(kSavePath), 1);
+    EXPECT_EQ(gateway.requests(kSavePath).first().json().at("keyId"), 9);
+    clock.advance(5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gateway.requestCount(kSavePath), 1);
+}
+
+TEST_F(SessionStoreTest, AConversationWithoutContentIsListedThoughNothingIsSent) {
+    gateway.on(kSavePath, RestReply::envelope(200, Json::object()));
+    const SessionPtr session = localSession(QStringLiteral("blank"));
+    for (SessionMessage& message : session->messages) {
+        message.content = QStringLiteral("  ");
+    }
+    runTask(store->upsertSession(-1, kUser, kTwin, session));
+    runTask(store->upsertSession(-1, kUser, kTwin, localSession(QStringLiteral("real"))));
+    EXPECT_EQ(gateway.requestCount(kSavePath), 1);
+    session->title = QStringLiteral("renamed");
+    runTask(store->upsertSession(-1, kUser, kTwin, session));
+    const auto& list = store->sessions().get();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.at(0).title, QStringLiteral("real"));
+    EXPECT_EQ(list.at(1).title, QStringLiteral("renamed")) << "replaced where it stands";
+}
+
 TEST_F(SessionStoreTest, NoKeyIdOrNoIdsSendsNothing) {
     gateway.on(kSavePath, RestReply::envelope(200, Json::object()));
     const SessionPtr session = localSession(QStringLiteral("no key"));
