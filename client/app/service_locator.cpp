@@ -9,6 +9,7 @@
 #include "client/data/scoring_repository.h"
 #include "client/stores/dialog_store.h"
 #include "client/stores/scoring_store.h"
+#include "client/stores/session_store.h"
 #include "client/logging.h"
 #include "framework/config/config.h"
 #include "framework/config/deployment_settings.h"
@@ -58,6 +59,7 @@
 #include "models/api/mirror_api.h"
 #include "models/api/user_api.h"
 #include "models/research/convert_to_user_data.h"
+#include "models/api/session_api.h"
 #include "models/stores/assistant_store.h"
 #include "models/stores/device_store.h"
 #include "models/stores/hospital_store.h"
@@ -67,6 +69,7 @@
 #include "plat/services/preferences.h"
 #include "plat/services/secure_store.h"
 #include "tessary/core/sandbox/account_bootstrap.h"
+#include "tessary/core/session/session_storage.h"
 
 namespace qd::client {
 
@@ -77,6 +80,7 @@ using namespace qd::framework;
 struct AccountState {
     bool accountReady = false;
     QString accountId;
+    Clock* clock = nullptr;
 };
 
 AccountState& accountState() {
@@ -179,6 +183,26 @@ void resetAccountStores(Locator& locator) {
     if (locator.isReady<DialogStore>()) {
         locator.get<DialogStore>()->resetAccountData();
     }
+}
+
+// The account's server session list and upload, over its session client and the session database.
+void registerSessionStore(Locator& locator, Clock* clock) {
+    if (locator.isRegistered<SessionStore>() || !locator.isReady<models::SessionApi>()) {
+        return;
+    }
+    add(std::make_shared<SessionStore>(get<models::SessionApi>(), tessary::SessionStorage::instance(),
+                                       clock ? *clock : Clock::system(), Config::productLine));
+}
+
+// Uploads still pending are sent (not dropped) before the store goes.
+QCoro::Task<> disposeSessionStore(Locator& locator) {
+    if (!locator.isReady<SessionStore>()) {
+        co_return;
+    }
+    const auto store = locator.get<SessionStore>();
+    co_await store->flushPendingUploads();
+    store->dispose();
+    locator.unregister<SessionStore>();
 }
 
 }  // namespace
@@ -300,6 +324,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
 }
 
 QCoro::Task<> ServiceLocator::bootstrap(plat::PluginRegistry& platform, Clock& clock) {
+    accountState().clock = &clock;
     co_await setupLocator(platform, clock);
 }
 
@@ -311,6 +336,7 @@ QCoro::Task<> ServiceLocator::postLogin(QString accountId) {
     // The agent runtime moves onto the account: directory tree, database, task workspaces. A
     // failure is logged there; the rest of the account still comes up.
     co_await tessary::initializeForAccount(accountId);
+    registerSessionStore(Locator::instance(), accountState().clock);
     AccountState& state = accountState();
     state.accountId = accountId;
     state.accountReady = true;
@@ -324,6 +350,7 @@ QCoro::Task<> ServiceLocator::teardownAccount() {
     // The praxis service of the account's research bench goes first.
     ResearchPraxisService::teardown(Locator::instance());
     resetAccountStores(Locator::instance());
+    co_await disposeSessionStore(Locator::instance());
     // The agent runtime lets go of the account's database and workspaces.
     co_await tessary::cleanupForAccount();
     AccountState& state = accountState();
@@ -341,6 +368,11 @@ QString ServiceLocator::accountId() {
 }
 
 void ServiceLocator::resetAccountState() {
+    auto& locator = Locator::instance();
+    if (locator.isReady<SessionStore>()) {
+        locator.get<SessionStore>()->dispose();
+        locator.unregister<SessionStore>();
+    }
     accountState() = {};
     tessary::resetAccountRuntime();
 }

@@ -4,6 +4,7 @@
 #include "client/app/global.h"
 #include "client/stores/dialog_store.h"
 #include "client/stores/scoring_store.h"
+#include "client/stores/session_store.h"
 #include "client/tests/client_test_support.h"
 #include "framework/config/config.h"
 #include "framework/config/endpoints.h"
@@ -43,6 +44,7 @@
 #include "models/stores/hospital_store.h"
 #include "models/stores/item_store.h"
 #include "models/stores/user_store.h"
+#include "tessary/core/session/models/session.h"
 #include "tessary/core/workspace/workspace_manager.h"
 #include "tessary/data/storage/database_helper.h"
 #include "testing/account_replies.h"
@@ -230,6 +232,35 @@ TEST_F(ServiceWiring, TheAccountTeardownClearsTheAccountDataOfTheStores) {
     EXPECT_FALSE(dialog->recordSelected().get());
     EXPECT_EQ(device->batteryLevel().get(), 80) << "the device and the merchant's items stay";
     EXPECT_TRUE(items->hasNavCategories());
+}
+
+TEST_F(ServiceWiring, TheSessionStoreLivesFromSignInToSignOutAndSendsWhatIsPending) {
+    test::RestGateway gateway;
+    framework::Endpoints::baseUrl = gateway.baseUrl();
+    gateway.on(QStringLiteral("/user/saveUserSession"), RestReply::envelope(200, Json::object()));
+    // The start-up's merchant request is answered and done with before the test ends.
+    const Json maps = Json::array({{{"text", "m"}, {"nodeId", 2}, {"nodeType", 61}, {"key", "k"}, {"packageUrl", "u"}, {"version", 3}}});
+    gateway.on(QStringLiteral("/item/queryAllMerchantConfig"),
+               RestReply::envelope(200, Json{{"packages", Json::array()}, {"maps", maps}}));
+    Locator::instance().registerSingleton<ProviderKeyTarget>(std::make_shared<RecordingKeyTarget>());
+    runTask(ServiceLocator::bootstrap(platform.registry, clock));
+    auto& locator = Locator::instance();
+    const auto items = locator.get<models::ItemStore>();
+    ASSERT_TRUE(waitUntil([&] { return !items->maps().get().isEmpty(); }, 5000));
+    EXPECT_FALSE(locator.isRegistered<SessionStore>());
+    runTask(ServiceLocator::postLogin(QStringLiteral("42")));
+    ASSERT_TRUE(locator.isReady<SessionStore>());
+    const std::weak_ptr<SessionStore> store = locator.get<SessionStore>();
+
+    auto session = std::make_shared<tessary::Session>(tessary::Session::create(QStringLiteral("t"), clock));
+    session->sandboxConfig = Json{{"kivoId", "12"}};
+    session->addMessage({.id = "m1", .role = "user", .content = "q"}, clock);
+    session->addMessage({.id = "m2", .role = "assistant", .content = "a"}, clock);
+    store.lock()->scheduleUpsert(-1, 1001, 7, session);
+    runTask(ServiceLocator::teardownAccount());
+    EXPECT_EQ(gateway.requestCount(QStringLiteral("/user/saveUserSession")), 1) << "sent at logout, not dropped";
+    EXPECT_FALSE(locator.isRegistered<SessionStore>());
+    EXPECT_TRUE(store.expired());
 }
 
 TEST(AccountSetUp, TeardownWithoutACompletedSetUpChangesNothing) {
