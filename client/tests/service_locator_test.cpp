@@ -241,7 +241,10 @@ TEST_F(ServiceWiring, TheSessionStoreLivesFromSignInToSignOutAndSendsWhatIsPendi
     // The start-up's merchant request is answered and done with before the test ends.
     const Json maps = Json::array({{{"text", "m"}, {"nodeId", 2}, {"nodeType", 61}, {"key", "k"}, {"packageUrl", "u"}, {"version", 3}}});
     gateway.on(QStringLiteral("/item/queryAllMerchantConfig"),
-               RestReply::envelope(200, Json{{"packages", Json::array()}, {"maps", maps}}));
+               RestReply::envelope(200, Json{{"packages", Json::array()},
+                                             {"maps", maps},
+                                             {"inpatientDept", Json::array()},
+                                             {"outpatientDept", Json::array()}}));
     Locator::instance().registerSingleton<ProviderKeyTarget>(std::make_shared<RecordingKeyTarget>());
     runTask(ServiceLocator::bootstrap(platform.registry, clock));
     auto& locator = Locator::instance();
