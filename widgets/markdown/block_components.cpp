@@ -47,7 +47,7 @@ LatexMathMultiLine::LatexMathMultiLine() : BlockMd(QStringLiteral(R"(\ *\\\[((?:
     setRequired({QStringLiteral("\\[")});
 }
 
-qsizetype LatexMathMultiLine::lastStart(const QString& text, qsizetype from) const {
+qsizetype LatexMathMultiLine::lastStartWithPieces(const QString& text, qsizetype from) const {
     // Spaces before the "\\[" start the match; the "\\[" comes before the last "\\]".
     const qsizetype q = md::lastCloser(text, from, u"\\]", [](qsizetype) { return true; });
     return q < 0 ? -1 : q - 2;

@@ -41,7 +41,7 @@ ATagMd::ATagMd() : InlineMd(QStringLiteral(R"((?<!\!)\[.*\]\([^\s]*\))"), {}) {
     setRequired({QStringLiteral("](")});
 }
 
-qsizetype ATagMd::lastStart(const QString& text, qsizetype from) const {
+qsizetype ATagMd::lastStartWithPieces(const QString& text, qsizetype from) const {
     // A match needs a "](" whose address runs, without white space, to a ")"; its "[" comes
     // before. reaches(i): from i on, characters other than white space lead to a ")".
     bool reaches1 = false;  // reaches(i + 1)
@@ -187,7 +187,7 @@ EmphasisMd::EmphasisMd(Kind kind)
     }
 }
 
-qsizetype EmphasisMd::lastStart(const QString& text, qsizetype from) const {
+qsizetype EmphasisMd::lastStartWithPieces(const QString& text, qsizetype from) const {
     // Bold, strike-through and italic close on a marker that follows no white space and is not
     // followed by "*"; the opening marker and at least one character come before it.
     const auto closer = [&text](QStringView marker) {
@@ -213,7 +213,7 @@ qsizetype EmphasisMd::lastStart(const QString& text, qsizetype from) const {
         case Kind::Underline:
             break;
     }
-    return MarkdownComponent::lastStart(text, from);
+    return text.size();
 }
 
 Span EmphasisMd::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
@@ -245,7 +245,7 @@ LatexMath::LatexMath()
     setRequired({QStringLiteral("\\(")});
 }
 
-qsizetype LatexMath::lastStart(const QString& text, qsizetype from) const {
+qsizetype LatexMath::lastStartWithPieces(const QString& text, qsizetype from) const {
     const qsizetype q = md::lastCloser(text, from, u"\\)", [](qsizetype) { return true; });
     return q < 0 ? -1 : q - 2;
 }
@@ -260,7 +260,7 @@ HighlightedText::HighlightedText() : InlineMd(QStringLiteral(R"(`(?!`)(.+?)(?<!`
     setRequired({QStringLiteral("`")});
 }
 
-qsizetype HighlightedText::lastStart(const QString& text, qsizetype from) const {
+qsizetype HighlightedText::lastStartWithPieces(const QString& text, qsizetype from) const {
     // The closing backquote has no backquote on either side.
     const qsizetype q = md::lastCloser(text, from, u"`", [&text](qsizetype at) {
         return at > 0 && text[at - 1] != QLatin1Char('`') &&
@@ -282,7 +282,7 @@ SourceTag::SourceTag() : InlineMd(QStringLiteral(R"((?:【.*?)?\[(\d+?)\])"), {}
     setRequired({QStringLiteral("]")});
 }
 
-qsizetype SourceTag::lastStart(const QString& text, qsizetype from) const {
+qsizetype SourceTag::lastStartWithPieces(const QString& text, qsizetype from) const {
     // Digits in brackets; a lead-in from "【" may start the match earlier.
     return md::lastCloser(text, from, u"[", [&text](qsizetype at) {
         qsizetype i = at + 1;

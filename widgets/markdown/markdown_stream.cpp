@@ -1,5 +1,7 @@
 #include "widgets/markdown/markdown_stream.h"
 
+#include <cstring>
+
 namespace qd::widgets {
 
 void MarkdownStream::reset() {
@@ -20,7 +22,12 @@ void MarkdownStream::startOverNext() {
 
 const QList<Span>& MarkdownStream::render(const MdContext& context, const QString& text,
                                           const GptMarkdownConfig& config) {
-    if (theme_ != context.theme || !style_ || !(*style_ == config.style) || !text.startsWith(text_)) {
+    // Equality of the old text with the start of the new one (no order needed: a plain memory
+    // comparison, the fastest there is, as this reads the whole text on every chunk).
+    const bool extends =
+        text.size() >= text_.size() &&
+        std::memcmp(text.constData(), text_.constData(), size_t(text_.size()) * sizeof(QChar)) == 0;
+    if (theme_ != context.theme || !style_ || !(*style_ == config.style) || !extends) {
         reset();
         theme_ = context.theme;
         style_ = config.style;

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace qd::widgets {
 
 namespace {
@@ -137,7 +139,16 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
         }
         b->aligns << align;
     }
-    static const QRegularExpression separator(QStringLiteral("^:?--+:?$"));
+    // The alignment row's cells: ":?--+:?".
+    const auto isSeparator = [](QStringView cell) {
+        if (cell.startsWith(QLatin1Char(':'))) {
+            cell = cell.mid(1);
+        }
+        if (cell.endsWith(QLatin1Char(':'))) {
+            cell.chop(1);
+        }
+        return cell.size() >= 2 && std::all_of(cell.begin(), cell.end(), [](QChar c) { return c == QLatin1Char('-'); });
+    };
     for (qsizetype r = 0; r < lines.size(); ++r) {
         if (header && r == 1) {
             continue;
@@ -148,7 +159,7 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
         QList<std::optional<QList<Span>>> row;
         for (qsizetype i = 0; i < columns; ++i) {
             const QString cell = lines[r].value(i).trimmed();
-            if (cell.isEmpty() || separator.match(cell).hasMatch()) {
+            if (cell.isEmpty() || isSeparator(cell)) {
                 row << std::nullopt;
             } else {
                 row << MarkdownComponent::generate(context, cell, cellConfig, false);

@@ -1,0 +1,108 @@
+#include "widgets/markdown/md_regex.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+namespace qd::widgets {
+
+namespace {
+
+// Per thread, as QRegularExpression keeps them: the JIT stack once the machine stack ran out,
+// match data for the whole match and the match context that hands out that stack.
+struct ThreadState {
+    pcre2_jit_stack* stack = nullptr;
+    pcre2_match_data* data = pcre2_match_data_create(1, nullptr);
+    pcre2_match_context* context = pcre2_match_context_create(nullptr);
+
+    ThreadState() {
+        pcre2_jit_stack_assign(
+            context, [](void* self) { return static_cast<ThreadState*>(self)->stack; }, this);
+    }
+    ~ThreadState() {
+        pcre2_match_context_free(context);
+        pcre2_match_data_free(data);
+        pcre2_jit_stack_free(stack);
+    }
+    ThreadState(const ThreadState&) = delete;
+    ThreadState& operator=(const ThreadState&) = delete;
+};
+
+ThreadState& threadState() {
+    thread_local ThreadState state;
+    return state;
+}
+
+}  // namespace
+
+struct MdRegex::Code {
+    pcre2_code* code;
+};
+
+MdRegex::MdRegex(const QString& pattern, QRegularExpression::PatternOptions flags) {
+    uint32_t options = PCRE2_UTF;
+    if (flags & QRegularExpression::CaseInsensitiveOption) {
+        options |= PCRE2_CASELESS;
+    }
+    if (flags & QRegularExpression::DotMatchesEverythingOption) {
+        options |= PCRE2_DOTALL;
+    }
+    if (flags & QRegularExpression::MultilineOption) {
+        options |= PCRE2_MULTILINE;
+    }
+    Q_ASSERT_X(!(flags & ~(QRegularExpression::CaseInsensitiveOption |
+                           QRegularExpression::DotMatchesEverythingOption | QRegularExpression::MultilineOption)),
+               "MdRegex", "unsupported pattern option");
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()),
+                                     options, &error, &errorOffset, nullptr);
+    if (code == nullptr) {
+        return;
+    }
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT | PCRE2_JIT_PARTIAL_HARD);
+    code_ = new Code{code};
+}
+
+MdRegex::~MdRegex() {
+    if (code_ != nullptr) {
+        pcre2_code_free(code_->code);
+        delete code_;
+    }
+}
+
+MdRegex::Match MdRegex::match(const QString& text, qsizetype offset, Mode mode, bool anchored,
+                              bool validUtf16) const {
+    Match m;
+    if (code_ == nullptr || offset < 0 || offset > text.size()) {
+        return m;
+    }
+    uint32_t options = 0;
+    if (mode == Mode::PartialHard) {
+        options |= PCRE2_PARTIAL_HARD;
+    }
+    if (anchored) {
+        options |= PCRE2_ANCHORED;
+    }
+    if (validUtf16) {
+        options |= PCRE2_NO_UTF_CHECK;
+    }
+    ThreadState& state = threadState();
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(text.utf16());
+    int rc = pcre2_match(code_->code, subject, PCRE2_SIZE(text.size()), PCRE2_SIZE(offset), options, state.data,
+                         state.context);
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT && state.stack == nullptr) {
+        state.stack = pcre2_jit_stack_create(32 * 1024, 512 * 1024, nullptr);
+        rc = pcre2_match(code_->code, subject, PCRE2_SIZE(text.size()), PCRE2_SIZE(offset), options, state.data,
+                         state.context);
+    }
+    // 0: a match, with more groups than the match data holds.
+    if (rc >= 0 || rc == PCRE2_ERROR_PARTIAL) {
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(state.data);
+        m.kind = rc == PCRE2_ERROR_PARTIAL ? Match::Kind::Partial : Match::Kind::Full;
+        m.start = qsizetype(ovector[0]);
+        m.end = qsizetype(ovector[1]);
+    }
+    return m;
+}
+
+}  // namespace qd::widgets
