@@ -217,7 +217,8 @@ qsizetype EmphasisMd::lastStartWithPieces(const QString& text, qsizetype from) c
 }
 
 Span EmphasisMd::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    const QString trimmed = text.trimmed();
+    const MdRegex::Match m = scanExp().match(trimmed, 0);
     MdTextStyle style = config.style;
     switch (kind_) {
         case Kind::Bold:
@@ -235,8 +236,8 @@ Span EmphasisMd::span(const MdContext& context, const QString& text, const GptMa
             style.decorationColor = style.color;
             break;
     }
-    const QList<Span> children = MarkdownComponent::generate(
-        context, m.hasMatch() ? m.captured(1) : QString(), config.copyWith(style), false);
+    const QList<Span> children =
+        MarkdownComponent::generate(context, m.captured(trimmed, 1), config.copyWith(style), false);
     return Span::group(children, style);
 }
 
@@ -251,8 +252,8 @@ qsizetype LatexMath::lastStartWithPieces(const QString& text, qsizetype from) co
 }
 
 Span LatexMath::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text.trimmed());
-    return Span::embed(formulaView(context, m.hasMatch() ? m.captured(1) : QString(), config.style, true),
+    const QString trimmed = text.trimmed();
+    return Span::embed(formulaView(context, scanExp().match(trimmed, 0).captured(trimmed, 1), config.style, true),
                        SpanAlign::Baseline);
 }
 
@@ -271,11 +272,11 @@ qsizetype HighlightedText::lastStartWithPieces(const QString& text, qsizetype fr
 
 Span HighlightedText::span(const MdContext& context, const QString& text,
                            const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    const QString trimmed = text.trimmed();
     MdTextStyle style = config.style;
     style.fontWeight = 700;
     style.background = context.theme->highlightColor;
-    return Span::run(m.hasMatch() ? m.captured(1) : QString(), style);
+    return Span::run(scanExp().match(trimmed, 0).captured(trimmed, 1), style);
 }
 
 SourceTag::SourceTag() : InlineMd(QStringLiteral(R"((?:【.*?)?\[(\d+?)\])"), {}) {
@@ -294,12 +295,13 @@ qsizetype SourceTag::lastStartWithPieces(const QString& text, qsizetype from) co
 }
 
 Span SourceTag::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text.trimmed());
-    if (!m.hasMatch() || m.captured(1).isEmpty()) {
+    const QString trimmed = text.trimmed();
+    const QString number = scanExp().match(trimmed, 0).captured(trimmed, 1);
+    if (number.isEmpty()) {
         return Span::run(QString(), config.style);
     }
     auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Badge));
-    b->label = m.captured(1);
+    b->label = number;
     b->color = context.onInverseSurface;
     b->style = config.style;
     return Span::embed(b, SpanAlign::Middle);

@@ -43,6 +43,8 @@ struct ComponentList {
     std::array<quint32, 128> asciiStarts{};
     QList<std::pair<char16_t, quint32>> otherStarts;
     mutable QHash<quint32, std::shared_ptr<const MdRegex>> joined;
+    mutable std::array<std::pair<quint32, const MdRegex*>, 4> recent{};
+    mutable size_t nextRecent = 0;
 
     explicit ComponentList(QList<const MarkdownComponent*> list) : components(std::move(list)) {
         for (const MarkdownComponent* c : components) {
@@ -128,6 +130,19 @@ struct ComponentList {
     quint32 maskFor(QStringView text) const { return maskOfPieces(piecesIn(text)); }
 
     const MdRegex& joinedFor(quint32 mask) const {
+        // Scans ask for a few masks over and over.
+        for (const auto& [known, re] : recent) {
+            if (known == mask && re != nullptr) {
+                return *re;
+            }
+        }
+        const MdRegex& re = compiledFor(mask);
+        recent[nextRecent] = {mask, &re};
+        nextRecent = (nextRecent + 1) % recent.size();
+        return re;
+    }
+
+    const MdRegex& compiledFor(quint32 mask) const {
         auto it = joined.find(mask);
         if (it == joined.end()) {
             QStringList patterns;
@@ -372,7 +387,11 @@ struct Scan {
                 }
             } else {
                 // Past PCRE2's match limits there is no match: the rest stays plain text.
-                m = list.joinedFor(mask()).match(text, search, MdRegex::Mode::Normal, false, validUtf16);
+                const quint32 current = mask();
+                if (current == 0) {
+                    break;
+                }
+                m = list.joinedFor(current).match(text, search, MdRegex::Mode::Normal, false, validUtf16);
             }
             if (!m.hasMatch()) {
                 break;
@@ -408,7 +427,8 @@ struct Scan {
 MarkdownComponent::MarkdownComponent(QString pattern, QRegularExpression::PatternOptions flags)
     : pattern_(std::move(pattern)),
       exp_(compile(pattern_, flags)),
-      anchored_(compileForScan(QLatin1Char('^') + pattern_ + QLatin1Char('$'), flags)) {}
+      anchored_(compileForScan(QLatin1Char('^') + pattern_ + QLatin1Char('$'), flags)),
+      scanExp_(compileForScan(pattern_, flags)) {}
 
 bool MarkdownComponent::claims(const QString& text, bool validUtf16) const {
     return anchored_->match(text, 0, MdRegex::Mode::Normal, false, validUtf16).hasMatch();

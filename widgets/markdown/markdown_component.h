@@ -22,6 +22,9 @@ public:
     // The component's own expression (its own flags; case-sensitive, no Unicode properties).
     const QRegularExpression& exp() const { return exp_; }
     const QString& pattern() const { return pattern_; }
+    // The same expression for spans made thousands of times (emphasis runs): no allocation per
+    // match, groups 1 and 2 only.
+    const MdRegex& scanExp() const { return *scanExp_; }
     // Whether "^" + pattern + "$" is found in `text` (the test that picks a match's component).
     // `validUtf16`: the caller knows the text is valid UTF-16 (a match in a checked text).
     bool claims(const QString& text, bool validUtf16 = false) const;
@@ -97,6 +100,7 @@ private:
     QString pattern_;
     QRegularExpression exp_;
     std::shared_ptr<const MdRegex> anchored_;
+    std::shared_ptr<const MdRegex> scanExp_;
     QStringList required_;
 };
 

@@ -38,7 +38,9 @@ const QList<Span>& MarkdownStream::render(const MdContext& context, const QStrin
     if (!validUtf16_ || !QStringView(text).mid(checkFrom).isValidUtf16()) {
         validUtf16_ = QStringView(text).isValidUtf16();
     }
-    text_ = text;
+    // A copy of our own that grows by the new part: holding the caller's text would make the
+    // caller's next append copy all of it.
+    text_.append(QStringView(text).mid(text_.size()));
     memo_->nextRender();
     MdContext withMemo = context;
     withMemo.memo = memo_;

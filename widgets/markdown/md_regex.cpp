@@ -11,7 +11,7 @@ namespace {
 // match data for the whole match and the match context that hands out that stack.
 struct ThreadState {
     pcre2_jit_stack* stack = nullptr;
-    pcre2_match_data* data = pcre2_match_data_create(1, nullptr);
+    pcre2_match_data* data = pcre2_match_data_create(MdRegex::Match::kGroups, nullptr);
     pcre2_match_context* context = pcre2_match_context_create(nullptr);
 
     ThreadState() {
@@ -101,6 +101,13 @@ MdRegex::Match MdRegex::match(const QString& text, qsizetype offset, Mode mode, 
         m.kind = rc == PCRE2_ERROR_PARTIAL ? Match::Kind::Partial : Match::Kind::Full;
         m.start = qsizetype(ovector[0]);
         m.end = qsizetype(ovector[1]);
+        // A partial match reports no groups; rc 0: every group the data holds took part or not.
+        const int reported = rc == PCRE2_ERROR_PARTIAL ? 1 : (rc == 0 ? Match::kGroups : rc);
+        for (int n = 0; n < Match::kGroups; ++n) {
+            const bool set = n < reported && ovector[2 * n] != PCRE2_UNSET;
+            m.groups[size_t(n)] = set ? std::pair{qsizetype(ovector[2 * n]), qsizetype(ovector[2 * n + 1])}
+                                      : std::pair{qsizetype(-1), qsizetype(-1)};
+        }
     }
     return m;
 }

@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <utility>
 
 namespace qd::widgets {
 
@@ -12,18 +14,26 @@ namespace qd::widgets {
 // more than most of these matches. This compiles the pattern with the options
 // QRegularExpression gives PCRE2 (UTF-16, the same flags, JIT for complete and both partial
 // modes) and matches under the same JIT stack policy (the machine stack, then a 512 KiB stack
-// when that runs out), so it finds exactly the matches QRegularExpression finds. Only the whole
-// match's extent is reported.
+// when that runs out), so it finds exactly the matches QRegularExpression finds. The whole
+// match's extent and that of the first two groups are reported.
 class MdRegex {
 public:
     enum class Mode { Normal, PartialHard };
     struct Match {
         enum class Kind { None, Full, Partial };
+        static constexpr int kGroups = 3;
         Kind kind = Kind::None;
         qsizetype start = -1;
         qsizetype end = -1;
+        // Group n's extent (0: the whole match); -1 when it took no part.
+        std::array<std::pair<qsizetype, qsizetype>, kGroups> groups{};
         bool hasMatch() const { return kind == Kind::Full; }
         bool hasPartialMatch() const { return kind == Kind::Partial; }
+        // Group n of a match in `text` (a null text when it took no part).
+        QString captured(const QString& text, int n) const {
+            const auto [from, to] = groups[size_t(n)];
+            return hasMatch() && from >= 0 ? text.mid(from, to - from) : QString();
+        }
     };
 
     MdRegex(const QString& pattern, QRegularExpression::PatternOptions flags);

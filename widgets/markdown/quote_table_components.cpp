@@ -13,8 +13,12 @@ constexpr auto kLineFlags =
 
 // One quoted line without its marker: leading white space, the ">" and one space after it.
 QString stripQuoteMarker(const QString& line) {
-    static const QRegularExpression marked(QStringLiteral(R"(^\ *>)"));
-    if (!marked.match(line).hasMatch()) {
+    // Marked: spaces, then ">".
+    qsizetype spaces = 0;
+    while (spaces < line.size() && line[spaces] == QLatin1Char(' ')) {
+        ++spaces;
+    }
+    if (spaces >= line.size() || line[spaces] != QLatin1Char('>')) {
         return line;
     }
     QString s = line;
@@ -56,15 +60,13 @@ BlockQuote::BlockQuote()
 }
 
 Span BlockQuote::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch whole = exp().match(text);
-    const QStringList lines = (whole.hasMatch() ? whole.captured(0) : QString()).split(QLatin1Char('\n'));
+    const QStringList lines = scanExp().match(text, 0).captured(text, 0).split(QLatin1Char('\n'));
     QString first = lines.value(0);
     while (!first.isEmpty() && first.front().isSpace()) {
         first.remove(0, 1);
     }
-    static const QRegularExpression callout(
-        QStringLiteral(R"(^>\s*\[!(NOTE|TIP|WARNING|IMPORTANT)\]\s*(.*)$)"));
-    const QRegularExpressionMatch m = callout.match(first);
+    static const MdRegex callout(QStringLiteral(R"(^>\s*\[!(NOTE|TIP|WARNING|IMPORTANT)\]\s*(.*)$)"), {});
+    const MdRegex::Match m = callout.match(first, 0);
     const GptMarkdownThemeData& theme = *context.theme;
     QString buffer;
     auto b = std::make_shared<MdBlock>(MdBlock(m.hasMatch() ? MdBlock::Kind::Callout : MdBlock::Kind::Quote));
@@ -80,14 +82,14 @@ Span BlockQuote::span(const MdContext& context, const QString& text, const GptMa
         b->thickness = 3;
         return Span::embed(b, SpanAlign::Bottom);
     }
-    const QString title = m.captured(2);
+    const QString title = m.captured(first, 2);
     if (!title.isEmpty()) {
         buffer += title + QLatin1Char('\n');
     }
     for (qsizetype i = 1; i < lines.size(); ++i) {
         buffer += stripQuoteMarker(lines[i]) + QLatin1Char('\n');
     }
-    const CalloutKind kind = calloutKind(m.captured(1));
+    const CalloutKind kind = calloutKind(m.captured(first, 1));
     b->label = QString::fromLatin1(kind.label);
     b->color = theme.*(kind.accent);
     b->color2 = theme.calloutBorderColor;
