@@ -36,6 +36,8 @@ ThreadState& threadState() {
 
 struct MdRegex::Code {
     pcre2_code* code;
+    // QRegularExpression moves the start of a partial match back by the longest look-behind.
+    qsizetype maxLookBehind;
 };
 
 MdRegex::MdRegex(const QString& pattern, QRegularExpression::PatternOptions flags) {
@@ -60,7 +62,9 @@ MdRegex::MdRegex(const QString& pattern, QRegularExpression::PatternOptions flag
         return;
     }
     pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT | PCRE2_JIT_PARTIAL_HARD);
-    code_ = new Code{code};
+    uint32_t lookBehind = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_MAXLOOKBEHIND, &lookBehind);
+    code_ = new Code{code, qsizetype(lookBehind)};
 }
 
 MdRegex::~MdRegex() {
@@ -101,6 +105,9 @@ MdRegex::Match MdRegex::match(const QString& text, qsizetype offset, Mode mode, 
         m.kind = rc == PCRE2_ERROR_PARTIAL ? Match::Kind::Partial : Match::Kind::Full;
         m.start = qsizetype(ovector[0]);
         m.end = qsizetype(ovector[1]);
+        if (m.kind == Match::Kind::Partial) {
+            m.start -= code_->maxLookBehind;
+        }
         // A partial match reports no groups; rc 0: every group the data holds took part or not.
         const int reported = rc == PCRE2_ERROR_PARTIAL ? 1 : (rc == 0 ? Match::kGroups : rc);
         for (int n = 0; n < Match::kGroups; ++n) {

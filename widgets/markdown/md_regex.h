@@ -14,8 +14,9 @@ namespace qd::widgets {
 // more than most of these matches. This compiles the pattern with the options
 // QRegularExpression gives PCRE2 (UTF-16, the same flags, JIT for complete and both partial
 // modes) and matches under the same JIT stack policy (the machine stack, then a 512 KiB stack
-// when that runs out), so it finds exactly the matches QRegularExpression finds. The whole
-// match's extent and that of the first two groups are reported.
+// when that runs out), and reports what QRegularExpression reports (a partial match starts
+// the longest look-behind earlier than PCRE2 says). The whole match's extent and that of the
+// first two groups are reported.
 class MdRegex {
 public:
     enum class Mode { Normal, PartialHard };

@@ -208,6 +208,12 @@ const char* const kStreamedAnswers[] = {
     // emphasis that reads to the end around a link.
     "`[`\\[\\]",
     "*[]() :*",
+    // Under 100 characters, so a chunk ends at every position: tables, lists and quotes growing
+    // line by line with constructs in their cells, items and bodies; markers cut between chunks.
+    "| **h** | `c` |\n|:-:|--|\n| [a](http://a) | *i* |\n| 2 | \\(x\\) |\n| ~~s~~ | [4] |\n\nafter",
+    "- **bold** item `c`\n- two *it*\n  - nested [l](u)\n    - deep\n1. one **b**\n2. two\n- [ ] t *x*",
+    "> one **b**\n> two `c`\n>\n> [!WARNING] w\n> body *i*\n\n> quote\n> - item\n> 1. n",
+    "a ** b ** c *d* e ~~f~~ <u>g</u> `h` \\(i\\) \\[j\\] [k](l) ![m](n) 【o [5] **x**y",
 };
 
 class StreamedAnswer : public MarkdownView, public ::testing::WithParamInterface<const char*> {};
