@@ -445,7 +445,10 @@ QList<Span> MarkdownComponent::generate(const MdContext& context, const QString&
         }
         return plain;
     }
-    if (context.memo) {
+    // Inline texts only: block-level ones (item and quote bodies) are those of the construct
+    // that grows, which differ from chunk to chunk; cells, headings and emphasis stay the same.
+    const bool memo = context.memo && !blockLevel;
+    if (memo) {
         if (const QList<Span>* known = context.memo->find(text, config.style, blockLevel)) {
             return *known;
         }
@@ -456,7 +459,7 @@ QList<Span> MarkdownComponent::generate(const MdContext& context, const QString&
               blockLevel, QStringView(text).isValidUtf16(),
               out};
     scan.run(ResumePoint{}, nullptr);
-    if (context.memo) {
+    if (memo) {
         context.memo->insert(text, config.style, blockLevel, out);
     }
     return out;
