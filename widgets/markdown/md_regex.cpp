@@ -36,6 +36,8 @@ ThreadState& threadState() {
 
 struct MdRegex::Code {
     pcre2_code* code;
+    // JIT compiled: a checked subject can go straight to the compiled code.
+    bool jit;
     // QRegularExpression moves the start of a partial match back by the longest look-behind.
     qsizetype maxLookBehind;
 };
@@ -61,10 +63,11 @@ MdRegex::MdRegex(const QString& pattern, QRegularExpression::PatternOptions flag
     if (code == nullptr) {
         return;
     }
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT | PCRE2_JIT_PARTIAL_HARD);
+    const bool jit =
+        pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT | PCRE2_JIT_PARTIAL_HARD) == 0;
     uint32_t lookBehind = 0;
     pcre2_pattern_info(code, PCRE2_INFO_MAXLOOKBEHIND, &lookBehind);
-    code_ = new Code{code, qsizetype(lookBehind)};
+    code_ = new Code{code, jit, qsizetype(lookBehind)};
 }
 
 MdRegex::~MdRegex() {
@@ -92,12 +95,19 @@ MdRegex::Match MdRegex::match(const QString& text, qsizetype offset, Mode mode, 
     }
     ThreadState& state = threadState();
     const auto subject = reinterpret_cast<PCRE2_SPTR>(text.utf16());
-    int rc = pcre2_match(code_->code, subject, PCRE2_SIZE(text.size()), PCRE2_SIZE(offset), options, state.data,
-                         state.context);
+    // pcre2_match checks its arguments and the subject, then runs the compiled code; with a
+    // checked subject and no option the compiled code lacks (anchoring), that code runs directly.
+    const bool direct = code_->jit && validUtf16 && !anchored;
+    const auto run = [&] {
+        return direct ? pcre2_jit_match(code_->code, subject, PCRE2_SIZE(text.size()), PCRE2_SIZE(offset),
+                                        options & ~uint32_t(PCRE2_NO_UTF_CHECK), state.data, state.context)
+                      : pcre2_match(code_->code, subject, PCRE2_SIZE(text.size()), PCRE2_SIZE(offset), options,
+                                    state.data, state.context);
+    };
+    int rc = run();
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT && state.stack == nullptr) {
         state.stack = pcre2_jit_stack_create(32 * 1024, 512 * 1024, nullptr);
-        rc = pcre2_match(code_->code, subject, PCRE2_SIZE(text.size()), PCRE2_SIZE(offset), options, state.data,
-                         state.context);
+        rc = run();
     }
     // 0: a match, with more groups than the match data holds.
     if (rc >= 0 || rc == PCRE2_ERROR_PARTIAL) {

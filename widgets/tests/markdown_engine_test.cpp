@@ -206,9 +206,10 @@ TEST(MarkdownEngine, DirectExpressionsMatchLikeQRegularExpression) {
                                              : QRegularExpression::NormalMatch,
                                      anchored ? QRegularExpression::AnchorAtOffsetMatchOption
                                               : QRegularExpression::NoMatchOption);
+                        // Told the text is valid, the compiled code runs without PCRE2's checks.
                         const MdRegex::Match got =
                             direct.match(text, offset, partial ? MdRegex::Mode::PartialHard : MdRegex::Mode::Normal,
-                                         anchored);
+                                         anchored, QStringView(text).isValidUtf16());
                         const std::string where = qt.pattern().toStdString() + " @" + std::to_string(offset);
                         ASSERT_EQ(got.hasMatch(), want.hasMatch()) << where;
                         ASSERT_EQ(got.hasPartialMatch(), want.hasPartialMatch()) << where;
