@@ -106,10 +106,11 @@ TableMd::TableMd()
 
 std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString& text,
                                         const GptMarkdownConfig& config) const {
-    QList<QStringList> lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        QStringList cells;
-        for (const QString& piece : line.trimmed().split(QLatin1Char('|'))) {
+    // Views into the text: a growing table is built again on every chunk.
+    QList<QList<QStringView>> lines;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        QList<QStringView> cells;
+        for (const QStringView piece : line.trimmed().split(u'|')) {
             if (!piece.isEmpty()) {
                 cells << piece;
             }
@@ -118,7 +119,7 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
     }
     const bool header = lines.size() > 1;
     qsizetype columns = 0;
-    for (const QStringList& cells : lines) {
+    for (const QList<QStringView>& cells : lines) {
         columns = std::max(columns, cells.size());
     }
     auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Table));
@@ -132,7 +133,7 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
     for (qsizetype i = 0; i < columns; ++i) {
         ColumnAlign align = ColumnAlign::Left;
         if (header) {
-            const QString a = lines[1].value(i).trimmed();
+            const QStringView a = lines[1].value(i).trimmed();
             if (a.startsWith(QLatin1Char(':')) && a.endsWith(QLatin1Char(':'))) {
                 align = ColumnAlign::Center;
             } else if (a.endsWith(QLatin1Char(':'))) {
@@ -160,11 +161,11 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
             config.copyWith(isHeader ? theme.labelStyle : theme.tableCellStyle);
         QList<std::optional<QList<Span>>> row;
         for (qsizetype i = 0; i < columns; ++i) {
-            const QString cell = lines[r].value(i).trimmed();
+            const QStringView cell = lines[r].value(i).trimmed();
             if (cell.isEmpty() || isSeparator(cell)) {
                 row << std::nullopt;
             } else {
-                row << MarkdownComponent::generate(context, cell, cellConfig, false);
+                row << MarkdownComponent::generate(context, cell.toString(), cellConfig, false);
             }
         }
         b->rows << row;
