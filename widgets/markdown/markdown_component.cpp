@@ -195,7 +195,7 @@ void spanOfMatch(const MdContext& context, const QString& matched, const GptMark
         return;
     }
     if (blockLevel) {
-        out.append(MarkdownComponent::generate(context, matched, config.copyWith(), false));
+        out.append(MarkdownComponent::generate(context, matched, config, false));
     } else {
         out.append(Span::run(matched, config.style));
     }
@@ -238,7 +238,7 @@ struct Scan {
             // Straight into `out`: a long paragraph of constructs makes a long list.
             if (end > start) {
                 const QString gapText = text.mid(start, end - start);
-                Scan inner{context, gapText, config.copyWith(), inlineList(), false, validUtf16, out};
+                Scan inner{context, gapText, config, inlineList(), false, validUtf16, out};
                 inner.run(ResumePoint{0, 0, out.size()}, nullptr);
             }
             return;
@@ -269,7 +269,7 @@ struct Scan {
         if (gapText.isEmpty() && !probe) {
             return;
         }
-        Scan inner{context, gapText, config.copyWith(), inlineList(), false, validUtf16, out};
+        Scan inner{context, gapText, config, inlineList(), false, validUtf16, out};
         ResumePoint inlineTo;
         ResumePoint inlineMasked;
         inner.run(inlineFrom, probe ? &inlineTo : nullptr, probe ? &inlineMasked : nullptr);
