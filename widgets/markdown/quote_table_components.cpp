@@ -106,16 +106,28 @@ TableMd::TableMd()
 
 std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString& text,
                                         const GptMarkdownConfig& config) const {
-    // Views into the text: a growing table is built again on every chunk.
+    // Views into the text, cut by hand: a growing table is built again on every chunk.
     QList<QList<QStringView>> lines;
-    for (const QStringView line : QStringView(text).split(u'\n')) {
+    const QStringView all(text);
+    for (qsizetype from = 0; from <= all.size();) {
+        qsizetype end = all.indexOf(u'\n', from);
+        if (end < 0) {
+            end = all.size();
+        }
+        const QStringView line = all.mid(from, end - from).trimmed();
         QList<QStringView> cells;
-        for (const QStringView piece : line.trimmed().split(u'|')) {
-            if (!piece.isEmpty()) {
-                cells << piece;
+        for (qsizetype at = 0; at <= line.size();) {
+            qsizetype bar = line.indexOf(u'|', at);
+            if (bar < 0) {
+                bar = line.size();
             }
+            if (bar > at) {
+                cells << line.mid(at, bar - at);
+            }
+            at = bar + 1;
         }
         lines << cells;
+        from = end + 1;
     }
     const bool header = lines.size() > 1;
     qsizetype columns = 0;
