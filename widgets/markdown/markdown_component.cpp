@@ -494,9 +494,23 @@ void GenerateMemo::insert(const QString& text, const MdTextStyle& style, bool bl
     current_[text].append(Entry{style, blockLevel, spans});
 }
 
+const GenerateMemo::TableRow* GenerateMemo::findRow(const QString& key) {
+    if (const auto it = rows_.constFind(key); it != rows_.cend()) {
+        return &*it;
+    }
+    const auto it = lastRows_.constFind(key);
+    return it == lastRows_.cend() ? nullptr : &*rows_.insert(key, *it);
+}
+
+void GenerateMemo::insertRow(const QString& key, const TableRow& row) {
+    rows_.insert(key, row);
+}
+
 void GenerateMemo::nextRender() {
     last_ = std::move(current_);
     current_ = {};
+    lastRows_ = std::move(rows_);
+    rows_ = {};
 }
 
 MarkdownComponent::StreamPoint MarkdownComponent::generateStream(const MdContext& context,

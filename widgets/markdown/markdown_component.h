@@ -111,6 +111,10 @@ class GenerateMemo {
 public:
     const QList<Span>* find(const QString& text, const MdTextStyle& style, bool blockLevel);
     void insert(const QString& text, const MdTextStyle& style, bool blockLevel, const QList<Span>& spans);
+    // The cells of a table row, by a key that names the row's line, kind and column count.
+    using TableRow = QList<std::optional<QList<Span>>>;
+    const TableRow* findRow(const QString& key);
+    void insertRow(const QString& key, const TableRow& row);
     // Starts a render: entries the last render did not use are dropped.
     void nextRender();
 
@@ -123,6 +127,8 @@ private:
     // Entries made or used by this render and by the last one.
     QHash<QString, QList<Entry>> current_;
     QHash<QString, QList<Entry>> last_;
+    QHash<QString, TableRow> rows_;
+    QHash<QString, TableRow> lastRows_;
 };
 
 // A construct inside a line (and the blank-line and quote components, which share its shape).

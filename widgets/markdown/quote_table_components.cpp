@@ -108,6 +108,7 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
                                         const GptMarkdownConfig& config) const {
     // Views into the text, cut by hand: a growing table is built again on every chunk.
     QList<QList<QStringView>> lines;
+    QList<QStringView> lineTexts;
     const QStringView all(text);
     for (qsizetype from = 0; from <= all.size();) {
         qsizetype end = all.indexOf(u'\n', from);
@@ -127,6 +128,7 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
             at = bar + 1;
         }
         lines << cells;
+        lineTexts << line;
         from = end + 1;
     }
     const bool header = lines.size() > 1;
@@ -164,25 +166,38 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
         }
         return cell.size() >= 2 && std::all_of(cell.begin(), cell.end(), [](QChar c) { return c == QLatin1Char('-'); });
     };
+    const GptMarkdownConfig headerConfig = config.copyWith(theme.labelStyle);
+    const GptMarkdownConfig cellConfig = config.copyWith(theme.tableCellStyle);
     for (qsizetype r = 0; r < lines.size(); ++r) {
         if (header && r == 1) {
             continue;
         }
         const bool isHeader = header && r == 0;
-        const GptMarkdownConfig cellConfig =
-            config.copyWith(isHeader ? theme.labelStyle : theme.tableCellStyle);
-        QList<std::optional<QList<Span>>> row;
+        b->rowColors << (isHeader ? theme.tableHeaderColor : (r % 2 == 0 ? theme.tableStripeColor : QColor()));
+        // A table that grows while streamed keeps its finished rows from the last render.
+        QString key;
+        if (context.memo) {
+            key = QString::number(columns) + (isHeader ? u'h' : u'b');
+            key.append(lineTexts[r]);
+            if (const GenerateMemo::TableRow* known = context.memo->findRow(key)) {
+                b->rows << *known;
+                continue;
+            }
+        }
+        GenerateMemo::TableRow row;
         for (qsizetype i = 0; i < columns; ++i) {
             const QStringView cell = lines[r].value(i).trimmed();
             if (cell.isEmpty() || isSeparator(cell)) {
                 row << std::nullopt;
             } else {
-                row << MarkdownComponent::generate(context, cell.toString(), cellConfig, false);
+                row << MarkdownComponent::generate(context, cell.toString(), isHeader ? headerConfig : cellConfig,
+                                                   false);
             }
         }
+        if (context.memo) {
+            context.memo->insertRow(key, row);
+        }
         b->rows << row;
-        b->rowColors << (isHeader ? theme.tableHeaderColor
-                                  : (r % 2 == 0 ? theme.tableStripeColor : QColor()));
     }
     return b;
 }
