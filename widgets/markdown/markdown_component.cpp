@@ -170,10 +170,8 @@ const ComponentList& inlineList() {
     return list;
 }
 
-// The span of one match: the first component in list order whose own expression is found in it.
-// A match no component claims (it only matched across a line break under the joined flags)
-// stays visible as text rather than vanishing.
-// The index of the component that claims `matched`, or -1.
+// The index of the component that claims `matched`: the first in list order whose own
+// expression is found in it (-1: none).
 qsizetype claimant(const ComponentList& list, const QString& matched) {
     const quint32 present = list.piecesIn(matched);
     for (qsizetype i = 0; i < list.components.size(); ++i) {
@@ -188,6 +186,8 @@ qsizetype claimant(const ComponentList& list, const QString& matched) {
     return -1;
 }
 
+// The span of one match, made by its claimant. A match no component claims (it only matched
+// across a line break under the joined flags) stays visible as text rather than vanishing.
 void spanOfMatch(const MdContext& context, const QString& matched, const GptMarkdownConfig& config,
                  const ComponentList& list, bool blockLevel, QList<Span>& out) {
     if (const qsizetype index = claimant(list, matched); index >= 0) {
