@@ -44,6 +44,12 @@ const QList<Span>& MarkdownStream::render(const MdContext& context, const QStrin
     memo_->nextRender();
     MdContext withMemo = context;
     withMemo.memo = memo_;
+    if (!validUtf16_) {
+        // PCRE2 refuses such a text, so a fresh render matches nothing in it: the spans kept
+        // from a valid start (a chunk that ends inside a surrogate pair) do not hold.
+        point_ = {};
+        spans_.clear();
+    }
     point_ = MarkdownComponent::generateStream(withMemo, text, config, point_, validUtf16_, spans_, kept_);
     if (!validUtf16_) {
         // Nothing matched in such a text, which says nothing about a longer one.
