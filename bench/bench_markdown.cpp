@@ -59,27 +59,42 @@ double cpuNow() {
     return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
-// 1,000 chunks, each rendering the grown text. Counters: the total against one render of the final
-// text (timed beside each run, the fastest of five), and the last tenth of the chunks against the
-// first tenth; all in CPU time.
+// 1,000 chunks, each appended to the answer so far, which is rendered again. Counters: the total
+// against one render of the final text (timed beside each run, the fastest of five), and the last
+// tenth of the chunks against the first tenth; all in CPU time, the appending included. The clock
+// is read only at the tenths' bounds: reading a thread's CPU time is a system call, which per
+// chunk would weigh a fifth of the chunk's own work.
 void BM_MarkdownStream20KIn1000Chunks(benchmark::State& state) {
     const QString text = answer(20 * 1024);
     const GptMarkdownConfig c = config();
     double total = 0, single = 0, early = 0, late = 0;
+    // Untimed, as the single render is timed warm: the first stream of a process compiles the
+    // joined expressions of the component subsets it meets.
+    {
+        MarkdownStream warm;
+        for (int k = 1; k <= 1000; ++k) {
+            benchmark::DoNotOptimize(warm.render(context(), text.left(text.size() * k / 1000), c));
+        }
+    }
     for (auto _ : state) {
         MarkdownStream stream;
-        const double all = cpuNow();
-        for (int k = 1; k <= 1000; ++k) {
-            const double t = cpuNow();
-            benchmark::DoNotOptimize(stream.render(context(), text.left(text.size() * k / 1000), c));
-            const double ns = cpuNow() - t;
-            if (k <= 100) {
-                early += ns;
-            } else if (k > 900) {
-                late += ns;
+        QString grown;
+        const auto renderChunks = [&](int from, int to) {
+            for (int k = from + 1; k <= to; ++k) {
+                grown.append(QStringView(text).mid(grown.size(), text.size() * k / 1000 - grown.size()));
+                benchmark::DoNotOptimize(stream.render(context(), grown, c));
             }
-        }
-        total += cpuNow() - all;
+        };
+        const double start = cpuNow();
+        renderChunks(0, 100);
+        const double afterEarly = cpuNow();
+        renderChunks(100, 900);
+        const double beforeLate = cpuNow();
+        renderChunks(900, 1000);
+        const double end = cpuNow();
+        early += afterEarly - start;
+        late += end - beforeLate;
+        total += end - start;
         double best = std::numeric_limits<double>::max();
         for (int i = 0; i < 5; ++i) {
             const double t = cpuNow();
@@ -90,6 +105,8 @@ void BM_MarkdownStream20KIn1000Chunks(benchmark::State& state) {
     }
     state.counters["total_vs_one"] = total / single;
     state.counters["late_vs_early"] = late / std::max(1.0, early);
+    state.counters["stream_ms"] = total / 1e6 / double(state.iterations());
+    state.counters["one_ms"] = single / 1e6 / double(state.iterations());
 }
 BENCHMARK(BM_MarkdownStream20KIn1000Chunks)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -11,8 +11,9 @@ std::shared_ptr<MdBlock> block(MdBlock::Kind kind) {
     return std::make_shared<MdBlock>(MdBlock(kind));
 }
 
-QString group(const QRegularExpressionMatch& m, int n) {
-    return m.hasMatch() ? m.captured(n) : QString();
+// Group n of the first match of `c` in `text` (a null text without one).
+QString group(const MarkdownComponent& c, const QString& text, int n) {
+    return c.scanExp().match(text, 0).captured(text, n);
 }
 
 std::shared_ptr<MdBlock> ruleBlock(const GptMarkdownThemeData& theme) {
@@ -31,9 +32,9 @@ CodeBlockMd::CodeBlockMd() : BlockMd(QStringLiteral(R"(```(.*?)\n((.*?)(:?\n\s*?
 
 std::shared_ptr<MdBlock> CodeBlockMd::build(const MdContext& context, const QString& text,
                                             const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text);
-    const QString language = group(m, 1);
-    QString code = group(m, 2);
+    const MdRegex::Match m = scanExp().match(text, 0);
+    const QString language = m.captured(text, 1);
+    QString code = m.captured(text, 2);
     code.remove(QStringLiteral("```"));
     const bool closed = text.endsWith(QStringLiteral("```"));
     if (!config.codeBlockBuilder) {
@@ -47,7 +48,7 @@ LatexMathMultiLine::LatexMathMultiLine() : BlockMd(QStringLiteral(R"(\ *\\\[((?:
     setRequired({QStringLiteral("\\[")});
 }
 
-qsizetype LatexMathMultiLine::lastStart(const QString& text, qsizetype from) const {
+qsizetype LatexMathMultiLine::lastStartWithPieces(const QString& text, qsizetype from) const {
     // Spaces before the "\\[" start the match; the "\\[" comes before the last "\\]".
     const qsizetype q = md::lastCloser(text, from, u"\\]", [](qsizetype) { return true; });
     return q < 0 ? -1 : q - 2;
@@ -55,7 +56,7 @@ qsizetype LatexMathMultiLine::lastStart(const QString& text, qsizetype from) con
 
 std::shared_ptr<MdBlock> LatexMathMultiLine::build(const MdContext& context, const QString& text,
                                                    const GptMarkdownConfig& config) const {
-    const QString tex = group(exp().match(text.trimmed()), 1);
+    const QString tex = group(*this, text.trimmed(), 1);
     return formulaView(context, tex, config.style, false);
 }
 
@@ -77,13 +78,15 @@ HTag::HTag() : BlockMd(QStringLiteral(R"((?<hash>#{1,6})\ (?<data>[^\n]+?)$)")) 
 
 std::shared_ptr<MdBlock> HTag::build(const MdContext& context, const QString& text,
                                      const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text.trimmed());
-    const int level = int(m.capturedLength(QStringLiteral("hash")));
+    const QString trimmed = text.trimmed();
+    const MdRegex::Match m = scanExp().match(trimmed, 0);
+    // Groups 1 and 2: "hash" and "data".
+    const int level = m.hasMatch() ? int(m.groups[1].second - m.groups[1].first) : 0;
     auto b = block(MdBlock::Kind::Heading);
     b->level = std::clamp(level, 1, 6);
     const GptMarkdownConfig heading = config.copyWith(context.theme->headingStyle(b->level));
     b->style = heading.style;
-    b->body = MarkdownComponent::generate(context, m.captured(QStringLiteral("data")), heading, false);
+    b->body = MarkdownComponent::generate(context, m.captured(trimmed, 2), heading, false);
     if (b->level == 1) {
         b->color = context.theme->ruleColor;
         b->thickness = context.theme->ruleThickness;
@@ -98,7 +101,7 @@ UnOrderedList::UnOrderedList() : BlockMd(QStringLiteral(R"((?:\-|\*)\ ([^\n]+)$)
 
 std::shared_ptr<MdBlock> UnOrderedList::build(const MdContext& context, const QString& text,
                                               const GptMarkdownConfig& config) const {
-    const QString item = group(exp().match(text), 1).trimmed();
+    const QString item = group(*this, text, 1).trimmed();
     auto b = block(MdBlock::Kind::Bullet);
     b->color = context.theme->bulletColor;
     b->body = MarkdownComponent::generate(context, item, config.copyWith(config.style), true);
@@ -111,13 +114,13 @@ OrderedList::OrderedList() : BlockMd(QStringLiteral(R"(([0-9]+)\.\ ([^\n]+)$)"))
 
 std::shared_ptr<MdBlock> OrderedList::build(const MdContext& context, const QString& text,
                                             const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text);
+    const MdRegex::Match m = scanExp().match(text, 0);
     auto b = block(MdBlock::Kind::Numbered);
     // The number as written: no renumbering.
-    b->label = group(m, 1).trimmed() + QLatin1Char('.');
+    b->label = m.captured(text, 1).trimmed() + QLatin1Char('.');
     b->style = context.theme->listNumberStyle;
-    b->body =
-        MarkdownComponent::generate(context, group(m, 2).trimmed(), config.copyWith(config.style), true);
+    b->body = MarkdownComponent::generate(context, m.captured(text, 2).trimmed(), config.copyWith(config.style),
+                                          true);
     return b;
 }
 
@@ -128,10 +131,11 @@ RadioButtonMd::RadioButtonMd() : BlockMd(QStringLiteral(R"(\(((?:x|\ ))\)\ (\S[^
 
 std::shared_ptr<MdBlock> RadioButtonMd::build(const MdContext& context, const QString& text,
                                               const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    const QString trimmed = text.trimmed();
+    const MdRegex::Match m = scanExp().match(trimmed, 0);
     auto b = block(MdBlock::Kind::Radio);
-    b->flag = group(m, 1) == QLatin1String("x");
-    b->body = MarkdownComponent::generate(context, group(m, 2), config, false);
+    b->flag = m.captured(trimmed, 1) == QLatin1String("x");
+    b->body = MarkdownComponent::generate(context, m.captured(trimmed, 2), config, false);
     return b;
 }
 
@@ -141,10 +145,11 @@ CheckBoxMd::CheckBoxMd() : BlockMd(QStringLiteral(R"(\[((?:x|\ ))\]\ (\S[^\n]*?)
 
 std::shared_ptr<MdBlock> CheckBoxMd::build(const MdContext& context, const QString& text,
                                            const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    const QString trimmed = text.trimmed();
+    const MdRegex::Match m = scanExp().match(trimmed, 0);
     auto b = block(MdBlock::Kind::CheckBox);
-    b->flag = group(m, 1) == QLatin1String("x");
-    b->body = MarkdownComponent::generate(context, group(m, 2), config, false);
+    b->flag = m.captured(trimmed, 1) == QLatin1String("x");
+    b->body = MarkdownComponent::generate(context, m.captured(trimmed, 2), config, false);
     return b;
 }
 
@@ -158,9 +163,9 @@ std::shared_ptr<MdBlock> HrLine::build(const MdContext& context, const QString&,
 }
 
 Span HrLine::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text);
-    const QString before = m.hasMatch() ? text.left(m.capturedStart(0)) : QString();
-    const QString after = m.hasMatch() ? text.mid(m.capturedEnd(0)) : QString();
+    const MdRegex::Match m = scanExp().match(text, 0);
+    const QString before = m.hasMatch() ? text.left(m.start) : QString();
+    const QString after = m.hasMatch() ? text.mid(m.end) : QString();
     if (before.trimmed().isEmpty() && after.trimmed().isEmpty()) {
         return BlockMd::span(context, text, config);
     }
@@ -188,7 +193,7 @@ IndentMd::IndentMd() : BlockMd(QStringLiteral(R"(^(\ \ +)([^\n]+)$)")) {
 
 std::shared_ptr<MdBlock> IndentMd::build(const MdContext& context, const QString& text,
                                          const GptMarkdownConfig& config) const {
-    const QString content = group(exp().match(text), 2).trimmed();
+    const QString content = group(*this, text, 2).trimmed();
     auto b = block(MdBlock::Kind::Indent);
     b->body = MarkdownComponent::generate(context, content, config.copyWith(), false);
     return b;

@@ -41,7 +41,7 @@ ATagMd::ATagMd() : InlineMd(QStringLiteral(R"((?<!\!)\[.*\]\([^\s]*\))"), {}) {
     setRequired({QStringLiteral("](")});
 }
 
-qsizetype ATagMd::lastStart(const QString& text, qsizetype from) const {
+qsizetype ATagMd::lastStartWithPieces(const QString& text, qsizetype from) const {
     // A match needs a "](" whose address runs, without white space, to a ")"; its "[" comes
     // before. reaches(i): from i on, characters other than white space lead to a ")".
     bool reaches1 = false;  // reaches(i + 1)
@@ -187,7 +187,7 @@ EmphasisMd::EmphasisMd(Kind kind)
     }
 }
 
-qsizetype EmphasisMd::lastStart(const QString& text, qsizetype from) const {
+qsizetype EmphasisMd::lastStartWithPieces(const QString& text, qsizetype from) const {
     // Bold, strike-through and italic close on a marker that follows no white space and is not
     // followed by "*"; the opening marker and at least one character come before it.
     const auto closer = [&text](QStringView marker) {
@@ -213,11 +213,12 @@ qsizetype EmphasisMd::lastStart(const QString& text, qsizetype from) const {
         case Kind::Underline:
             break;
     }
-    return MarkdownComponent::lastStart(text, from);
+    return text.size();
 }
 
 Span EmphasisMd::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    const QString trimmed = text.trimmed();
+    const MdRegex::Match m = scanExp().match(trimmed, 0);
     MdTextStyle style = config.style;
     switch (kind_) {
         case Kind::Bold:
@@ -235,8 +236,8 @@ Span EmphasisMd::span(const MdContext& context, const QString& text, const GptMa
             style.decorationColor = style.color;
             break;
     }
-    const QList<Span> children = MarkdownComponent::generate(
-        context, m.hasMatch() ? m.captured(1) : QString(), config.copyWith(style), false);
+    const QList<Span> children =
+        MarkdownComponent::generate(context, m.captured(trimmed, 1), config.copyWith(style), false);
     return Span::group(children, style);
 }
 
@@ -245,14 +246,14 @@ LatexMath::LatexMath()
     setRequired({QStringLiteral("\\(")});
 }
 
-qsizetype LatexMath::lastStart(const QString& text, qsizetype from) const {
+qsizetype LatexMath::lastStartWithPieces(const QString& text, qsizetype from) const {
     const qsizetype q = md::lastCloser(text, from, u"\\)", [](qsizetype) { return true; });
     return q < 0 ? -1 : q - 2;
 }
 
 Span LatexMath::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text.trimmed());
-    return Span::embed(formulaView(context, m.hasMatch() ? m.captured(1) : QString(), config.style, true),
+    const QString trimmed = text.trimmed();
+    return Span::embed(formulaView(context, scanExp().match(trimmed, 0).captured(trimmed, 1), config.style, true),
                        SpanAlign::Baseline);
 }
 
@@ -260,7 +261,7 @@ HighlightedText::HighlightedText() : InlineMd(QStringLiteral(R"(`(?!`)(.+?)(?<!`
     setRequired({QStringLiteral("`")});
 }
 
-qsizetype HighlightedText::lastStart(const QString& text, qsizetype from) const {
+qsizetype HighlightedText::lastStartWithPieces(const QString& text, qsizetype from) const {
     // The closing backquote has no backquote on either side.
     const qsizetype q = md::lastCloser(text, from, u"`", [&text](qsizetype at) {
         return at > 0 && text[at - 1] != QLatin1Char('`') &&
@@ -271,18 +272,18 @@ qsizetype HighlightedText::lastStart(const QString& text, qsizetype from) const 
 
 Span HighlightedText::span(const MdContext& context, const QString& text,
                            const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text.trimmed());
+    const QString trimmed = text.trimmed();
     MdTextStyle style = config.style;
     style.fontWeight = 700;
     style.background = context.theme->highlightColor;
-    return Span::run(m.hasMatch() ? m.captured(1) : QString(), style);
+    return Span::run(scanExp().match(trimmed, 0).captured(trimmed, 1), style);
 }
 
 SourceTag::SourceTag() : InlineMd(QStringLiteral(R"((?:【.*?)?\[(\d+?)\])"), {}) {
     setRequired({QStringLiteral("]")});
 }
 
-qsizetype SourceTag::lastStart(const QString& text, qsizetype from) const {
+qsizetype SourceTag::lastStartWithPieces(const QString& text, qsizetype from) const {
     // Digits in brackets; a lead-in from "【" may start the match earlier.
     return md::lastCloser(text, from, u"[", [&text](qsizetype at) {
         qsizetype i = at + 1;
@@ -294,12 +295,13 @@ qsizetype SourceTag::lastStart(const QString& text, qsizetype from) const {
 }
 
 Span SourceTag::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch m = exp().match(text.trimmed());
-    if (!m.hasMatch() || m.captured(1).isEmpty()) {
+    const QString trimmed = text.trimmed();
+    const QString number = scanExp().match(trimmed, 0).captured(trimmed, 1);
+    if (number.isEmpty()) {
         return Span::run(QString(), config.style);
     }
     auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Badge));
-    b->label = m.captured(1);
+    b->label = number;
     b->color = context.onInverseSurface;
     b->style = config.style;
     return Span::embed(b, SpanAlign::Middle);

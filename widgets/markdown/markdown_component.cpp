@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 
 namespace qd::widgets {
 
@@ -21,27 +23,126 @@ QRegularExpression compile(const QString& pattern, QRegularExpression::PatternOp
     return re;
 }
 
+std::shared_ptr<const MdRegex> compileForScan(const QString& pattern, QRegularExpression::PatternOptions flags) {
+    auto re = std::make_shared<const MdRegex>(pattern, flags);
+    Q_ASSERT_X(re->isValid(), "MarkdownComponent", qPrintable(pattern));
+    return re;
+}
+
 // A list and its joined expressions. Components that cannot match in a text (a piece every match
 // needs is missing) are left out of the alternation for it: the matches are the same, and hostile
 // input such as thousands of "[" without a "](" does not make the link pattern rescan the rest of
-// the text from every bracket. One expression per subset, compiled at its first use.
+// the text from every bracket. One expression per subset, compiled at its first use. Which pieces
+// a text holds is found in one pass over it for all components at once.
 struct ComponentList {
     QList<const MarkdownComponent*> components;
-    mutable QHash<quint32, QRegularExpression> joined;
+    // The distinct required pieces, and per component the bits of its own.
+    QList<QString> pieces;
+    QList<quint32> piecesOf;
+    // Bits of the pieces that start with each ASCII character; other first characters are few.
+    std::array<quint32, 128> asciiStarts{};
+    QList<std::pair<char16_t, quint32>> otherStarts;
+    mutable QHash<quint32, std::shared_ptr<const MdRegex>> joined;
+    mutable std::array<std::pair<quint32, const MdRegex*>, 4> recent{};
+    mutable size_t nextRecent = 0;
+
+    explicit ComponentList(QList<const MarkdownComponent*> list) : components(std::move(list)) {
+        for (const MarkdownComponent* c : components) {
+            quint32 own = 0;
+            for (const QString& piece : c->required()) {
+                qsizetype index = pieces.indexOf(piece);
+                if (index < 0) {
+                    index = pieces.size();
+                    pieces.append(piece);
+                    const char16_t first = piece.front().unicode();
+                    if (first < 128) {
+                        asciiStarts[first] |= 1U << index;
+                    } else {
+                        const auto it = std::find_if(otherStarts.begin(), otherStarts.end(),
+                                                     [first](const auto& s) { return s.first == first; });
+                        if (it == otherStarts.end()) {
+                            otherStarts.append({first, 1U << index});
+                        } else {
+                            it->second |= 1U << index;
+                        }
+                    }
+                }
+                own |= 1U << index;
+            }
+            // A component that names no piece may match anywhere.
+            piecesOf.append(c->required().isEmpty() ? ~0U : own);
+        }
+        Q_ASSERT(components.size() <= 32 && pieces.size() <= 32);
+    }
 
     quint32 all() const { return (1U << components.size()) - 1; }
 
-    quint32 maskFor(QStringView text) const {
+    // The bits of the pieces `text` holds.
+    quint32 piecesIn(QStringView text) const {
+        const quint32 every = pieces.size() == 32 ? ~0U : (1U << pieces.size()) - 1;
+        quint32 found = 0;
+        const char16_t* data = reinterpret_cast<const char16_t*>(text.utf16());
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n && found != every; ++i) {
+            const char16_t c = data[i];
+            quint32 candidates = 0;
+            if (c < 128) {
+                candidates = asciiStarts[c];
+            } else {
+                for (const auto& [first, bits] : otherStarts) {
+                    if (first == c) {
+                        candidates = bits;
+                    }
+                }
+            }
+            candidates &= ~found;
+            while (candidates != 0) {
+                const int bit = std::countr_zero(candidates);
+                candidates &= candidates - 1;
+                const QString& piece = pieces[bit];
+                const qsizetype length = piece.size();
+                if (i + length > n) {
+                    continue;
+                }
+                qsizetype k = 1;
+                while (k < length && data[i + k] == piece[k].unicode()) {
+                    ++k;
+                }
+                if (k == length) {
+                    found |= 1U << bit;
+                }
+            }
+        }
+        return found;
+    }
+
+    // The components that may match in a text holding the pieces `present`.
+    quint32 maskOfPieces(quint32 present) const {
         quint32 mask = 0;
         for (qsizetype i = 0; i < components.size(); ++i) {
-            if (components[i]->mayMatchIn(text)) {
+            if (piecesOf[i] & present) {
                 mask |= 1U << i;
             }
         }
         return mask;
     }
 
-    const QRegularExpression& joinedFor(quint32 mask) const {
+    quint32 maskFor(QStringView text) const { return maskOfPieces(piecesIn(text)); }
+
+    const MdRegex& joinedFor(quint32 mask) const {
+        // Scans ask for a few masks over and over.
+        for (const auto& [known, re] : recent) {
+            if (known == mask && re != nullptr) {
+                return *re;
+            }
+        }
+        const MdRegex& re = compiledFor(mask);
+        recent[nextRecent] = {mask, &re};
+        nextRecent = (nextRecent + 1) % recent.size();
+        return re;
+    }
+
+    const MdRegex& compiledFor(quint32 mask) const {
         auto it = joined.find(mask);
         if (it == joined.end()) {
             QStringList patterns;
@@ -51,43 +152,50 @@ struct ComponentList {
                 }
             }
             // No alternative at all: an expression that never matches.
-            it = joined.insert(
-                mask, compile(patterns.isEmpty() ? QStringLiteral("(?!)") : patterns.join(QLatin1Char('|')),
-                              kJoinedFlags));
+            it = joined.insert(mask, compileForScan(patterns.isEmpty() ? QStringLiteral("(?!)")
+                                                                       : patterns.join(QLatin1Char('|')),
+                                                    kJoinedFlags));
         }
-        return *it;
+        return **it;
     }
 };
 
-ComponentList makeList(QList<const MarkdownComponent*> components) {
-    return ComponentList{std::move(components), {}};
-}
-
 const ComponentList& globalList() {
-    static const ComponentList list = makeList(md::globalComponentList());
+    static const ComponentList list(md::globalComponentList());
     return list;
 }
 
 const ComponentList& inlineList() {
-    static const ComponentList list = makeList(md::inlineComponentList());
+    static const ComponentList list(md::inlineComponentList());
     return list;
 }
 
-// The span of one match: the first component in list order whose own expression is found in it.
-// A match no component claims (it only matched across a line break under the joined flags)
-// stays visible as text rather than vanishing.
-void spanOfMatch(const MdContext& context, const QString& matched, const GptMarkdownConfig& config,
-                 const QList<const MarkdownComponent*>& components, bool blockLevel, QList<Span>& out) {
-    for (const MarkdownComponent* c : components) {
+// The index of the component that claims `matched`: the first in list order whose own
+// expression is found in it (-1: none).
+qsizetype claimant(const ComponentList& list, const QString& matched) {
+    const quint32 present = list.piecesIn(matched);
+    for (qsizetype i = 0; i < list.components.size(); ++i) {
         // A component that cannot start a match at the beginning cannot claim; a match lies in
         // a text PCRE2 accepted, so it is valid UTF-16.
-        if (c->lastStart(matched, 0) >= 0 && c->claims(matched, true)) {
-            out.append(c->span(context, matched, config));
-            return;
+        const MarkdownComponent* c = list.components[i];
+        if ((list.piecesOf[i] & present) != 0 && c->lastStartWithPieces(matched, 0) >= 0 &&
+            c->claims(matched, true)) {
+            return i;
         }
     }
+    return -1;
+}
+
+// The span of one match, made by its claimant. A match no component claims (it only matched
+// across a line break under the joined flags) stays visible as text rather than vanishing.
+void spanOfMatch(const MdContext& context, const QString& matched, const GptMarkdownConfig& config,
+                 const ComponentList& list, bool blockLevel, QList<Span>& out) {
+    if (const qsizetype index = claimant(list, matched); index >= 0) {
+        out.append(list.components[index]->span(context, matched, config));
+        return;
+    }
     if (blockLevel) {
-        out.append(MarkdownComponent::generate(context, matched, config.copyWith(), false));
+        out.append(MarkdownComponent::generate(context, matched, config, false));
     } else {
         out.append(Span::run(matched, config.style));
     }
@@ -105,7 +213,9 @@ struct Scan {
     const GptMarkdownConfig& config;
     const ComponentList& list;
     bool blockLevel;
-    QRegularExpression::MatchOptions options;
+    // PCRE2 checks a subject on every call unless told it is valid; a text that is not valid is
+    // left to that check (its matching then fails and the text stays plain).
+    bool validUtf16;
     QList<Span>& out;
 
     // Streaming, block level: the inline point of the gap that starts at `from.gapStart`, and
@@ -128,7 +238,7 @@ struct Scan {
             // Straight into `out`: a long paragraph of constructs makes a long list.
             if (end > start) {
                 const QString gapText = text.mid(start, end - start);
-                Scan inner{context, gapText, config.copyWith(), inlineList(), false, options, out};
+                Scan inner{context, gapText, config, inlineList(), false, validUtf16, out};
                 inner.run(ResumePoint{0, 0, out.size()}, nullptr);
             }
             return;
@@ -159,7 +269,7 @@ struct Scan {
         if (gapText.isEmpty() && !probe) {
             return;
         }
-        Scan inner{context, gapText, config.copyWith(), inlineList(), false, options, out};
+        Scan inner{context, gapText, config, inlineList(), false, validUtf16, out};
         ResumePoint inlineTo;
         ResumePoint inlineMasked;
         inner.run(inlineFrom, probe ? &inlineTo : nullptr, probe ? &inlineMasked : nullptr);
@@ -176,39 +286,33 @@ struct Scan {
     // and sets up probing on without that component, under that condition.
     bool takeSettledMatch(qsizetype& pos, qsizetype& search, quint32 mask, bool& first, qsizetype& maskFrom,
                           quint32& probeMask) {
-        const QRegularExpressionMatch m =
-            list.joinedFor(mask).match(text, search, QRegularExpression::NormalMatch, options);
+        const MdRegex::Match m = list.joinedFor(mask).match(text, search, MdRegex::Mode::Normal, false, validUtf16);
         // The partial match may start before the match only through a look-behind: the attempt
         // at `search` itself must fail without reading to the end.
-        if (!m.hasMatch() || m.capturedStart(0) - search > 1) {
+        if (!m.hasMatch() || m.start - search > 1) {
             return false;
         }
-        if (m.capturedStart(0) > search) {
-            const QRegularExpressionMatch at =
-                list.joinedFor(probeMask).match(text, search, QRegularExpression::PartialPreferFirstMatch,
-                                                options | QRegularExpression::AnchorAtOffsetMatchOption);
+        if (m.start > search) {
+            const MdRegex::Match at =
+                list.joinedFor(probeMask).match(text, search, MdRegex::Mode::PartialHard, true, validUtf16);
             if (at.hasMatch() || at.hasPartialMatch()) {
                 return false;
             }
         }
-        const QString matched = m.captured(0);
-        qsizetype index = 0;
-        while (index < list.components.size() && !(list.components[index]->lastStart(matched, 0) >= 0 &&
-                                                   list.components[index]->claims(matched, true))) {
-            ++index;
-        }
+        const QString matched = text.mid(m.start, m.end - m.start);
+        const qsizetype index = claimant(list, matched);
         // The claiming component must be the alternative that made the match.
-        if (index != 0 || index >= list.components.size()) {
+        if (index != 0) {
             return false;
         }
         const MarkdownComponent* c = list.components[index];
-        const qsizetype end = m.capturedEnd(0);
+        const qsizetype end = m.end;
         if (!c->keepsExtent(text, end) || c->mayMatchIn(QStringView(text).mid(end))) {
             return false;
         }
-        gap(pos, m.capturedStart(0), nullptr, first);
+        gap(pos, m.start, nullptr, first);
         first = false;
-        spanOfMatch(context, matched, config, list.components, blockLevel, out);
+        spanOfMatch(context, matched, config, list, blockLevel, out);
         pos = end;
         search = end;
         if (probeMask == list.all()) {
@@ -243,8 +347,11 @@ struct Scan {
         const auto mask = [&] {
             if (!haveLimits) {
                 haveLimits = true;
+                const quint32 present = list.piecesIn(QStringView(text).mid(limitsFrom));
                 for (qsizetype i = 0; i < list.components.size(); ++i) {
-                    limits[size_t(i)] = list.components[i]->lastStart(text, limitsFrom);
+                    limits[size_t(i)] = (list.piecesOf[i] & present) != 0
+                                            ? list.components[i]->lastStartWithPieces(text, limitsFrom)
+                                            : -1;
                 }
             }
             quint32 m = 0;
@@ -256,13 +363,12 @@ struct Scan {
             return m;
         };
         while (search <= text.size()) {
-            QRegularExpressionMatch m;
+            MdRegex::Match m;
             if (phase != Phase::Match) {
-                m = list.joinedFor(probeMask).match(text, search, QRegularExpression::PartialPreferFirstMatch,
-                                                    options);
+                m = list.joinedFor(probeMask).match(text, search, MdRegex::Mode::PartialHard, false, validUtf16);
                 if (m.hasPartialMatch()) {
                     // The reported start may include what a look-behind read before the attempt.
-                    search = std::max(search, m.capturedStart(0));
+                    search = std::max(search, m.start);
                     if (phase == Phase::Probe) {
                         *stable = ResumePoint{pos, search, beforeGap, maskFrom, probeMask};
                         if (masked != nullptr) {
@@ -281,20 +387,24 @@ struct Scan {
                 }
             } else {
                 // Past PCRE2's match limits there is no match: the rest stays plain text.
-                m = list.joinedFor(mask()).match(text, search, QRegularExpression::NormalMatch, options);
+                const quint32 current = mask();
+                if (current == 0) {
+                    break;
+                }
+                m = list.joinedFor(current).match(text, search, MdRegex::Mode::Normal, false, validUtf16);
             }
             if (!m.hasMatch()) {
                 break;
             }
-            const qsizetype start = m.capturedStart(0);
-            const qsizetype end = m.capturedEnd(0);
+            const qsizetype start = m.start;
+            const qsizetype end = m.end;
             if (end == start) {
                 search = start + 1;
                 continue;
             }
             gap(pos, start, phase == Phase::Match ? stable : nullptr, first);
             first = false;
-            spanOfMatch(context, m.captured(0), config, list.components, blockLevel, out);
+            spanOfMatch(context, text.mid(start, end - start), config, list, blockLevel, out);
             beforeGap = out.size();
             pos = end;
             search = end;
@@ -312,31 +422,33 @@ struct Scan {
     }
 };
 
-QRegularExpression::MatchOptions checkedOptions(bool validUtf16) {
-    // PCRE2 checks a subject on every call unless told it is valid; a text that is not valid is
-    // left to that check (its matching then fails and the text stays plain).
-    return validUtf16 ? QRegularExpression::DontCheckSubjectStringMatchOption
-                      : QRegularExpression::NoMatchOption;
-}
-
 }  // namespace
 
 MarkdownComponent::MarkdownComponent(QString pattern, QRegularExpression::PatternOptions flags)
     : pattern_(std::move(pattern)),
       exp_(compile(pattern_, flags)),
-      anchored_(compile(QLatin1Char('^') + pattern_ + QLatin1Char('$'), flags)) {}
+      anchored_(compileForScan(QLatin1Char('^') + pattern_ + QLatin1Char('$'), flags)),
+      scanExp_(compileForScan(pattern_, flags)) {}
 
 bool MarkdownComponent::claims(const QString& text, bool validUtf16) const {
-    return anchored_
-        .match(text, 0, QRegularExpression::NormalMatch,
-               validUtf16 ? QRegularExpression::DontCheckSubjectStringMatchOption
-                          : QRegularExpression::NoMatchOption)
-        .hasMatch();
+    return anchored_->match(text, 0, MdRegex::Mode::Normal, false, validUtf16).hasMatch();
 }
 
 QList<Span> MarkdownComponent::generate(const MdContext& context, const QString& text,
                                         const GptMarkdownConfig& config, bool blockLevel) {
-    if (context.memo) {
+    // A text without a piece any component needs is one run (a common case for the inner texts
+    // of emphasis, cells and items).
+    if (!blockLevel && inlineList().piecesIn(text) == 0) {
+        QList<Span> plain;
+        if (!text.isEmpty()) {
+            plain.append(Span::run(text, config.style));
+        }
+        return plain;
+    }
+    // Inline texts only: block-level ones (item and quote bodies) are those of the construct
+    // that grows, which differ from chunk to chunk; cells, headings and emphasis stay the same.
+    const bool memo = context.memo && !blockLevel;
+    if (memo) {
         if (const QList<Span>* known = context.memo->find(text, config.style, blockLevel)) {
             return *known;
         }
@@ -344,24 +456,34 @@ QList<Span> MarkdownComponent::generate(const MdContext& context, const QString&
     QList<Span> out;
     Scan scan{context,    text,
               config,     blockLevel ? globalList() : inlineList(),
-              blockLevel, checkedOptions(QStringView(text).isValidUtf16()),
+              blockLevel, QStringView(text).isValidUtf16(),
               out};
     scan.run(ResumePoint{}, nullptr);
-    if (context.memo) {
+    if (memo) {
         context.memo->insert(text, config.style, blockLevel, out);
     }
     return out;
 }
 
 const QList<Span>* GenerateMemo::find(const QString& text, const MdTextStyle& style, bool blockLevel) {
-    const auto it = entries_.find(text);
-    if (it == entries_.end()) {
+    const auto matches = [&](const Entry& e) { return e.blockLevel == blockLevel && e.style == style; };
+    if (const auto it = current_.constFind(text); it != current_.cend()) {
+        for (const Entry& e : *it) {
+            if (matches(e)) {
+                return &e.spans;
+            }
+        }
+    }
+    // Used by the last render: it moves on to this one's entries.
+    const auto it = last_.constFind(text);
+    if (it == last_.cend()) {
         return nullptr;
     }
-    for (Entry& e : *it) {
-        if (e.blockLevel == blockLevel && e.style == style) {
-            e.render = render_;
-            return &e.spans;
+    for (const Entry& e : *it) {
+        if (matches(e)) {
+            QList<Entry>& now = current_[text];
+            now.append(e);
+            return &now.last().spans;
         }
     }
     return nullptr;
@@ -369,15 +491,26 @@ const QList<Span>* GenerateMemo::find(const QString& text, const MdTextStyle& st
 
 void GenerateMemo::insert(const QString& text, const MdTextStyle& style, bool blockLevel,
                           const QList<Span>& spans) {
-    entries_[text].append(Entry{style, blockLevel, spans, render_});
+    current_[text].append(Entry{style, blockLevel, spans});
+}
+
+const GenerateMemo::TableRow* GenerateMemo::findRow(const QString& key) {
+    if (const auto it = rows_.constFind(key); it != rows_.cend()) {
+        return &*it;
+    }
+    const auto it = lastRows_.constFind(key);
+    return it == lastRows_.cend() ? nullptr : &*rows_.insert(key, *it);
+}
+
+void GenerateMemo::insertRow(const QString& key, const TableRow& row) {
+    rows_.insert(key, row);
 }
 
 void GenerateMemo::nextRender() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        it->removeIf([this](const Entry& e) { return e.render != render_; });
-        it = it->isEmpty() ? entries_.erase(it) : std::next(it);
-    }
-    ++render_;
+    last_ = std::move(current_);
+    current_ = {};
+    lastRows_ = std::move(rows_);
+    rows_ = {};
 }
 
 MarkdownComponent::StreamPoint MarkdownComponent::generateStream(const MdContext& context,
@@ -388,7 +521,7 @@ MarkdownComponent::StreamPoint MarkdownComponent::generateStream(const MdContext
     kept = from.gapLength >= 0 ? std::max(from.gap.spans, from.gapMasked.spans) : from.block.spans;
     out.resize(std::min(kept, out.size()));
     StreamPoint to;
-    Scan scan{context, text, config, globalList(), true, checkedOptions(validUtf16), out};
+    Scan scan{context, text, config, globalList(), true, validUtf16, out};
     scan.gapFrom = &from;
     scan.gapTo = &to;
     scan.kept = &kept;
@@ -397,7 +530,7 @@ MarkdownComponent::StreamPoint MarkdownComponent::generateStream(const MdContext
 }
 
 qsizetype MarkdownComponent::lastStart(const QString& text, qsizetype from) const {
-    return mayMatchIn(QStringView(text).mid(from)) ? text.size() : -1;
+    return mayMatchIn(QStringView(text).mid(from)) ? lastStartWithPieces(text, from) : -1;
 }
 
 bool MarkdownComponent::mayMatchIn(QStringView text) const {
@@ -424,9 +557,14 @@ BlockMd::BlockMd(const QString& expString)
     : MarkdownComponent(QStringLiteral("^\\ *?") + expString + QLatin1Char('$'), kJoinedFlags) {}
 
 Span BlockMd::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
-    static const QRegularExpression spaces = compile(QStringLiteral("^(?<spaces>\\ \\ +).*"), {});
-    const QRegularExpressionMatch m = spaces.match(text);
-    const qsizetype n = m.hasMatch() ? m.capturedLength(QStringLiteral("spaces")) : 0;
+    // Two or more leading spaces inset the view.
+    qsizetype n = 0;
+    while (n < text.size() && text[n] == QLatin1Char(' ')) {
+        ++n;
+    }
+    if (n < 2) {
+        n = 0;
+    }
     std::shared_ptr<MdBlock> child = build(context, text, config);
     if (!child) {
         return Span::run(QString(), config.style);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/markdown/gpt_markdown_config.h"
+#include "widgets/markdown/md_regex.h"
 #include "widgets/markdown/md_span.h"
 
 #include <QHash>
@@ -21,6 +22,9 @@ public:
     // The component's own expression (its own flags; case-sensitive, no Unicode properties).
     const QRegularExpression& exp() const { return exp_; }
     const QString& pattern() const { return pattern_; }
+    // The same expression for spans made thousands of times (emphasis runs): no allocation per
+    // match, groups 1 and 2 only.
+    const MdRegex& scanExp() const { return *scanExp_; }
     // Whether "^" + pattern + "$" is found in `text` (the test that picks a match's component).
     // `validUtf16`: the caller knows the text is valid UTF-16 (a match in a checked text).
     bool claims(const QString& text, bool validUtf16 = false) const;
@@ -30,7 +34,14 @@ public:
     // The last position at or after `from` where a match may start in `text` (-1: none), judged
     // by the pieces every match needs; components whose matches need a closing piece find the
     // last one, so the scan stops trying them past it. Never earlier than a real match start.
-    virtual qsizetype lastStart(const QString& text, qsizetype from) const;
+    qsizetype lastStart(const QString& text, qsizetype from) const;
+    // `lastStart` for a text known to hold one of the required pieces after `from`.
+    virtual qsizetype lastStartWithPieces(const QString& text, qsizetype from) const {
+        Q_UNUSED(from);
+        return text.size();
+    }
+    // Texts of which every match holds at least one.
+    const QStringList& required() const { return required_; }
 
     // For a match of this component that ends at `end` and read up to the end of `text`: whether
     // a longer text still gives the same match as long as none of the pieces the component's
@@ -83,13 +94,13 @@ public:
 
 protected:
     MarkdownComponent(QString pattern, QRegularExpression::PatternOptions flags);
-    // Texts of which every match holds at least one.
     void setRequired(QStringList required) { required_ = std::move(required); }
 
 private:
     QString pattern_;
     QRegularExpression exp_;
-    QRegularExpression anchored_;
+    std::shared_ptr<const MdRegex> anchored_;
+    std::shared_ptr<const MdRegex> scanExp_;
     QStringList required_;
 };
 
@@ -100,6 +111,10 @@ class GenerateMemo {
 public:
     const QList<Span>* find(const QString& text, const MdTextStyle& style, bool blockLevel);
     void insert(const QString& text, const MdTextStyle& style, bool blockLevel, const QList<Span>& spans);
+    // The cells of a table row, by a key that names the row's line, kind and column count.
+    using TableRow = QList<std::optional<QList<Span>>>;
+    const TableRow* findRow(const QString& key);
+    void insertRow(const QString& key, const TableRow& row);
     // Starts a render: entries the last render did not use are dropped.
     void nextRender();
 
@@ -108,10 +123,12 @@ private:
         MdTextStyle style;
         bool blockLevel;
         QList<Span> spans;
-        quint32 render;
     };
-    QHash<QString, QList<Entry>> entries_;
-    quint32 render_ = 0;
+    // Entries made or used by this render and by the last one.
+    QHash<QString, QList<Entry>> current_;
+    QHash<QString, QList<Entry>> last_;
+    QHash<QString, TableRow> rows_;
+    QHash<QString, TableRow> lastRows_;
 };
 
 // A construct inside a line (and the blank-line and quote components, which share its shape).

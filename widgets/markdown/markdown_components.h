@@ -15,7 +15,7 @@ public:
 class LatexMathMultiLine : public BlockMd {
 public:
     LatexMathMultiLine();
-    qsizetype lastStart(const QString& text, qsizetype from) const override;
+    qsizetype lastStartWithPieces(const QString& text, qsizetype from) const override;
     std::shared_ptr<MdBlock> build(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
 };
 
@@ -84,7 +84,7 @@ public:
 class ATagMd : public InlineMd {
 public:
     ATagMd();
-    qsizetype lastStart(const QString& text, qsizetype from) const override;
+    qsizetype lastStartWithPieces(const QString& text, qsizetype from) const override;
     // The greedy pattern runs to the end of the text and backs off to the last link tail; the
     // tail's address ends before the first white space after it.
     bool keepsExtent(const QString& text, qsizetype end) const override;
@@ -102,7 +102,7 @@ class EmphasisMd : public InlineMd {
 public:
     enum class Kind { Strike, Bold, Italic, Underline };
     explicit EmphasisMd(Kind kind);
-    qsizetype lastStart(const QString& text, qsizetype from) const override;
+    qsizetype lastStartWithPieces(const QString& text, qsizetype from) const override;
     Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
 
 private:
@@ -112,21 +112,21 @@ private:
 class LatexMath : public InlineMd {
 public:
     LatexMath();
-    qsizetype lastStart(const QString& text, qsizetype from) const override;
+    qsizetype lastStartWithPieces(const QString& text, qsizetype from) const override;
     Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
 };
 
 class HighlightedText : public InlineMd {
 public:
     HighlightedText();
-    qsizetype lastStart(const QString& text, qsizetype from) const override;
+    qsizetype lastStartWithPieces(const QString& text, qsizetype from) const override;
     Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
 };
 
 class SourceTag : public InlineMd {
 public:
     SourceTag();
-    qsizetype lastStart(const QString& text, qsizetype from) const override;
+    qsizetype lastStartWithPieces(const QString& text, qsizetype from) const override;
     Span span(const MdContext&, const QString&, const GptMarkdownConfig&) const override;
 };
 

@@ -13,7 +13,8 @@ namespace qd::widgets {
 // keeps the spans before that point and scans on from there, so a chunk costs about its own
 // length. The result equals a fresh render of the whole text; a text that does not extend the
 // last one is rendered afresh. Inner texts of a construct that grew are looked up in the spans
-// of the last render rather than parsed again.
+// of the last render rather than parsed again. The stream keeps a copy of the text of its own,
+// so a caller that appends each chunk to one text never has that text copied whole.
 class MarkdownStream {
 public:
     // The spans of `text` (already normalised) with `config`.

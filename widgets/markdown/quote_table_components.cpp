@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace qd::widgets {
 
 namespace {
@@ -11,8 +13,12 @@ constexpr auto kLineFlags =
 
 // One quoted line without its marker: leading white space, the ">" and one space after it.
 QString stripQuoteMarker(const QString& line) {
-    static const QRegularExpression marked(QStringLiteral(R"(^\ *>)"));
-    if (!marked.match(line).hasMatch()) {
+    // Marked: spaces, then ">".
+    qsizetype spaces = 0;
+    while (spaces < line.size() && line[spaces] == QLatin1Char(' ')) {
+        ++spaces;
+    }
+    if (spaces >= line.size() || line[spaces] != QLatin1Char('>')) {
         return line;
     }
     QString s = line;
@@ -54,15 +60,13 @@ BlockQuote::BlockQuote()
 }
 
 Span BlockQuote::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
-    const QRegularExpressionMatch whole = exp().match(text);
-    const QStringList lines = (whole.hasMatch() ? whole.captured(0) : QString()).split(QLatin1Char('\n'));
+    const QStringList lines = scanExp().match(text, 0).captured(text, 0).split(QLatin1Char('\n'));
     QString first = lines.value(0);
     while (!first.isEmpty() && first.front().isSpace()) {
         first.remove(0, 1);
     }
-    static const QRegularExpression callout(
-        QStringLiteral(R"(^>\s*\[!(NOTE|TIP|WARNING|IMPORTANT)\]\s*(.*)$)"));
-    const QRegularExpressionMatch m = callout.match(first);
+    static const MdRegex callout(QStringLiteral(R"(^>\s*\[!(NOTE|TIP|WARNING|IMPORTANT)\]\s*(.*)$)"), {});
+    const MdRegex::Match m = callout.match(first, 0);
     const GptMarkdownThemeData& theme = *context.theme;
     QString buffer;
     auto b = std::make_shared<MdBlock>(MdBlock(m.hasMatch() ? MdBlock::Kind::Callout : MdBlock::Kind::Quote));
@@ -78,14 +82,14 @@ Span BlockQuote::span(const MdContext& context, const QString& text, const GptMa
         b->thickness = 3;
         return Span::embed(b, SpanAlign::Bottom);
     }
-    const QString title = m.captured(2);
+    const QString title = m.captured(first, 2);
     if (!title.isEmpty()) {
         buffer += title + QLatin1Char('\n');
     }
     for (qsizetype i = 1; i < lines.size(); ++i) {
         buffer += stripQuoteMarker(lines[i]) + QLatin1Char('\n');
     }
-    const CalloutKind kind = calloutKind(m.captured(1));
+    const CalloutKind kind = calloutKind(m.captured(first, 1));
     b->label = QString::fromLatin1(kind.label);
     b->color = theme.*(kind.accent);
     b->color2 = theme.calloutBorderColor;
@@ -102,19 +106,34 @@ TableMd::TableMd()
 
 std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString& text,
                                         const GptMarkdownConfig& config) const {
-    QList<QStringList> lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        QStringList cells;
-        for (const QString& piece : line.trimmed().split(QLatin1Char('|'))) {
-            if (!piece.isEmpty()) {
-                cells << piece;
+    // Views into the text, cut by hand: a growing table is built again on every chunk.
+    QList<QList<QStringView>> lines;
+    QList<QStringView> lineTexts;
+    const QStringView all(text);
+    for (qsizetype from = 0; from <= all.size();) {
+        qsizetype end = all.indexOf(u'\n', from);
+        if (end < 0) {
+            end = all.size();
+        }
+        const QStringView line = all.mid(from, end - from).trimmed();
+        QList<QStringView> cells;
+        for (qsizetype at = 0; at <= line.size();) {
+            qsizetype bar = line.indexOf(u'|', at);
+            if (bar < 0) {
+                bar = line.size();
             }
+            if (bar > at) {
+                cells << line.mid(at, bar - at);
+            }
+            at = bar + 1;
         }
         lines << cells;
+        lineTexts << line;
+        from = end + 1;
     }
     const bool header = lines.size() > 1;
     qsizetype columns = 0;
-    for (const QStringList& cells : lines) {
+    for (const QList<QStringView>& cells : lines) {
         columns = std::max(columns, cells.size());
     }
     auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Table));
@@ -128,7 +147,7 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
     for (qsizetype i = 0; i < columns; ++i) {
         ColumnAlign align = ColumnAlign::Left;
         if (header) {
-            const QString a = lines[1].value(i).trimmed();
+            const QStringView a = lines[1].value(i).trimmed();
             if (a.startsWith(QLatin1Char(':')) && a.endsWith(QLatin1Char(':'))) {
                 align = ColumnAlign::Center;
             } else if (a.endsWith(QLatin1Char(':'))) {
@@ -137,26 +156,48 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
         }
         b->aligns << align;
     }
-    static const QRegularExpression separator(QStringLiteral("^:?--+:?$"));
+    // The alignment row's cells: ":?--+:?".
+    const auto isSeparator = [](QStringView cell) {
+        if (cell.startsWith(QLatin1Char(':'))) {
+            cell = cell.mid(1);
+        }
+        if (cell.endsWith(QLatin1Char(':'))) {
+            cell.chop(1);
+        }
+        return cell.size() >= 2 && std::all_of(cell.begin(), cell.end(), [](QChar c) { return c == QLatin1Char('-'); });
+    };
+    const GptMarkdownConfig headerConfig = config.copyWith(theme.labelStyle);
+    const GptMarkdownConfig cellConfig = config.copyWith(theme.tableCellStyle);
     for (qsizetype r = 0; r < lines.size(); ++r) {
         if (header && r == 1) {
             continue;
         }
         const bool isHeader = header && r == 0;
-        const GptMarkdownConfig cellConfig =
-            config.copyWith(isHeader ? theme.labelStyle : theme.tableCellStyle);
-        QList<std::optional<QList<Span>>> row;
-        for (qsizetype i = 0; i < columns; ++i) {
-            const QString cell = lines[r].value(i).trimmed();
-            if (cell.isEmpty() || separator.match(cell).hasMatch()) {
-                row << std::nullopt;
-            } else {
-                row << MarkdownComponent::generate(context, cell, cellConfig, false);
+        b->rowColors << (isHeader ? theme.tableHeaderColor : (r % 2 == 0 ? theme.tableStripeColor : QColor()));
+        // A table that grows while streamed keeps its finished rows from the last render.
+        QString key;
+        if (context.memo) {
+            key = QString::number(columns) + (isHeader ? u'h' : u'b');
+            key.append(lineTexts[r]);
+            if (const GenerateMemo::TableRow* known = context.memo->findRow(key)) {
+                b->rows << *known;
+                continue;
             }
         }
+        GenerateMemo::TableRow row;
+        for (qsizetype i = 0; i < columns; ++i) {
+            const QStringView cell = lines[r].value(i).trimmed();
+            if (cell.isEmpty() || isSeparator(cell)) {
+                row << std::nullopt;
+            } else {
+                row << MarkdownComponent::generate(context, cell.toString(), isHeader ? headerConfig : cellConfig,
+                                                   false);
+            }
+        }
+        if (context.memo) {
+            context.memo->insertRow(key, row);
+        }
         b->rows << row;
-        b->rowColors << (isHeader ? theme.tableHeaderColor
-                                  : (r % 2 == 0 ? theme.tableStripeColor : QColor()));
     }
     return b;
 }

@@ -3,6 +3,8 @@
 #include "widgets/markdown/gpt_markdown.h"
 #include "widgets/markdown/markdown_component.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace qd::widgets {
@@ -167,6 +169,67 @@ TEST(Flowchart, GroupsAndSubgraphs) {
     for (const char* broken :
          {"graph TD\nsubgraph a\nA --> B", "graph TD\nA --> B\nend", "graph TD\nA & --> B"}) {
         EXPECT_FALSE(Flowchart::parse(QString::fromUtf8(broken))) << broken;
+    }
+}
+
+}  // namespace
+}  // namespace qd::widgets
+
+namespace qd::widgets {
+namespace {
+
+// The scans' direct PCRE2 calls find what QRegularExpression finds for every component's
+// expression: whole match, groups 1 and 2, partial matches, anchored attempts, a text that is
+// not valid UTF-16 and a long run of openers.
+TEST(MarkdownEngine, DirectExpressionsMatchLikeQRegularExpression) {
+    QList<const MarkdownComponent*> components = MarkdownComponent::globalComponents();
+    components += MarkdownComponent::inlineComponents();
+    const QStringList texts = {
+        QStringLiteral("# Plan\n\nIntro **bold** and [a](http://x) `c` \\(x\\) [3]\n- one\n  - two\n1. a\n"),
+        QStringLiteral("| a | b |\n|:-|-:|\n| 1 | 2 |\n> [!TIP] t\n> b\n```py\nx\n```\n---\n⸻\n(x) r\n[ ] c"),
+        QStringLiteral("**open *it ~~st <u>u [lnk](http://a"),
+        QStringLiteral("\\[x^2\n+ y\\] and ![1x2](http://p/i.png) 【a [12]"),
+        QString(QChar(0xD800)) + QStringLiteral("**a** - b"),
+        QString(3000, QLatin1Char('[')) + QStringLiteral("](") + QString(3000, QLatin1Char('a')),
+    };
+    for (const MarkdownComponent* c : components) {
+        const QRegularExpression& qt = c->exp();
+        const MdRegex direct(qt.pattern(), qt.patternOptions());
+        ASSERT_TRUE(direct.isValid()) << qt.pattern().toStdString();
+        for (const QString& text : texts) {
+            for (qsizetype offset = 0; offset <= text.size(); offset += std::max<qsizetype>(1, text.size() / 40)) {
+                for (const bool partial : {false, true}) {
+                    for (const bool anchored : {false, true}) {
+                        const QRegularExpressionMatch want =
+                            qt.match(text, offset,
+                                     partial ? QRegularExpression::PartialPreferFirstMatch
+                                             : QRegularExpression::NormalMatch,
+                                     anchored ? QRegularExpression::AnchorAtOffsetMatchOption
+                                              : QRegularExpression::NoMatchOption);
+                        // Told the text is valid, the compiled code runs without PCRE2's checks.
+                        const MdRegex::Match got =
+                            direct.match(text, offset, partial ? MdRegex::Mode::PartialHard : MdRegex::Mode::Normal,
+                                         anchored, QStringView(text).isValidUtf16());
+                        const std::string where = qt.pattern().toStdString() + " @" + std::to_string(offset);
+                        ASSERT_EQ(got.hasMatch(), want.hasMatch()) << where;
+                        ASSERT_EQ(got.hasPartialMatch(), want.hasPartialMatch()) << where;
+                        if (want.hasMatch() || want.hasPartialMatch()) {
+                            ASSERT_EQ(got.start, want.capturedStart(0)) << where;
+                            // A partial match that a look-behind moves to -1 reads as no capture
+                            // there, and its end as -1 too; the scans use only partial starts.
+                            if (want.hasCaptured(0)) {
+                                ASSERT_EQ(got.end, want.capturedEnd(0)) << where;
+                            }
+                        }
+                        if (want.hasMatch()) {
+                            for (int n = 1; n < MdRegex::Match::kGroups && n <= qt.captureCount(); ++n) {
+                                ASSERT_EQ(got.captured(text, n), want.captured(n)) << where << " group " << n;
+                            }
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 

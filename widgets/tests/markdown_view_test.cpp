@@ -7,6 +7,7 @@
 #include "widgets/markdown/formula_object.h"
 #include "widgets/markdown/gpt_markdown.h"
 #include "widgets/markdown/gpt_markdown_theme.h"
+#include "widgets/markdown/markdown_stream.h"
 #include "widgets/markdown/md_objects.h"
 #include "widgets/markdown/md_widget.h"
 #include "widgets/markdown/mermaid_object.h"
@@ -208,6 +209,12 @@ const char* const kStreamedAnswers[] = {
     // emphasis that reads to the end around a link.
     "`[`\\[\\]",
     "*[]() :*",
+    // Under 100 characters, so a chunk ends at every position: tables, lists and quotes growing
+    // line by line with constructs in their cells, items and bodies; markers cut between chunks.
+    "| **h** | `c` |\n|:-:|--|\n| [a](http://a) | *i* |\n| 2 | \\(x\\) |\n| ~~s~~ | [4] |\n\nafter",
+    "- **bold** item `c`\n- two *it*\n  - nested [l](u)\n    - deep\n1. one **b**\n2. two\n- [ ] t *x*",
+    "> one **b**\n> two `c`\n>\n> [!WARNING] w\n> body *i*\n\n> quote\n> - item\n> 1. n",
+    "a ** b ** c *d* e ~~f~~ <u>g</u> `h` \\(i\\) \\[j\\] [k](l) ![m](n) 【o [5] **x**y",
 };
 
 class StreamedAnswer : public MarkdownView, public ::testing::WithParamInterface<const char*> {};
@@ -259,6 +266,30 @@ TEST_F(MarkdownView, NewLinkActionReachesLaterChunks) {
     ASSERT_TRUE(bool(link.view->onTap));
     link.view->onTap(link.view->text, link.view->label);
     EXPECT_EQ(taps, QStringList{QStringLiteral("http://a")});
+}
+
+// Inputs the fuzzer found, streamed as it streams them (twelve chunks of the decoded bytes).
+const char* const kFuzzedStreams[] = {
+    // Bytes that are not UTF-8 (decoded to replacement characters) before emphasis, code and links.
+    "IyBQbGFuCgpTZWUgKnNsYW50KiqwsLCwvLy8vLy8vLy8vLy8DrCw8LCwsCppdCosIGBjb2RlYCwgW2FdKGh0b2RlYCwgW2Fd"
+    "KGh0dAAAAAAAAAA0cDovL2EpIFwxW10gKHhcKS4KCgEAB/8tIG8tOnwKeCAxIHwgMiB8Cg==",
+};
+
+TEST_F(MarkdownView, FuzzedStreamsEqualFreshRenders) {
+    const MdContext context = MdContext::fromTheme(framework::currentTheme());
+    const GptMarkdownConfig config = GptMarkdown::config(context, std::nullopt, {}, {});
+    for (const char* encoded : kFuzzedStreams) {
+        const QString text = QString::fromUtf8(QByteArray::fromBase64(encoded));
+        MarkdownStream stream;
+        const qsizetype step = std::max<qsizetype>(1, text.size() / 12);
+        for (qsizetype n = std::min(step, text.size()); n > 0;
+             n = n == text.size() ? 0 : std::min(n + step, text.size())) {
+            const QString chunk = GptMarkdown::normalize(text.left(n));
+            ASSERT_EQ(dumpSpans(stream.render(context, chunk, config)).toStdString(),
+                      dumpSpans(GptMarkdown::render(context, chunk, std::nullopt)).toStdString())
+                << encoded << " @" << n;
+        }
+    }
 }
 
 // A text that does not extend the last one starts over.
