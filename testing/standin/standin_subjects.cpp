@@ -12,14 +12,17 @@
 #include "models/task/task_timer.h"
 #include "testing/http_request.h"
 #include "testing/rest_gateway.h"
+#include "testing/rest_reply.h"
 #include "testing/standin/standin_backend.h"
 #include "testing/standin/standin_catalogue_access.h"
 #include "testing/subject_data_generator.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace qd::test {
 
@@ -564,6 +567,13 @@ Json changeCollect(StandInBackend& backend, const HttpRequest& request, const ch
     return collect;
 }
 
+// The collect a download asks for; its bytes are a short stand-in text naming the file.
+Json downloadedCollect(StandInBackend& backend, const HttpRequest& request) {
+    const qint64 id = pathArgs(request, ResearchEndpoints::downloadSubjectCollect).first();
+    return recordAt(backend, "collects",
+                    requireRecord(backend, backend.sessionOf(request), "collects", id, QStringLiteral("文件不存在")));
+}
+
 Json collectRemark(StandInBackend& backend, const HttpRequest& request) {
     const Json content = at(body(request), "content");
     return changeCollect(backend, request, "remark", content.is_string() ? content : Json(""));
@@ -765,6 +775,26 @@ void installSubjectRoutes(StandInBackend& backend, RestGateway& gateway) {
         {"POST", Endpoints::queryUserQuizDataDetails.path(), &quizDetails},
     };
     installRoutes(backend, gateway, routes);
+
+    // The download answers the file's bytes; a refusal is its envelope under the same HTTP status.
+    const QPointer<StandInBackend> guard(&backend);
+    gateway.on("GET", below(ResearchEndpoints::downloadSubjectCollect),
+               RestReply::handler([guard](const HttpRequest& request) {
+                   if (guard.isNull()) {
+                       return RestReply::envelope(503, std::nullopt, QStringLiteral("服务已停止"));
+                   }
+                   std::optional<Json> collect;
+                   RestReply refusal = guard->answerWith(request, [&](const HttpRequest& r) {
+                       collect = downloadedCollect(*guard, r);
+                       return Json();
+                   });
+                   if (!collect) {
+                       // Also as the HTTP status, so that no refusal is saved as the file.
+                       const Json envelope = framework::parseJson(QByteArrayView(refusal.body()));
+                       return refusal.withStatus(envelope.is_object() ? int(envelope.value("code", 500)) : 500);
+                   }
+                   return RestReply::file(QStringLiteral("stand-in copy of %1\n").arg(qtext(at(*collect, "name"))).toUtf8());
+               }));
 }
 
 }  // namespace qd::test

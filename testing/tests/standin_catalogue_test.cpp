@@ -1,5 +1,6 @@
 #include "framework/config/config.h"
 #include "framework/config/endpoints.h"
+#include "framework/core/errors.h"
 #include "framework/core/json_parse.h"
 #include "framework/data/api/auth_api.h"
 #include "framework/data/network/app_log_sink.h"
@@ -56,6 +57,7 @@
 #include "testing/standin/standin_backend.h"
 #include "testing/tests/standin_client.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -186,6 +188,9 @@ TEST_F(StandInCatalogue, EverySubjectScreenListDecodesThroughTheClients) {
     const auto collects = runTask(subject.queryCollectPage(1, 4001));
     ASSERT_EQ(collects.result->size(), 2);
     const qint64 collectId = collects.result->first().id;
+    const QString copy = dir.filePath(QStringLiteral("collect.m4a"));
+    runTask(subject.downloadSubjectCollect(collectId, copy));
+    EXPECT_TRUE(QFileInfo(copy).size() > 0);
     EXPECT_EQ(runTask(subject.updateCollectRemark(collectId, QStringLiteral("音质清晰"))).remark, "音质清晰");
     runTask(subject.hideSubjectCollect(collectId));
     EXPECT_EQ(runTask(subject.queryCollectPage(1, 4001)).result->size(), 1);
@@ -232,6 +237,8 @@ TEST_F(StandInCatalogue, SubjectRecordsOfAnotherMerchantAreRefused) {
     EXPECT_EQ(refusalOf(subject.queryResearchGroups(91)), "无权访问该记录");
     EXPECT_EQ(refusalOf(subject.queryCollectPage(1, 4901)), "无权访问该记录");
     EXPECT_EQ(refusalOf(subject.hideSubjectCollect(49011)), "无权访问该记录");
+    EXPECT_THROW(runTask(subject.downloadSubjectCollect(49011, dir.filePath(QStringLiteral("x")))), framework::Error);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x"))));
     EXPECT_EQ(refusalOf(subject.updateUserSubject(R"({"id":4901,"name":"x"})")), "无权访问该记录");
     EXPECT_EQ(refusalOf(subject.bindClinicalToSubject(61, 611, -1, 901)), "无权访问该记录");
     EXPECT_EQ(refusalOf(subject.createSubject(R"({"name":"x","groupId":911})")), "无权在该分组中创建被试");
