@@ -660,6 +660,20 @@ TEST_F(ApiClients, ASubjectUploadGoesToTheUploadBaseUnderItsEncodedLabel) {
     EXPECT_EQ(QString::fromUtf8(parts[2].body), filePath);
 }
 
+TEST_F(ApiClients, CollectCreationAndTransferUseTheUploadBaseAndTheRestStayOnTheApiBase) {
+    framework::Endpoints::uploadUrl = gateway.baseUrl() + QStringLiteral("/up");
+    gateway.on(QStringLiteral("/up/workbench/createSubjectCollect"), RestReply::envelope(200, collectJson()));
+    gateway.on(QStringLiteral("/up/workbench/transferSubjectAudio/prod/5"),
+               RestReply::envelope(200, framework::toJson(framework::FileUploadResp{})));
+    gateway.on(QStringLiteral("/workbench/hideSubjectCollect"), RestReply::envelope(200, collectJson()));
+    runTask(subject.createSubjectCollect(21, "a.wav", "/rec/a.wav", 0));
+    runTask(subject.transferSubjectAudio(QStringLiteral("prod"), 5));
+    runTask(subject.hideSubjectCollect(5));
+    EXPECT_EQ(gateway.requestCount(QStringLiteral("/up/workbench/createSubjectCollect")), 1);
+    EXPECT_EQ(gateway.requests(QStringLiteral("/up/workbench/transferSubjectAudio/prod/5")).value(0).method, "PUT");
+    EXPECT_EQ(gateway.requestCount(QStringLiteral("/workbench/hideSubjectCollect")), 1);
+}
+
 TEST_F(ApiClients, AnAudioUploadWhoseReplyLacksAKeyFailsAfterSending) {
     QTemporaryDir dir;
     const QString filePath = dir.filePath(QStringLiteral("take.wav"));
