@@ -42,10 +42,6 @@ constexpr qint64 kFirstSubjectId = 4001;
 constexpr int kSubjects = 12;
 constexpr qint64 kOtherProjectId = 91;
 
-std::string text(const QString& value) {
-    return framework::toStdString(value);
-}
-
 QString qtext(const Json& value) {
     return value.is_string() ? framework::toQString(value.get<std::string>()) : QString();
 }
