@@ -250,6 +250,11 @@ inline std::vector<std::string> apiReplyTexts() {
             R"({"id":"nav-1","nodes":{},"chatFlowType":26})",
             R"([1,{"id":"5","name":12},null,{"id":3.9,"minutes":"7"}])",
             R"([{"id":1,"userId":2,"deviceId":3,"startTime":4,"endTime":0,"deviceName":"r"}])",
+            R"({"page":{"size":36,"total":1,"current":1},"result":[{"id":4001,"userId":2001,"name":"王","groupId":611}]})",
+            R"([{"id":611,"userId":1001,"name":"干预组","projectId":61,"showHealthy":null}])",
+            R"({"url":"u","text":"","jobId":"j","recordId":1,"resId":1,"resName":"a.png","status":1})",
+            R"({"quiz":{"id":1,"jsonId":2},"questionList":[],"dimList":[{}]})",
+            "42",
             boxFileTooDeep()};
 }
 

@@ -57,6 +57,9 @@
 #include "models/api/item_config_api.h"
 #include "models/api/library_api.h"
 #include "models/api/mirror_api.h"
+#include "models/api/profile_api.h"
+#include "models/api/subject_api.h"
+#include "models/api/task_api.h"
 #include "models/api/user_api.h"
 #include "models/research/convert_to_user_data.h"
 #include "models/api/session_api.h"
@@ -144,6 +147,12 @@ void registerUserDeviceItemClients(const std::shared_ptr<DioClient>& dio) {
     add(std::make_shared<models::LibraryApi>(dio));
     add(std::make_shared<models::MirrorApi>(dio));
     add(std::make_shared<models::DeviceRepository>(deviceApi));
+    add(std::make_shared<models::SubjectApi>(dio));
+    add(std::make_shared<models::TaskApi>(dio));
+    add(std::make_shared<models::ProfileApi>(dio));
+    // Empty as yet: the user and assistant stores look them up once and keep nothing.
+    add(std::make_shared<models::UserRepository>());
+    add(std::make_shared<models::ClinicalRepository>());
 }
 
 ApiKeySetupContext apiKeyContext(plat::PluginRegistry& platform) {

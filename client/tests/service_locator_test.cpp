@@ -38,6 +38,9 @@
 #include "models/api/item_config_api.h"
 #include "models/api/library_api.h"
 #include "models/api/mirror_api.h"
+#include "models/api/profile_api.h"
+#include "models/api/subject_api.h"
+#include "models/api/task_api.h"
 #include "models/api/user_api.h"
 #include "models/stores/assistant_store.h"
 #include "models/stores/device_store.h"
@@ -128,6 +131,11 @@ TEST_F(ServiceWiring, RegistersEveryServiceWithTheConfigurationOfBeforeTheStartU
     EXPECT_TRUE(locator.isReady<models::ItemConfigApi>());
     EXPECT_TRUE(locator.isReady<models::LibraryApi>());
     EXPECT_TRUE(locator.isReady<models::MirrorApi>());
+    EXPECT_TRUE(locator.isReady<models::SubjectApi>());
+    EXPECT_TRUE(locator.isReady<models::TaskApi>());
+    EXPECT_TRUE(locator.isReady<models::ProfileApi>());
+    EXPECT_TRUE(locator.isReady<models::UserRepository>());
+    EXPECT_TRUE(locator.isReady<models::ClinicalRepository>());
     EXPECT_TRUE(locator.isReady<framework::LanguageStore>());
     EXPECT_TRUE(locator.isReady<framework::ThemeStore>());
     EXPECT_TRUE(locator.isReady<AuthStore>());

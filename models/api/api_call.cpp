@@ -33,6 +33,13 @@ void requireObjectList(const Json& data) {
     }
 }
 
+qint64 integerData(const Json& data) {
+    if (!data.is_number_integer()) {
+        framework::JsonPath().failType("an integer", data);
+    }
+    return data.get<qint64>();
+}
+
 QString textData(const Json& data) {
     if (!data.is_string()) {
         framework::JsonPath().failType("a string", data);

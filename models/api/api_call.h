@@ -53,6 +53,8 @@ QList<T> listDataWith(const framework::Json& data) {
     return list;
 }
 
+// "data" as an integer; a JsonError for any other kind.
+qint64 integerData(const framework::Json& data);
 // "data" as a text; a JsonError for any other kind.
 QString textData(const framework::Json& data);
 // "data" as a JSON text holding an object, decoded through the depth-capped parse: a JsonError when

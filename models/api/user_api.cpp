@@ -14,6 +14,10 @@
 #include "models/item/item_records.h"
 #include "models/nodes/question_node_data.h"
 #include "models/research/quiz_result_save_item.h"
+#include "models/research/user_detail_merge.h"
+#include "models/research/user_quiz_data_details.h"
+#include "models/research/user_report.h"
+#include "models/research/user_task_merge_data.h"
 #include "models/skill/skill_refs.h"
 
 namespace qd::models {
@@ -31,10 +35,7 @@ qint64 serverTime(const Json& data) {
     if (data.is_null()) {
         return framework::Clock::system().nowMs();
     }
-    if (!data.is_number_integer()) {
-        framework::JsonPath().failType("an integer", data);
-    }
-    return data.get<qint64>();
+    return api::integerData(data);
 }
 
 QList<framework::UserDataPtr> userDataList(const Json& data) {
@@ -116,6 +117,35 @@ QCoro::Task<QList<framework::UserInfo>> UserApi::queryUserListByStatus(QList<qin
     const Json body = {{"type", 100}, {"types", list}, {"status", 1}, {"token", ""}};
     return decoded<QList<framework::UserInfo>>(
         dio(), dio()->post(Endpoints::queryUserListByStatus.url(), body), &api::listData<framework::UserInfo>);
+}
+
+QCoro::Task<UserDetailMerge> UserApi::queryUserMergeDaily(qint64 userId, qint64 datetime, qint64 productLine) {
+    const Json body = {{"productLine", productLine}, {"userId", userId}, {"datetime", datetime}};
+    return decoded<UserDetailMerge>(dio(), dio()->post(Endpoints::queryUserMergeDaily.url(), body),
+                                    &api::recordData<UserDetailMerge>);
+}
+
+QCoro::Task<UserTaskMergeData> UserApi::queryUserMergeTask(qint64 userId, qint64 startTime, qint64 endTime,
+                                                           qint64 groupId) {
+    const Json body = {{"productLine", 1},
+                       {"userId", userId},
+                       {"startTime", startTime},
+                       {"endTime", endTime},
+                       {"groupId", groupId}};
+    return decoded<UserTaskMergeData>(dio(), dio()->post(Endpoints::queryUserMergeTask.url(), body),
+                                      &api::recordData<UserTaskMergeData>);
+}
+
+QCoro::Task<UserReport> UserApi::queryUserReportDetail(qint64 id) {
+    return decoded<UserReport>(dio(), dio()->post(Endpoints::queryUserReportDetail.url(), Json{{"id", id}}),
+                               &api::recordData<UserReport>);
+}
+
+QCoro::Task<UserQuizDataDetails> UserApi::queryUserQuizDataDetails(qint64 quizId, qint64 jsonId,
+                                                                   qint64 productLine) {
+    const Json body = {{"quizId", quizId}, {"jsonId", jsonId}, {"productLine", productLine}};
+    return decoded<UserQuizDataDetails>(dio(), dio()->post(Endpoints::queryUserQuizDataDetails.url(), body),
+                                        &api::recordData<UserQuizDataDetails>);
 }
 
 QCoro::Task<CommentItemData> UserApi::addComment(qint64 tableId, qint64 type, QString content) {

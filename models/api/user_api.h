@@ -27,6 +27,10 @@ struct CommentItemData;
 struct CommentDetailItem;
 struct QuizExplainItemData;
 struct QuizResultSaveItem;
+struct UserDetailMerge;
+struct UserTaskMergeData;
+struct UserReport;
+struct UserQuizDataDetails;
 
 // A subject's user records: the server clock, tasks and their pages, task status lists, comments,
 // questionnaire settlement and saving. Every call posts a JSON body under "/user/" and records a
@@ -52,6 +56,13 @@ public:
     QCoro::Task<QList<framework::UserTaskStatus>> queryUserTaskStatusByGroup(
         qint64 startTime, qint64 endTime, qint64 userId, qint64 groupId, std::optional<qint64> type = std::nullopt);
     QCoro::Task<QList<framework::UserInfo>> queryUserListByStatus(QList<qint64> types);
+    // A subject's merged data of one day.
+    QCoro::Task<UserDetailMerge> queryUserMergeDaily(qint64 userId, qint64 datetime, qint64 productLine);
+    // A subject's merged task statistics of a group over a range (product line 1).
+    QCoro::Task<UserTaskMergeData> queryUserMergeTask(qint64 userId, qint64 startTime, qint64 endTime,
+                                                      qint64 groupId);
+    QCoro::Task<UserReport> queryUserReportDetail(qint64 id);
+    QCoro::Task<UserQuizDataDetails> queryUserQuizDataDetails(qint64 quizId, qint64 jsonId, qint64 productLine);
     // `type`: 1 like, 2 dislike, 3 written comment.
     QCoro::Task<CommentItemData> addComment(qint64 tableId, qint64 type, QString content);
     QCoro::Task<QList<CommentDetailItem>> queryComments(qint64 tableId);

@@ -8,12 +8,14 @@
 #include "framework/data/network/token_source.h"
 #include "framework/models/account/user_info.h"
 #include "framework/models/app/aliyun_oss_credentials.h"
+#include "framework/models/app/file_upload_resp.h"
 #include "framework/models/navigation/chat_config.h"
 #include "framework/models/navigation/nav_category.h"
 #include "framework/models/paging/page_result.h"
 #include "framework/models/user_data/user_task.h"
 #include "framework/models/user_data/user_task_status.h"
 #include "framework/models/user_data/user_task_with_undone_cnt.h"
+#include "framework/models/user_data/user_project.h"
 #include "models/api/api_call.h"
 #include "models/api/device_api.h"
 #include "models/api/device_repository.h"
@@ -22,6 +24,9 @@
 #include "models/api/item_config_api.h"
 #include "models/api/library_api.h"
 #include "models/api/mirror_api.h"
+#include "models/api/profile_api.h"
+#include "models/api/subject_api.h"
+#include "models/api/task_api.h"
 #include "models/api/user_api.h"
 #include "models/devices/device_history.h"
 #include "models/devices/device_info.h"
@@ -45,7 +50,16 @@
 #include "models/item/merchant_config_data.h"
 #include "models/media/resource_info.h"
 #include "models/nodes/question_node_data.h"
+#include "models/clinical/user_profile.h"
 #include "models/research/quiz_result_save_item.h"
+#include "models/research/research_group.h"
+#include "models/research/subject_collect.h"
+#include "models/research/user_detail_merge.h"
+#include "models/research/user_quiz_data_details.h"
+#include "models/research/user_report.h"
+#include "models/research/user_subject.h"
+#include "models/research/user_task_merge_data.h"
+#include "models/task/task_timer.h"
 #include "models/skill/skill_refs.h"
 #include "testing/config_snapshot.h"
 #include "testing/http_request.h"
@@ -53,6 +67,9 @@
 #include "testing/run_task.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -83,6 +100,7 @@ class ApiClients : public ::testing::Test {
 public:
     ApiClients() {
         framework::Endpoints::baseUrl = gateway.baseUrl();
+        framework::Endpoints::uploadUrl = gateway.baseUrl();
         framework::Config::isInternal = true;
     }
 
@@ -101,6 +119,9 @@ public:
     ItemConfigApi item{dio};
     LibraryApi library{dio};
     MirrorApi mirror{dio};
+    SubjectApi subject{dio};
+    TaskApi task{dio};
+    ProfileApi profile{dio};
 };
 
 // --- Calls on the wire ----------------------------------------------------------------------
@@ -390,9 +411,102 @@ INSTANTIATE_TEST_SUITE_P(
                      target.taskId = 4;
                      return UserApi::quizReportBody(savedItem(), target);
                  }()},
+        WireCase{"MergeDaily", "POST", "/user/queryUserMergeDaily", framework::toJson(UserDetailMerge{}),
+                 [](ApiClients& t) { runTask(t.user.queryUserMergeDaily(7, 1700000000000, 1)); },
+                 Json{{"productLine", 1}, {"userId", 7}, {"datetime", 1700000000000}}},
+        WireCase{"MergeTaskProductLineOne", "POST", "/user/queryUserMergeTask", framework::toJson(UserTaskMergeData{}),
+                 [](ApiClients& t) { runTask(t.user.queryUserMergeTask(7, 1, 2, 3)); },
+                 Json{{"productLine", 1}, {"userId", 7}, {"startTime", 1}, {"endTime", 2}, {"groupId", 3}}},
+        WireCase{"ReportDetail", "POST", "/user/report_detail", framework::toJson(UserReport{}),
+                 [](ApiClients& t) { runTask(t.user.queryUserReportDetail(11)); }, Json{{"id", 11}}},
+        WireCase{"QuizDataDetails", "POST", "/user/queryUserQuizDataDetails", framework::toJson(UserQuizDataDetails{}),
+                 [](ApiClients& t) { runTask(t.user.queryUserQuizDataDetails(5, 6, 1)); },
+                 Json{{"quizId", 5}, {"jsonId", 6}, {"productLine", 1}}},
         WireCase{"HtpReportText", "POST", "/user/updateHtpReport", Json("saved"),
                  [](ApiClients& t) { EXPECT_EQ(runTask(t.user.updateHtpReport(R"({"a":1})")), "saved"); },
                  Json(R"({"a":1})")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
+Json subjectJson() {
+    UserSubject subject;
+    subject.id = 21;
+    return framework::toJson(subject);
+}
+
+Json collectJson() {
+    return framework::toJson(SubjectCollect{});
+}
+
+Json pageOf(const Json& element) {
+    return Json{{"result", listOf(element)}, {"page", kPage}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subject, ApiWire,
+    ::testing::Values(
+        WireCase{"CreateSubjectTextAsGiven", "POST", "/workbench/createUserSubject", subjectJson(),
+                 [](ApiClients& t) { EXPECT_EQ(runTask(t.subject.createSubject(R"({"name":"张三"})")).id, 21); },
+                 Json(R"({"name":"张三"})")},
+        WireCase{"UpdateSubjectTextAsGiven", "POST", "/workbench/updateUserSubject", subjectJson(),
+                 [](ApiClients& t) { runTask(t.subject.updateUserSubject(R"({"id":21})")); }, Json(R"({"id":21})")},
+        WireCase{"SubjectPageOpenFilters", "POST", "/workbench/querySubjectPage", pageOf(subjectJson()),
+                 [](ApiClients& t) { EXPECT_EQ(runTask(t.subject.querySubjectPage(1, 5)).result->size(), 1); },
+                 Json{{"projectId", -1}, {"groupId", 5}, {"current", 1}, {"size", 36}, {"keyword", ""},
+                      {"researchId", -1}, {"quality", false}}},
+        WireCase{"SubjectPageGiven", "POST", "/workbench/querySubjectPage", pageOf(subjectJson()),
+                 [](ApiClients& t) { runTask(t.subject.querySubjectPage(2, 5, "李", 3, true, 4, 18)); },
+                 Json{{"projectId", 3}, {"groupId", 5}, {"current", 2}, {"size", 18}, {"keyword", "李"},
+                      {"researchId", 4}, {"quality", true}}},
+        WireCase{"SubjectById", "GET", "/workbench/querySubjectById/21", subjectJson(),
+                 [](ApiClients& t) { runTask(t.subject.querySubjectById(21)); }, Json()},
+        WireCase{"ClinicalSubjects", "POST", "/workbench/queryClinicalSubjects", listOf(subjectJson()),
+                 [](ApiClients& t) { runTask(t.subject.queryClinicalSubjects(8)); }, Json{{"id", 8}}},
+        WireCase{"BindAsNewSubject", "POST", "/workbench/bindClinicalToSubject", subjectJson(),
+                 [](ApiClients& t) { runTask(t.subject.bindClinicalToSubject(3, 5, -1, 8)); },
+                 Json{{"projectId", 3}, {"groupId", 5}, {"subjectId", -1}, {"clinicalId", 8}}},
+        WireCase{"ProjectList", "GET", "/workbench/queryResearchProjectList",
+                 listOf(framework::toJson(framework::UserProject{})),
+                 [](ApiClients& t) { runTask(t.subject.queryResearchProjectList()); }, Json()},
+        WireCase{"ResearchGroups", "GET", "/workbench/queryResearchGroups/3", listOf(framework::toJson(ResearchGroup{})),
+                 [](ApiClients& t) { runTask(t.subject.queryResearchGroups(3)); }, Json()},
+        WireCase{"TaskStatus", "PUT", "/user/changeUserTaskStatus/9/1", Json(1),
+                 [](ApiClients& t) { EXPECT_EQ(runTask(t.subject.changeUserTaskStatus(9, 1)), 1); }, Json()},
+        WireCase{"TaskStatusAllFixedTail", "PUT", "/user/changeUserTaskStatusAll/42/0/1", Json(3),
+                 [](ApiClients& t) { EXPECT_EQ(runTask(t.subject.changeUserTaskStatusAll(42)), 3); }, Json()},
+        WireCase{"CollectPageOfNine", "POST", "/workbench/queryCollectPage", pageOf(collectJson()),
+                 [](ApiClients& t) { runTask(t.subject.queryCollectPage(2, 21)); },
+                 Json{{"subjectId", 21}, {"current", 2}, {"size", 9}}},
+        WireCase{"CreateCollect", "POST", "/workbench/createSubjectCollect", collectJson(),
+                 [](ApiClients& t) { runTask(t.subject.createSubjectCollect(21, "a.wav", "/rec/a.wav", 2)); },
+                 Json{{"subjectId", 21}, {"fileName", "a.wav"}, {"path", "/rec/a.wav"}, {"stat", 2}}},
+        WireCase{"CollectRemark", "POST", "/workbench/updateCollectRemark", collectJson(),
+                 [](ApiClients& t) { runTask(t.subject.updateCollectRemark(7, "ok")); },
+                 Json{{"id", 7}, {"content", "ok"}}},
+        WireCase{"HideCollect", "POST", "/workbench/hideSubjectCollect", collectJson(),
+                 [](ApiClients& t) { runTask(t.subject.hideSubjectCollect(7)); }, Json{{"id", 7}}},
+        WireCase{"TransferAudio", "PUT", "/workbench/transferSubjectAudio/prod/31",
+                 framework::toJson(framework::FileUploadResp{}),
+                 [](ApiClients& t) { runTask(t.subject.transferSubjectAudio("prod", 31)); }, Json()},
+        WireCase{"TaskCardStatus", "PUT", "/user/changeUserTaskStatus/9/0", Json(1),
+                 [](ApiClients& t) { runTask(t.task.changeUserTaskStatus(9, 0)); }, Json()},
+        WireCase{"TriggersOfProductLine", "GET", "/workbench/queryTaskTriggerList/1",
+                 listOf(framework::toJson(TaskTrigger{})),
+                 [](ApiClients& t) {
+                     framework::Config::productLine = 1;
+                     runTask(t.task.queryTaskTriggerList());
+                 },
+                 Json()},
+        WireCase{"TimersOfProductLine", "GET", "/workbench/queryTaskTimerList/1", listOf(framework::toJson(TaskTimer{})),
+                 [](ApiClients& t) {
+                     framework::Config::productLine = 1;
+                     runTask(t.task.queryTaskTimerList());
+                 },
+                 Json()},
+        WireCase{"MyPatients", "POST", "/workbench/queryMyPatient", pageOf(framework::toJson(UserProfile{})),
+                 [](ApiClients& t) { runTask(t.profile.queryMyPatient(-1, -1, 2, 20)); },
+                 Json{{"current", 2}, {"size", 20}, {"clinicalId", -1}, {"doctorId", -1}, {"groupId", -1},
+                      {"projectId", -1}, {"token", ""}, {"stars", -1}, {"keyword", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuizReportBody, WritesSeventeenKeysWithTextKeysForScores) {
@@ -456,6 +570,29 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"UndoneWithoutUnfinishedCount", "/user/queryUserTaskPageWithUndoneCnt",
                   Json{{"page", kPage}, {"result", Json::array()}},
                   [](ApiClients& t) { runTask(t.user.queryUserTaskPageWithUndoneCnt(3, 1, 7)); }},
+        ShapeCase{"SubjectPageWithoutPage", "/workbench/querySubjectPage", Json{{"result", Json::array()}},
+                  [](ApiClients& t) { runTask(t.subject.querySubjectPage(1, 5)); }},
+        ShapeCase{"SubjectGivenAList", "/workbench/querySubjectById/3", Json::array(),
+                  [](ApiClients& t) { runTask(t.subject.querySubjectById(3)); }},
+        ShapeCase{"GroupsWithANonObject", "/workbench/queryResearchGroups/3", Json::array({Json::object(), "g"}),
+                  [](ApiClients& t) { runTask(t.subject.queryResearchGroups(3)); }},
+        ShapeCase{"TaskStatusAsText", "/user/changeUserTaskStatus/9/1", Json("1"),
+                  [](ApiClients& t) { runTask(t.subject.changeUserTaskStatus(9, 1)); }},
+        ShapeCase{"TransferMissingJobId", "/workbench/transferSubjectAudio/prod/3",
+                  [] {
+                      Json reply = framework::toJson(framework::FileUploadResp{});
+                      reply.erase("jobId");
+                      return reply;
+                  }(),
+                  [](ApiClients& t) { runTask(t.subject.transferSubjectAudio("prod", 3)); }},
+        ShapeCase{"TriggersGivenARecord", "/workbench/queryTaskTriggerList/0", Json::object(),
+                  [](ApiClients& t) { runTask(t.task.queryTaskTriggerList()); }},
+        ShapeCase{"PatientsGivenAList", "/workbench/queryMyPatient", Json::array(),
+                  [](ApiClients& t) { runTask(t.profile.queryMyPatient(-1, -1, 1, 20)); }},
+        ShapeCase{"MergeDailyGivenAList", "/user/queryUserMergeDaily", Json::array(),
+                  [](ApiClients& t) { runTask(t.user.queryUserMergeDaily(7, 1, 1)); }},
+        ShapeCase{"ReportDetailGivenAText", "/user/report_detail", Json("report"),
+                  [](ApiClients& t) { runTask(t.user.queryUserReportDetail(1)); }},
         ShapeCase{"ExportListGivenAText", "/user/queryUserQuizList", Json("[]"),
                   [](ApiClients& t) { runTask(t.exporter.queryUserQuizList(UserDataRequest{})); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -492,6 +629,103 @@ TEST_F(ApiClients, ANavFlowTextThatIsNotJsonIsAFormatError) {
 TEST_F(ApiClients, AnOssTokenThatIsNotJsonFails) {
     gateway.on(QStringLiteral("/item/oss/getOssToken"), RestReply::envelope(200, Json("token?")));
     EXPECT_THROW(runTask(device.getOssToken()), framework::Error);
+}
+
+// --- Subject uploads, downloads and record privacy ----------------------------------------------
+
+TEST_F(ApiClients, ASubjectUploadGoesToTheUploadBaseUnderItsEncodedLabel) {
+    QTemporaryDir dir;
+    // Backslashes are part of the file's name on this system; the name sent is what follows the last.
+    const QString filePath = dir.path() + QStringLiteral("/C:\\data\\a.png");
+    QFile file(filePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PNG");
+    file.close();
+    Json reply = framework::toJson(framework::FileUploadResp{});
+    reply["url"] = "https://files.example/a.png";
+    framework::Endpoints::uploadUrl = gateway.baseUrl() + QStringLiteral("/up");
+    gateway.on(QStringLiteral("/up/workbench/uploadSubjectPicture/*"), RestReply::envelope(200, reply));
+
+    qint64 sent = 0;
+    const auto resp = runTask(subject.uploadSubjectPicture(QStringLiteral("p/d?#"), 21, filePath,
+                                                           [&](qint64 done, qint64) { sent = done; }));
+    EXPECT_EQ(resp.url, "https://files.example/a.png");
+    EXPECT_GT(sent, 0);
+    const HttpRequest request = gateway.requests().last();
+    EXPECT_EQ(request.target, "/api/v1/up/workbench/uploadSubjectPicture/p%2Fd%3F%23/21");
+    const auto parts = request.multipartParts();
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts[0].fileName, QStringLiteral("a.png"));
+    EXPECT_EQ(parts[1].body, "a.png");
+    EXPECT_EQ(QString::fromUtf8(parts[2].body), filePath);
+}
+
+TEST_F(ApiClients, CollectCreationAndTransferUseTheUploadBaseAndTheRestStayOnTheApiBase) {
+    framework::Endpoints::uploadUrl = gateway.baseUrl() + QStringLiteral("/up");
+    gateway.on(QStringLiteral("/up/workbench/createSubjectCollect"), RestReply::envelope(200, collectJson()));
+    gateway.on(QStringLiteral("/up/workbench/transferSubjectAudio/prod/5"),
+               RestReply::envelope(200, framework::toJson(framework::FileUploadResp{})));
+    gateway.on(QStringLiteral("/workbench/hideSubjectCollect"), RestReply::envelope(200, collectJson()));
+    runTask(subject.createSubjectCollect(21, "a.wav", "/rec/a.wav", 0));
+    runTask(subject.transferSubjectAudio(QStringLiteral("prod"), 5));
+    runTask(subject.hideSubjectCollect(5));
+    EXPECT_EQ(gateway.requestCount(QStringLiteral("/up/workbench/createSubjectCollect")), 1);
+    EXPECT_EQ(gateway.requests(QStringLiteral("/up/workbench/transferSubjectAudio/prod/5")).value(0).method, "PUT");
+    EXPECT_EQ(gateway.requestCount(QStringLiteral("/workbench/hideSubjectCollect")), 1);
+}
+
+TEST_F(ApiClients, AnAudioUploadWhoseReplyLacksAKeyFailsAfterSending) {
+    QTemporaryDir dir;
+    const QString filePath = dir.filePath(QStringLiteral("take.wav"));
+    QFile file(filePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIFF");
+    file.close();
+    gateway.on(QStringLiteral("/workbench/uploadSubjectAudio/prod/4"), RestReply::envelope(200, Json{{"url", "u"}}));
+    EXPECT_THROW(runTask(subject.uploadSubjectAudio(QStringLiteral("prod"), 4, filePath)), framework::JsonError);
+    EXPECT_EQ(gateway.requests(QStringLiteral("/workbench/uploadSubjectAudio/prod/4")).value(0).multipartParts().value(0).body,
+              "RIFF");
+    EXPECT_EQ(appLog->lines.size(), 1);
+}
+
+TEST_F(ApiClients, ACollectDownloadStreamsIntoTheFileAndAFailureIsRecorded) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("collect.png"));
+    gateway.on(QStringLiteral("/workbench/downloadSubjectCollect/7"), RestReply::file("PNGDATA"));
+    qint64 received = 0;
+    runTask(subject.downloadSubjectCollect(7, target, [&](qint64 done, qint64) { received = done; }));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "PNGDATA");
+    EXPECT_EQ(received, 7);
+    EXPECT_EQ(gateway.requests(QStringLiteral("/workbench/downloadSubjectCollect/7")).value(0).method, "GET");
+
+    gateway.on(QStringLiteral("/workbench/downloadSubjectCollect/8"), RestReply::raw(500, "nope"));
+    EXPECT_THROW(runTask(subject.downloadSubjectCollect(8, dir.filePath(QStringLiteral("b.png")))),
+                 framework::Error);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("b.png"))));
+    EXPECT_FALSE(appLog->lines.isEmpty());
+}
+
+TEST_F(ApiClients, NullOrMissingDataFailsTheSubjectCalls) {
+    gateway.on(QStringLiteral("/workbench/querySubjectById/3"), RestReply::envelope(200, Json()));
+    EXPECT_THROW(runTask(subject.querySubjectById(3)), framework::Error);
+    gateway.on(QStringLiteral("/workbench/queryResearchProjectList"), RestReply::envelope(200));
+    EXPECT_THROW(runTask(subject.queryResearchProjectList()), framework::Error);
+    gateway.on(QStringLiteral("/user/changeUserTaskStatusAll/4/0/1"), RestReply::envelope(200, Json()));
+    EXPECT_THROW(runTask(subject.changeUserTaskStatusAll(4)), framework::Error);
+}
+
+TEST_F(ApiClients, NothingOfASubjectRecordReachesTheLog) {
+    Json subjectRecord = subjectJson();
+    subjectRecord["name"] = "王秀英";
+    gateway.on(QStringLiteral("/workbench/querySubjectPage"), RestReply::envelope(200, pageOf(subjectRecord)));
+    EXPECT_EQ(runTask(subject.querySubjectPage(1, 5)).result->first().name, "王秀英");
+    subjectRecord["id"] = "王秀英";
+    gateway.on(QStringLiteral("/workbench/querySubjectById/21"), RestReply::envelope(200, subjectRecord));
+    EXPECT_THROW(runTask(subject.querySubjectById(21)), framework::JsonError);
+    ASSERT_EQ(appLog->lines.size(), 1);
+    EXPECT_FALSE(appLog->lines.first().contains(QStringLiteral("王秀英"))) << appLog->lines.first().toStdString();
 }
 
 // --- Library: lenient lists -----------------------------------------------------------------

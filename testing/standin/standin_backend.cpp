@@ -16,6 +16,7 @@
 #include "testing/rest_reply.h"
 #include "testing/standin/password_hash.h"
 #include "testing/standin/standin_catalogue.h"
+#include "testing/standin/standin_subjects.h"
 #include "testing/standin/standin_pages.h"
 
 #include <QCryptographicHash>
@@ -224,6 +225,9 @@ StandInBackend::StandInBackend(StandInSettings settings, QString dataFile, QObje
         if (data_.catalogue.is_null()) {
             // A file of an earlier stand-in keeps its accounts and gains the sample records.
             changeCatalogue([this](Json& catalogue) { catalogue = standInCatalogueSample(now()); });
+        } else if (Json withSubjects = data_.catalogue; addSubjectSample(withSubjects, now())) {
+            // A file from before the research sample gains it, its other records unchanged.
+            changeCatalogue([&withSubjects](Json& catalogue) { catalogue = std::move(withSubjects); });
         }
         ensureWorkbenchSample();
         return;

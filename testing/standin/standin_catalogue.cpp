@@ -18,6 +18,8 @@
 #include "testing/rest_gateway.h"
 #include "testing/rest_reply.h"
 #include "testing/standin/standin_backend.h"
+#include "testing/standin/standin_catalogue_access.h"
+#include "testing/standin/standin_subjects.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -222,6 +224,10 @@ Json northwindSection(qint64 now) {
                 {"devices", Json::array({device(31, 3001, "NW Ring", "C0:FF:EE:00:00:31", 1, kOtherMerchant, now)})}};
 }
 
+}  // namespace
+
+namespace catalogue {
+
 // --- Access ---------------------------------------------------------------------------------
 
 const Json& at(const Json& object, const std::string& key) {
@@ -322,6 +328,12 @@ std::pair<std::string, std::size_t> requireDevice(const StandInBackend& backend,
 Json deviceAt(const StandInBackend& backend, const std::pair<std::string, std::size_t>& where) {
     return backend.catalogue()[where.first]["devices"][where.second];
 }
+
+}  // namespace catalogue
+
+namespace {
+
+using namespace catalogue;
 
 // --- Item configuration, library and mirror -------------------------------------------------
 
@@ -762,26 +774,16 @@ Json updateHtpReport(StandInBackend& backend, const HttpRequest& request) {
     return "Success";
 }
 
-using CatalogueHandler = Json (*)(StandInBackend&, const HttpRequest&);
-
-struct CatalogueRoute {
-    const char* method;
-    QString path;
-    CatalogueHandler handler;
-};
-
-QString below(const Endpoint& endpoint) {
-    return endpoint.path() + QStringLiteral("/*");
-}
-
 }  // namespace
 
 Json standInCatalogueSample(qint64 nowMs) {
-    return Json{{StandInBackend::kSampleMerchant, quenbySection(nowMs)}, {kOtherMerchant, northwindSection(nowMs)}};
+    Json catalogue{{StandInBackend::kSampleMerchant, quenbySection(nowMs)}, {kOtherMerchant, northwindSection(nowMs)}};
+    addSubjectSample(catalogue, nowMs);
+    return catalogue;
 }
 
 void installCatalogueRoutes(StandInBackend& backend, RestGateway& gateway) {
-    const CatalogueRoute routes[] = {
+    const catalogue::CatalogueRoute routes[] = {
         {"GET", below(Endpoints::queryNavJsonInfo), &navJsonInfo},
         {"GET", below(Endpoints::queryConfigResources), &configResources},
         {"GET", below(Endpoints::queryConfigResSimples), &configResSimples},
@@ -833,6 +835,17 @@ void installCatalogueRoutes(StandInBackend& backend, RestGateway& gateway) {
         {"POST", Endpoints::saveQuizReport.path(), &saveQuizReport},
         {"POST", Endpoints::updateHtpReport.path(), &updateHtpReport},
     };
+    catalogue::installRoutes(backend, gateway, routes);
+    installSubjectRoutes(backend, gateway);
+}
+
+namespace catalogue {
+
+QString below(const Endpoint& endpoint) {
+    return endpoint.path() + QStringLiteral("/*");
+}
+
+void installRoutes(StandInBackend& backend, RestGateway& gateway, std::span<const CatalogueRoute> routes) {
     for (const CatalogueRoute& route : routes) {
         const QPointer<StandInBackend> guard(&backend);
         const CatalogueHandler handler = route.handler;
@@ -846,5 +859,7 @@ void installCatalogueRoutes(StandInBackend& backend, RestGateway& gateway) {
                    }));
     }
 }
+
+}  // namespace catalogue
 
 }  // namespace qd::test

@@ -1,4 +1,6 @@
+#include "framework/config/config.h"
 #include "framework/config/endpoints.h"
+#include "framework/core/errors.h"
 #include "framework/core/json_parse.h"
 #include "framework/data/api/auth_api.h"
 #include "framework/data/network/app_log_sink.h"
@@ -10,7 +12,9 @@
 #include "framework/models/app/aliyun_oss_credentials.h"
 #include "framework/models/navigation/chat_config.h"
 #include "framework/models/navigation/nav_category.h"
+#include "framework/models/app/file_upload_resp.h"
 #include "framework/models/paging/page_result.h"
+#include "framework/models/user_data/user_project.h"
 #include "framework/models/user_data/user_task.h"
 #include "framework/models/user_data/user_task_status.h"
 #include "framework/models/user_data/user_task_with_undone_cnt.h"
@@ -21,6 +25,9 @@
 #include "models/api/item_config_api.h"
 #include "models/api/library_api.h"
 #include "models/api/mirror_api.h"
+#include "models/api/profile_api.h"
+#include "models/api/subject_api.h"
+#include "models/api/task_api.h"
 #include "models/api/user_api.h"
 #include "models/devices/device_history.h"
 #include "models/devices/device_info.h"
@@ -34,13 +41,23 @@
 #include "models/item/comment_detail_item.h"
 #include "models/item/item_records.h"
 #include "models/item/merchant_config_data.h"
+#include "models/clinical/user_profile.h"
 #include "models/media/resource_info.h"
+#include "models/research/research_group.h"
+#include "models/research/subject_collect.h"
+#include "models/research/user_detail_merge.h"
+#include "models/research/user_quiz_data_details.h"
+#include "models/research/user_report.h"
+#include "models/research/user_subject.h"
+#include "models/research/user_task_merge_data.h"
+#include "models/task/task_timer.h"
 #include "testing/fake_clock.h"
 #include "testing/rest_gateway.h"
 #include "testing/run_task.h"
 #include "testing/standin/standin_backend.h"
 #include "testing/tests/standin_client.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,15 +70,19 @@ using framework::Json;
 // The stand-in's sample records read through the application's clients, as the screens read them.
 class StandInCatalogue : public ::testing::Test {
 protected:
-    StandInCatalogue() : savedRest_(framework::Endpoints::baseUrl) {
+    StandInCatalogue() : savedRest_(framework::Endpoints::baseUrl), savedUpload_(framework::Endpoints::uploadUrl) {
         settings.clock = &clock;
         settings.passwordIterations = 1000;
         dataFile = dir.filePath(QStringLiteral("stand-in.json"));
         framework::Endpoints::baseUrl = gateway.baseUrl();
+        framework::Endpoints::uploadUrl = gateway.baseUrl();
         backend = std::make_unique<StandInBackend>(settings, dataFile);
         backend->install(gateway);
     }
-    ~StandInCatalogue() override { framework::Endpoints::baseUrl = savedRest_; }
+    ~StandInCatalogue() override {
+        framework::Endpoints::baseUrl = savedRest_;
+        framework::Endpoints::uploadUrl = savedUpload_;
+    }
 
     void signIn() {
         framework::AuthApiSettings apiSettings;
@@ -87,9 +108,13 @@ protected:
     models::ExportApi exporter{dio};
     models::DownloadApi download{dio};
     models::UserApi user{dio};
+    models::SubjectApi subject{dio};
+    models::TaskApi task{dio};
+    models::ProfileApi profile{dio};
 
 private:
     QString savedRest_;
+    QString savedUpload_;
 };
 
 TEST_F(StandInCatalogue, EverySampleListDecodesThroughTheClients) {
@@ -144,6 +169,85 @@ TEST_F(StandInCatalogue, EverySampleListDecodesThroughTheClients) {
     EXPECT_EQ(runTask(user.queryComments(501)).first().content, "坚持得很好");
 }
 
+TEST_F(StandInCatalogue, EverySubjectScreenListDecodesThroughTheClients) {
+    signIn();
+    const auto projects = runTask(subject.queryResearchProjectList());
+    ASSERT_EQ(projects.size(), 1);
+    const auto groups = runTask(subject.queryResearchGroups(projects.first().id));
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups.first().name, "干预组");
+    const auto all = runTask(subject.querySubjectPage(1, -1));
+    EXPECT_EQ(all.page.total, 12);
+    EXPECT_EQ(runTask(subject.querySubjectPage(1, groups.first().id, {}, -1, false, -1, 18)).result->size(), 6);
+    EXPECT_EQ(runTask(subject.querySubjectPage(1, -1, QStringLiteral("王秀英"))).result->size(), 1);
+    EXPECT_EQ(runTask(subject.querySubjectPage(2, -1, {}, -1, false, -1, 9)).result->size(), 3);
+    const models::UserSubject first = runTask(subject.querySubjectById(4001));
+    EXPECT_EQ(first.userId, 2001);
+    EXPECT_EQ(runTask(subject.queryClinicalSubjects(801)).first().id, 4001);
+
+    const auto collects = runTask(subject.queryCollectPage(1, 4001));
+    ASSERT_EQ(collects.result->size(), 2);
+    const qint64 collectId = collects.result->first().id;
+    const QString copy = dir.filePath(QStringLiteral("collect.m4a"));
+    runTask(subject.downloadSubjectCollect(collectId, copy));
+    EXPECT_TRUE(QFileInfo(copy).size() > 0);
+    EXPECT_EQ(runTask(subject.updateCollectRemark(collectId, QStringLiteral("音质清晰"))).remark, "音质清晰");
+    runTask(subject.hideSubjectCollect(collectId));
+    EXPECT_EQ(runTask(subject.queryCollectPage(1, 4001)).result->size(), 1);
+    EXPECT_EQ(runTask(subject.createSubjectCollect(4001, "b.m4a", "/home/lin/b.m4a", 40)).name, "b.m4a");
+    EXPECT_EQ(runTask(subject.transferSubjectAudio(QStringLiteral("prod"), 9)).recordId, 9);
+
+    EXPECT_EQ(runTask(user.queryTaskPageByGroup(-1, 2012)).result->size(), 3);
+    const qint64 taskId = runTask(user.queryTaskPageByGroup(-1, 2012)).result->first().id;
+    EXPECT_EQ(runTask(task.changeUserTaskStatus(taskId, 1)), 1);
+    EXPECT_EQ(runTask(subject.changeUserTaskStatusAll(2012)), 3);
+
+    const models::UserTaskMergeData merged = runTask(user.queryUserMergeTask(2003, -1, -1, -1));
+    ASSERT_FALSE(merged.userQuizList.isEmpty());
+    EXPECT_FALSE(merged.userSummaryList.isEmpty()) << "the subject's forms";
+    const auto& quiz = *merged.userQuizList.first();
+    const models::UserQuizDataDetails details = runTask(user.queryUserQuizDataDetails(quiz.id, quiz.jsonId, 1));
+    EXPECT_EQ(details.quiz.id, quiz.id);
+    EXPECT_TRUE(runTask(user.queryUserMergeDaily(2003, clock.nowMs(), 1)).isNotEmpty());
+    const auto report = backend->catalogue()["Quenby"]["research"]["reports"][0];
+    EXPECT_EQ(runTask(user.queryUserReportDetail(report["id"].get<qint64>())).userId, 2001);
+
+    EXPECT_EQ(runTask(task.queryTaskTriggerList()).size(), 0) << "the product line is not set in this process";
+    framework::Config::productLine = 1;
+    EXPECT_EQ(runTask(task.queryTaskTriggerList()).size(), 2);
+    EXPECT_EQ(runTask(task.queryTaskTimerList()).first().cron, "0 0 8 * * ?");
+    framework::Config::productLine = 0;
+
+    const auto patients = runTask(profile.queryMyPatient(-1, -1, 1, 20));
+    EXPECT_EQ(patients.result->size(), 4);
+    const models::UserSubject enrolled = runTask(subject.bindClinicalToSubject(61, 612, -1, 804));
+    EXPECT_EQ(enrolled.name, "郑伟");
+    EXPECT_EQ(runTask(subject.querySubjectPage(1, -1)).page.total, 13);
+    const models::UserSubject created =
+        runTask(subject.createSubject(R"({"name":"新被试","groupId":611,"researchId":61})"));
+    EXPECT_EQ(runTask(subject.updateUserSubject(QStringLiteral(R"({"id":%1,"remark":"复诊"})").arg(created.id))).remark,
+              "复诊");
+    EXPECT_EQ(runTask(user.queryTaskPageByGroup(-1, created.userId)).result->size(), 0) << "a new subject is its merchant's";
+}
+
+TEST_F(StandInCatalogue, SubjectRecordsOfAnotherMerchantAreRefused) {
+    EXPECT_EQ(refusalOf(subject.queryResearchProjectList()), "登录已过期，请重新登录");
+    signIn();
+    EXPECT_EQ(refusalOf(subject.querySubjectById(4901)), "无权访问该记录");
+    EXPECT_EQ(refusalOf(subject.queryResearchGroups(91)), "无权访问该记录");
+    EXPECT_EQ(refusalOf(subject.queryCollectPage(1, 4901)), "无权访问该记录");
+    EXPECT_EQ(refusalOf(subject.hideSubjectCollect(49011)), "无权访问该记录");
+    EXPECT_THROW(runTask(subject.downloadSubjectCollect(49011, dir.filePath(QStringLiteral("x")))), framework::Error);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x"))));
+    EXPECT_EQ(refusalOf(subject.updateUserSubject(R"({"id":4901,"name":"x"})")), "无权访问该记录");
+    EXPECT_EQ(refusalOf(subject.bindClinicalToSubject(61, 611, -1, 901)), "无权访问该记录");
+    EXPECT_EQ(refusalOf(subject.createSubject(R"({"name":"x","groupId":911})")), "无权在该分组中创建被试");
+    EXPECT_EQ(refusalOf(subject.changeUserTaskStatusAll(3001)), "无权查看该被试的数据");
+    EXPECT_EQ(refusalOf(user.queryUserMergeTask(3001, -1, -1, -1)), "无权查看该被试的数据");
+    EXPECT_EQ(refusalOf(subject.querySubjectById(9999)), "被试不存在");
+    EXPECT_EQ(runTask(subject.querySubjectPage(1, -1)).page.total, 12) << "only the caller's merchant";
+}
+
 TEST_F(StandInCatalogue, RecordsOfAnotherMerchantOrWithoutASessionAreRefused) {
     EXPECT_EQ(refusalOf(device.queryDeviceInfo(12)), "登录已过期，请重新登录");
     signIn();
@@ -169,6 +273,20 @@ TEST_F(StandInCatalogue, AnEarlierDataFileKeepsItsAccountsAndGainsTheSample) {
     EXPECT_EQ(runTask(device.queryDeviceInfo(12)).id, 12);
     EXPECT_TRUE(framework::parseJson(QByteArrayView(framework::readFile(dataFile))).contains("catalogue"))
         << "the sample is written back";
+}
+
+TEST_F(StandInCatalogue, AnEarlierCatalogueGainsTheResearchSample) {
+    backend.reset();
+    Json data = framework::parseJson(QByteArrayView(framework::readFile(dataFile)));
+    data["catalogue"]["Quenby"].erase("research");
+    data["catalogue"]["Quenby"]["devices"][0]["name"] = "改过的戒指";
+    framework::writeFileAtomically(dataFile, QByteArray::fromStdString(data.dump()));
+
+    backend = std::make_unique<StandInBackend>(settings, dataFile);
+    backend->install(gateway);
+    signIn();
+    EXPECT_EQ(runTask(device.queryDeviceInfo(12)).name, "改过的戒指");
+    EXPECT_EQ(runTask(subject.querySubjectPage(1, -1)).page.total, 12);
 }
 
 }  // namespace
