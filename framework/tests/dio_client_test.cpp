@@ -14,6 +14,7 @@
 #include "testing/rest_gateway.h"
 #include "testing/run_task.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -684,8 +685,12 @@ TEST_F(DioClientTest, UploadSendsTheFourPartsInOrder) {
     EXPECT_EQ(parts[0].body, "RIFF-data");
     EXPECT_EQ(parts[1].name, QStringLiteral("fileName"));
     EXPECT_EQ(QString::fromUtf8(parts[1].body), QStringLiteral("take 1.wav"));
+    // The local folder never leaves the machine: "path" holds the base name too.
     EXPECT_EQ(parts[2].name, QStringLiteral("path"));
-    EXPECT_EQ(QString::fromUtf8(parts[2].body), filePath);
+    EXPECT_EQ(QString::fromUtf8(parts[2].body), QStringLiteral("take 1.wav"));
+    for (const auto& part : parts) {
+        EXPECT_FALSE(part.body.contains(QFileInfo(filePath).absolutePath().toUtf8()));
+    }
     EXPECT_EQ(parts[3].name, QStringLiteral("Content-Type"));
     EXPECT_EQ(parts[3].body, "multipart/form-data");
     ASSERT_FALSE(progress.isEmpty());

@@ -657,7 +657,8 @@ TEST_F(ApiClients, ASubjectUploadGoesToTheUploadBaseUnderItsEncodedLabel) {
     ASSERT_EQ(parts.size(), 4);
     EXPECT_EQ(parts[0].fileName, QStringLiteral("a.png"));
     EXPECT_EQ(parts[1].body, "a.png");
-    EXPECT_EQ(QString::fromUtf8(parts[2].body), filePath);
+    // "path" is the base name as well: the local folder stays on this machine.
+    EXPECT_EQ(parts[2].body, "a.png");
 }
 
 TEST_F(ApiClients, CollectCreationAndTransferUseTheUploadBaseAndTheRestStayOnTheApiBase) {

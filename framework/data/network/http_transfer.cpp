@@ -213,7 +213,9 @@ QHttpPart textPart(const char* name, const QString& value) {
     return part;
 }
 
-// The file first, then its name, its path as given and the form's content type as a text field.
+// The file first, then its name, the "path" field and the form's content type as a text field.
+// "path" carries the base name as well: the local folder (the user's name, their folders) stays on
+// this machine; the backend stores the upload under a name of its own.
 std::unique_ptr<QHttpMultiPart> buildForm(const RequestBody& body) {
     auto file = std::make_unique<QFile>(body.filePath());
     if (!file->open(QIODevice::ReadOnly)) {
@@ -230,8 +232,9 @@ std::unique_ptr<QHttpMultiPart> buildForm(const RequestBody& body) {
     filePart.setBodyDevice(file.get());
     file.release()->setParent(form.get());
     form->append(filePart);
-    form->append(textPart("fileName", RequestBody::uploadFileName(body.filePath())));
-    form->append(textPart("path", body.filePath()));
+    const QString fileName = RequestBody::uploadFileName(body.filePath());
+    form->append(textPart("fileName", fileName));
+    form->append(textPart("path", fileName));
     form->append(textPart("Content-Type", QStringLiteral("multipart/form-data")));
     return form;
 }
