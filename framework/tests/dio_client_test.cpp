@@ -458,6 +458,33 @@ TEST_F(DioClientTest, AReplyNestedTooDeepIsANetworkError) {
     EXPECT_EQ(events.networkErrors(), QStringList{QStringLiteral("网络异常,请稍后重试")});
 }
 
+// Replies of a megabyte and more are parsed on the thread pool; what the caller gets, and how a
+// broken reply fails, stays the same as for a small one.
+TEST_F(DioClientTest, ALargeReplyIsParsedAwayFromTheUiThreadWithTheSameOutcome) {
+    Json rows = Json::array();
+    for (int i = 0; i < 40000; ++i) {
+        rows.push_back({{"id", i}, {"name", "受试者 " + std::to_string(i)}, {"score", i * 0.5}});
+    }
+    const Json data = {{"rows", rows}};
+    gateway.on(QStringLiteral("/user/large"), RestReply::envelope(200, data));
+    const std::string padding(std::size_t(1) << 20, 'x');
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    gateway.on(QStringLiteral("/user/deep"),
+               RestReply::raw(200,
+                              QByteArray::fromStdString(R"({"pad":")" + padding +
+                                                        R"(","code":200,"data":{"value":)" + deep + "}}"),
+                              "application/json"));
+
+    const Json body = runTask(dio->post(url(QStringLiteral("/user/large")), Json::object()));
+    ASSERT_GE(gateway.requests(QStringLiteral("/user/large")).size(), 1);
+    EXPECT_EQ(body.at("data"), data);
+
+    const auto failure = failureOf<DioException>(dio->post(url(QStringLiteral("/user/deep")), Json::object()));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->type(), DioExceptionType::Unknown);
+    EXPECT_EQ(events.networkErrors(), QStringList{QStringLiteral("网络异常,请稍后重试")});
+}
+
 TEST_F(DioClientTest, StalledReplyHitsTheReceiveTimeOut) {
     HttpClientSettings settings = HttpClientSettings::defaults();
     settings.receiveTimeout = 200ms;

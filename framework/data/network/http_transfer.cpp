@@ -6,6 +6,7 @@
 #include "framework/data/network/dio_exception.h"
 
 #include <QFile>
+#include <QFuture>
 #include <QHttpMultiPart>
 #include <QMetaObject>
 #include <QMutex>
@@ -17,11 +18,14 @@
 #include <QSet>
 #include <QThread>
 
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
 #include <algorithm>
 #include <array>
 #include <coroutine>
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -360,6 +364,35 @@ Json decode(const QByteArray& body, ResponseType type, const RequestSummary& req
     return Json(std::string(body.constData(), std::size_t(body.size())));
 }
 
+// Bodies from this size on are parsed on the thread pool: a reply of many megabytes would hold the
+// UI thread for as long as its parse takes.
+constexpr qsizetype kDecodeOffThreadBytes = qsizetype(1) << 20;
+
+struct DecodeOutcome {
+    Json value;
+    std::exception_ptr failure;
+};
+
+// decode() on the thread pool; its failure reaches the caller unchanged. A plain function returning
+// the task: g++ 12 destroys temporaries of a co_await expression twice.
+QCoro::Task<Json> decodeOffThread(QByteArray body, ResponseType type, RequestSummary request) {
+    QFuture<DecodeOutcome> future =
+        QtConcurrent::run([body = std::move(body), type, request = std::move(request)] {
+            DecodeOutcome outcome;
+            try {
+                outcome.value = decode(body, type, request);
+            } catch (...) {
+                outcome.failure = std::current_exception();
+            }
+            return outcome;
+        });
+    DecodeOutcome outcome = co_await future;
+    if (outcome.failure) {
+        std::rethrow_exception(outcome.failure);
+    }
+    co_return std::move(outcome.value);
+}
+
 HttpHeaders headersOf(const QNetworkReply& reply) {
     HttpHeaders headers;
     for (const auto& [name, value] : reply.rawHeaderPairs()) {
@@ -511,7 +544,13 @@ QCoro::Task<HttpResponse> HttpTransfer::run(QNetworkAccessManager* manager, Cloc
                               request.savePath);
             }
         } else {
-            response.data = decode(std::exchange(state->body, QByteArray()), request.responseType, summary);
+            QByteArray body = std::exchange(state->body, QByteArray());
+            if (body.size() >= kDecodeOffThreadBytes && request.responseType == ResponseType::Json) {
+                QCoro::Task<Json> decoding = decodeOffThread(std::move(body), request.responseType, summary);
+                response.data = co_await std::move(decoding);
+            } else {
+                response.data = decode(body, request.responseType, summary);
+            }
         }
         co_return response;
     }
