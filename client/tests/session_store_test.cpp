@@ -3,6 +3,7 @@
 #include "models/tests/workbench_api_fixture.h"
 #include "tessary/core/session/session_manager.h"
 #include "tessary/core/session/session_storage.h"
+#include "testing/event_wait.h"
 #include "testing/fake_clock.h"
 #include "testing/log_capture.h"
 #include "testing/run_task.h"
@@ -186,9 +187,10 @@ TEST_F(SessionStoreTest, SavesWithinThreeSecondsUploadTheLastStateOnce) {
     clock.advance(1);
     ASSERT_TRUE(gateway.waitForRequests(kSavePath, 1));
     EXPECT_EQ(savedPrompts(0).at(1).at("content"), "three");
+    // The gateway sees the request before the reply has come back to the store.
+    ASSERT_TRUE(test::waitUntil([&] { return !store->sessions().get().isEmpty(); }, 5000));
     clock.advance(10000);
     EXPECT_EQ(gateway.requestCount(kSavePath), 1);
-    ASSERT_FALSE(store->sessions().get().isEmpty());
     EXPECT_EQ(store->sessions().get().first().uuid, session->id);
     EXPECT_FALSE(logs.text().contains(QStringLiteral("three"))) << "ids and counts only";
 
