@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QList>
+#include <QMutex>
 
 #include <dlfcn.h>
+
+#include <memory>
 
 namespace qd::plat {
 
@@ -29,14 +33,19 @@ void* resolveAppModule(const QString& fileName, const char* symbol, QString* err
         }
         return nullptr;
     }
-    auto* module = new QLibrary(QDir(folder).filePath(fileName));
+    // A module stays loaded for the process's life: what it made lives on in its callers.
+    static QList<QLibrary*> loaded;
+    auto module = std::make_unique<QLibrary>(QDir(folder).filePath(fileName));
     void* address = reinterpret_cast<void*>(module->resolve(symbol));
     if (!address) {
         if (error) {
             *error = module->errorString();
         }
-        delete module;
+        return nullptr;
     }
+    static QMutex guard;
+    const QMutexLocker lock(&guard);
+    loaded.append(module.release());
     return address;
 }
 
