@@ -43,6 +43,6 @@ function(qd_add_tests area)
     qd_warnings(${area}_tests)
     gtest_discover_tests(${area}_tests
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QD_BUILD_DIR=${PROJECT_BINARY_DIR}${QD_TEST_SANITIZER_ENVIRONMENT}"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QD_BUILD_DIR=${PROJECT_BINARY_DIR}"
         DISCOVERY_TIMEOUT 60)
 endfunction()

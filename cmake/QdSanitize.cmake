@@ -23,11 +23,6 @@ if(QD_FUZZ)
     # in coroutine code ("Cannot represent a difference across sections"); the other checks stay.
     list(APPEND QD_SANITIZE_FLAGS -fno-sanitize=function)
 endif()
-# Test runs of a sanitizer build skip leaks of the system's audio libraries (cmake/lsan.supp).
-set(QD_TEST_SANITIZER_ENVIRONMENT "")
-if(QD_SANITIZE MATCHES "address")
-    set(QD_TEST_SANITIZER_ENVIRONMENT ";LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
-endif()
 if(QD_SANITIZE_FLAGS)
     add_compile_options(${QD_SANITIZE_FLAGS})
     add_link_options(${QD_SANITIZE_FLAGS})

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer: what the system's audio libraries (PulseAudio, GLib, GStreamer) keep for
+// the process's life once the audio module has opened an output is not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libpulse.so\nleak:libpulsecommon\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\n";
+}
+#endif
+
 // Every test executable runs inside a QApplication so that event loops, timers, sockets and
 // widgets behave as in the application. Widget tests rely on QT_QPA_PLATFORM=offscreen.
 int main(int argc, char** argv) {

@@ -33,8 +33,9 @@ void* resolveAppModule(const QString& fileName, const char* symbol, QString* err
         }
         return nullptr;
     }
-    // A module stays loaded for the process's life: what it made lives on in its callers.
-    static QList<QLibrary*> loaded;
+    // A module stays loaded for the process's life: what it made lives on in its callers. The list
+    // is never destroyed either, so the modules stay reachable to the very end.
+    static auto* const loaded = new QList<QLibrary*>;
     auto module = std::make_unique<QLibrary>(QDir(folder).filePath(fileName));
     void* address = reinterpret_cast<void*>(module->resolve(symbol));
     if (!address) {
@@ -45,7 +46,7 @@ void* resolveAppModule(const QString& fileName, const char* symbol, QString* err
     }
     static QMutex guard;
     const QMutexLocker lock(&guard);
-    loaded.append(module.release());
+    loaded->append(module.release());
     return address;
 }
 
