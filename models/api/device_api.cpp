@@ -2,6 +2,7 @@
 
 #include "framework/config/endpoints.h"
 #include "framework/core/json_path.h"
+#include "framework/core/worker.h"
 #include "framework/models/app/aliyun_oss_credentials.h"
 #include "framework/models/paging/page_result.h"
 #include "models/api/api_call.h"
@@ -19,9 +20,7 @@
 #include "models/devices/dwd_device_temperature_data.h"
 #include "models/devices/dwd_device_total_step_data.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
+#include <exception>
 
 namespace qd::models {
 
@@ -59,20 +58,6 @@ std::optional<framework::AliyunOssCredentials> ossCredentials(const Json& data) 
     return api::jsonTextRecord<framework::AliyunOssCredentials>(data);
 }
 
-struct MergeOutcome {
-    std::optional<DeviceMergeData> value;
-    std::exception_ptr error;
-};
-
-MergeOutcome readMergeData(const Json& data) {
-    MergeOutcome outcome;
-    try {
-        outcome.value = DeviceMergeData::fromJson(data);
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    return outcome;
-}
 
 // The merged reply's "data", read on a worker; a failure is recorded and rethrown like every call's.
 QCoro::Task<DeviceMergeData> mergeDataCall(std::shared_ptr<framework::DioClient> dio, QCoro::Task<Json> reply) {
@@ -173,11 +158,8 @@ QCoro::Task<DeviceMergeData> DeviceApi::queryDeviceMergeData(qint64 userId, qint
 }
 
 QCoro::Task<DeviceMergeData> readMergeDataInWorker(Json data) {
-    MergeOutcome outcome = co_await QtConcurrent::run(&readMergeData, std::move(data));
-    if (outcome.error) {
-        std::rethrow_exception(outcome.error);
-    }
-    co_return std::move(*outcome.value);
+    return framework::runInWorker<DeviceMergeData>(
+        [data = std::move(data)] { return DeviceMergeData::fromJson(data); });
 }
 
 QCoro::Task<DeviceMergeDetailData> DeviceApi::queryMergeDetailData(qint64 userId, qint64 deviceId,

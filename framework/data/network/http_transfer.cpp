@@ -3,10 +3,10 @@
 #include "framework/core/clock.h"
 #include "framework/core/errors.h"
 #include "framework/core/json_parse.h"
+#include "framework/core/worker.h"
 #include "framework/data/network/dio_exception.h"
 
 #include <QFile>
-#include <QFuture>
 #include <QHttpMultiPart>
 #include <QMetaObject>
 #include <QMutex>
@@ -18,14 +18,11 @@
 #include <QSet>
 #include <QThread>
 
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
 #include <algorithm>
 #include <array>
 #include <coroutine>
-#include <exception>
 #include <memory>
 #include <utility>
 
@@ -368,29 +365,12 @@ Json decode(const QByteArray& body, ResponseType type, const RequestSummary& req
 // UI thread for as long as its parse takes.
 constexpr qsizetype kDecodeOffThreadBytes = qsizetype(1) << 20;
 
-struct DecodeOutcome {
-    Json value;
-    std::exception_ptr failure;
-};
-
 // decode() on the thread pool; its failure reaches the caller unchanged. A plain function returning
 // the task: g++ 12 destroys temporaries of a co_await expression twice.
 QCoro::Task<Json> decodeOffThread(QByteArray body, ResponseType type, RequestSummary request) {
-    QFuture<DecodeOutcome> future =
-        QtConcurrent::run([body = std::move(body), type, request = std::move(request)] {
-            DecodeOutcome outcome;
-            try {
-                outcome.value = decode(body, type, request);
-            } catch (...) {
-                outcome.failure = std::current_exception();
-            }
-            return outcome;
-        });
-    DecodeOutcome outcome = co_await future;
-    if (outcome.failure) {
-        std::rethrow_exception(outcome.failure);
-    }
-    co_return std::move(outcome.value);
+    return runInWorker<Json>([body = std::move(body), type, request = std::move(request)] {
+        return decode(body, type, request);
+    });
 }
 
 HttpHeaders headersOf(const QNetworkReply& reply) {
