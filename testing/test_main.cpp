@@ -10,6 +10,23 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
+namespace {
+
+// Work a test left queued (a page pushed and never popped completes when its router goes; the
+// waiting coroutine resumes from the event loop) runs before the next test starts, so nothing of
+// one test is held past it or runs inside another.
+class DrainEventsAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
+}  // namespace
+
 // Every test executable runs inside a QApplication so that event loops, timers, sockets and
 // widgets behave as in the application. Widget tests rely on QT_QPA_PLATFORM=offscreen.
 int main(int argc, char** argv) {
@@ -18,5 +35,6 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DrainEventsAfterEachTest);
     return RUN_ALL_TESTS();
 }

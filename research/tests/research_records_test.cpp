@@ -169,7 +169,10 @@ TEST(ResearchStatistic, GroupIdsAndLineData) {
     };
     for (const auto& [extra, ids] : cases) {
         const auto statistic = fromJson<ResearchStatistic>(Json::parse(base + extra + "}"));
-        EXPECT_EQ(statistic.groupIds, ids) << extra;
+        // As vectors: Qt's own list comparison hands memcmp a null pointer for two empty lists.
+        EXPECT_EQ(std::vector<qint64>(statistic.groupIds.begin(), statistic.groupIds.end()),
+                  std::vector<qint64>(ids.begin(), ids.end()))
+            << extra;
         EXPECT_FALSE(statistic.hasLineData());
         EXPECT_EQ(statistic.quizLineItems.at(0).count, 2);
     }

@@ -124,7 +124,7 @@ QWidget* PickerCalendarWidget::picker(bool isWide, QWidget* parent) {
     for (const auto& option : state->itemOptions()) {
         BoardPickerItemOption* raw = option.get();
         auto* wheel = new ItemWidget(
-            *raw, [state, raw](int index) { state->onChangeByPicker(*raw, index); },
+            option, [state, raw](int index) { state->onChangeByPicker(*raw, index); },
             [state] { return state->keyboardHeightRatio() < 0.5; }, isWide, state->clock(), row);
         layout->addWidget(wheel, option->type() == DateType::year ? 2 : 1);
         wheels_.push_back(wheel);

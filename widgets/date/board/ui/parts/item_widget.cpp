@@ -38,18 +38,18 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 
 }  // namespace
 
-ItemWidget::ItemWidget(BoardPickerItemOption& option, std::function<void(int)> onSelected,
+ItemWidget::ItemWidget(std::shared_ptr<BoardPickerItemOption> option, std::function<void(int)> onSelected,
                        std::function<bool()> isKeyboardOpen, bool isWide, framework::Clock& clock,
                        QWidget* parent)
     : QWidget(parent),
-      option_(option),
+      option_(std::move(option)),
       onSelected_(std::move(onSelected)),
       isKeyboardOpen_(std::move(isKeyboardOpen)),
       isWide_(isWide),
       clock_(clock),
-      items_(option.itemMap()),
-      selectedIndex_(option.selectedIndex()),
-      position_(option.selectedIndex()),
+      items_(option_->itemMap()),
+      selectedIndex_(option_->selectedIndex()),
+      position_(option_->selectedIndex()),
       field_(new QLineEdit(this)),
       scroll_(new QVariantAnimation(this)),
       correct_(new QVariantAnimation(this)) {
@@ -60,9 +60,9 @@ ItemWidget::ItemWidget(BoardPickerItemOption& option, std::function<void(int)> o
     field_->setObjectName(QStringLiteral("pickerWheelField"));
     field_->setAlignment(Qt::AlignCenter);
     field_->setFrame(false);
-    field_->setMaxLength(option_.type() == DateType::year ? 4 : 2);
+    field_->setMaxLength(option_->type() == DateType::year ? 4 : 2);
     field_->setInputMethodHints(Qt::ImhDigitsOnly);
-    field_->setText(QString::number(option_.value()));
+    field_->setText(QString::number(option_->value()));
     field_->setCursorPosition(field_->text().size());
     field_->hide();
     field_->installEventFilter(this);
@@ -92,12 +92,12 @@ ItemWidget::ItemWidget(BoardPickerItemOption& option, std::function<void(int)> o
         }
     });
 
-    option_.attachView(this);
+    option_->attachView(this);
 }
 
 ItemWidget::~ItemWidget() {
-    if (option_.view() == this) {
-        option_.attachView(nullptr);
+    if (option_->view() == this) {
+        option_->attachView(nullptr);
     }
     field_->removeEventFilter(this);
 }
@@ -210,7 +210,7 @@ void ItemWidget::setPosition(double position) {
 }
 
 void ItemWidget::animateTo(int index, bool report) {
-    if (index < 0 || index >= int(option_.itemMap().size()) || index >= int(items_.size())) {
+    if (index < 0 || index >= int(option_->itemMap().size()) || index >= int(items_.size())) {
         return;
     }
     selectedIndex_ = index;
@@ -277,7 +277,7 @@ void ItemWidget::onChangeText(const QString& text) {
 void ItemWidget::changeText(const QString& text) {
     auto index = convertTextToIndex(text);
     if (!index) {
-        setFieldText(QString::number(option_.value()));
+        setFieldText(QString::number(option_->value()));
         bringTextToValue();
         index = selectedIndex_;
     }
@@ -346,7 +346,7 @@ void ItemWidget::focusListener() {
 bool ItemWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // The sheet's listener (the year check) runs before the wheel's own.
-        option_.notifyFocusChanged();
+        option_->notifyFocusChanged();
         focusListener();
     }
     return QWidget::eventFilter(watched, event);

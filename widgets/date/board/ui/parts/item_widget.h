@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QVariantAnimation;
@@ -27,7 +28,7 @@ public:
     static constexpr int kTextSyncDelayMs = 300;
     static constexpr int kScrollMs = 200;
 
-    ItemWidget(BoardPickerItemOption& option, std::function<void(int)> onSelected,
+    ItemWidget(std::shared_ptr<BoardPickerItemOption> option, std::function<void(int)> onSelected,
                std::function<bool()> isKeyboardOpen, bool isWide, framework::Clock& clock,
                QWidget* parent = nullptr);
     ~ItemWidget() override;
@@ -83,7 +84,8 @@ private:
     QRect bandRect() const;
     void applyFieldStyle();
 
-    BoardPickerItemOption& option_;
+    // Shared with the content state: the wheel may outlive the state during teardown.
+    std::shared_ptr<BoardPickerItemOption> option_;
     std::function<void(int)> onSelected_;
     std::function<bool()> isKeyboardOpen_;
     bool isWide_;
