@@ -29,8 +29,8 @@ namespace {
 
 const QString kInterrupted = QStringLiteral("已停止生成，可以点击重试重新生成。");
 const QString kToolFailure = QStringLiteral("工具执行失败，已停止自动续跑。请修正输入后重试。");
-const QString kStop = QStringLiteral("stop");
-const QString kGoOn = QStringLiteral("continue");
+const QString kStop = QString::fromLatin1(ExecutionStore::kStopAnswer);
+const QString kGoOn = QString::fromLatin1(ExecutionStore::kGoOnAnswer);
 
 QString errorText(std::exception_ptr error) {
     try {
@@ -98,14 +98,14 @@ struct ExecutionStore::StreamState {
 
 ExecutionStore::ExecutionStore(AgentExecutionStore* agentStore, ChatStore& chatStore,
                                const SandboxDependencies* dependencies, ToolManager& toolManager,
-                               framework::Clock& clock, QObject* parent)
+                               framework::Clock& clock, EventStreamManager* events, QObject* parent)
     : QObject(parent),
       agentStore_(agentStore),
       chatStore_(chatStore),
       dependencies_(dependencies),
       toolManager_(toolManager),
       clock_(clock),
-      events_(EventStreamManager::instance()) {
+      events_(events ? *events : EventStreamManager::instance()) {
     qCDebug(lcTessary) << "🔄 Initializing doom loop detector";
     QPointer<ExecutionStore> self(this);
     doomLoopExecutor_ = std::make_unique<ToolExecutorWithDoomLoopDetection>([self](DoomLoopResult result) {
@@ -205,19 +205,7 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
     }
     // Nudges, full-text memory and compaction join here once their services exist.
 
-    const quint64 generation = ++generationCounter_;
-    activeGenerationId_ = generation;
-    roundStartTime_ = clock_.now();
-    stopRequested_ = false;
-    {
-        framework::ObservableBatch batch;
-        batch.set(isTyping_, true);
-        batch.set(roundOutputTokens_, 0);
-        batch.set(roundInputTokens_, 0);
-        batch.set(currentStreamingResponse_, QString());
-        batch.set(currentStreamingReasoning_, QString());
-        batch.set(latestStreamingDelta_, QString());
-    }
+    const quint64 generation = beginGeneration();
 
     // Without an agent store the turn runs the plain chat agent without a system prompt.
     const QString agentId = QStringLiteral("chat");
@@ -350,6 +338,21 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
     endExecution();
 }
 
+quint64 ExecutionStore::beginGeneration() {
+    const quint64 generation = ++generationCounter_;
+    activeGenerationId_ = generation;
+    roundStartTime_ = clock_.now();
+    stopRequested_ = false;
+    framework::ObservableBatch batch;
+    batch.set(isTyping_, true);
+    batch.set(roundOutputTokens_, 0);
+    batch.set(roundInputTokens_, 0);
+    batch.set(currentStreamingResponse_, QString());
+    batch.set(currentStreamingReasoning_, QString());
+    batch.set(latestStreamingDelta_, QString());
+    return generation;
+}
+
 void ExecutionStore::failTurn(quint64 generation, const QString& agentId, const QString& raw) {
     try {
         events_.agent.emitError(agentId, raw);
@@ -427,6 +430,17 @@ QCoro::Task<bool> ExecutionStore::askToGoOn(int iterations) {
     co_return goOn;
 }
 
+ToolDialogRequest ExecutionStore::doomLoopQuestion(const DoomLoopResult& result) {
+    ToolDialogRequest request;
+    request.title = QStringLiteral("检测到重复调用");
+    request.lines = {{QStringLiteral("工具 \"%1\" 已连续调用 %2 次").arg(result.toolName).arg(result.count), false},
+                     {QStringLiteral("阈值: %1").arg(result.threshold), false},
+                     {QStringLiteral("这可能表明 Agent 陷入了死循环。"), true},
+                     {QStringLiteral("是否继续执行？"), false}};
+    request.buttons = {{kStop, QStringLiteral("停止"), false}, {kGoOn, QStringLiteral("继续"), true}};
+    return request;
+}
+
 QCoro::Task<bool> ExecutionStore::showDoomLoopDialog(DoomLoopResult result) {
     qCInfo(lcTessary) << "🔄 Showing doom loop dialog to user";
     const std::shared_ptr<ToolDialogService> dialogs = toolManager_.dialogService();
@@ -435,15 +449,7 @@ QCoro::Task<bool> ExecutionStore::showDoomLoopDialog(DoomLoopResult result) {
         if (!dialogs) {
             throw framework::Error(QStringLiteral("no dialog service"));
         }
-        ToolDialogRequest request;
-        request.title = QStringLiteral("检测到重复调用");
-        request.lines = {
-            {QStringLiteral("工具 \"%1\" 已连续调用 %2 次").arg(result.toolName).arg(result.count), false},
-            {QStringLiteral("阈值: %1").arg(result.threshold), false},
-            {QStringLiteral("这可能表明 Agent 陷入了死循环。"), true},
-            {QStringLiteral("是否继续执行？"), false}};
-        request.buttons = {{kStop, QStringLiteral("停止"), false}, {kGoOn, QStringLiteral("继续"), true}};
-        answer = co_await dialogs->ask(std::move(request));
+        answer = co_await dialogs->ask(doomLoopQuestion(result));
     } catch (...) {
         qCWarning(lcTessary).noquote() << "Failed to show doom loop dialog: " +
                                               framework::describeError(std::current_exception());

@@ -31,6 +31,7 @@ class ToolManager;
 struct DoomLoopResult;
 struct SandboxDependencies;
 struct ToolExecutionResult;
+struct ToolDialogRequest;
 struct ToolMetadata;
 
 // The conversation loop of one chat. A user text is appended to the chat store, the conversation
@@ -57,8 +58,10 @@ public:
     using ToolMetadataListener = std::function<void(const QString& toolName, const ToolMetadata& metadata)>;
 
     // `agentStore` and `dependencies` may be null; the chat store and tool manager outlive the store.
+    // Events go to `events`, the process's streams when null.
     ExecutionStore(AgentExecutionStore* agentStore, ChatStore& chatStore, const SandboxDependencies* dependencies,
-                   ToolManager& toolManager, framework::Clock& clock, QObject* parent = nullptr);
+                   ToolManager& toolManager, framework::Clock& clock, EventStreamManager* events = nullptr,
+                   QObject* parent = nullptr);
     ~ExecutionStore() override;
 
     const framework::Observable<QString>& currentStreamingResponse() const { return currentStreamingResponse_; }
@@ -88,6 +91,10 @@ public:
     void resetStreamingState();
     void clearDoomLoopHistory();
 
+    // Starts a new generation, as a turn does before its first request: an older one becomes
+    // stale, the round's counts and streaming texts start empty and typing begins. Its number.
+    quint64 beginGeneration();
+
     // One streamed answer of a turn, and where it goes.
     struct StreamTarget {
         QString messageId;
@@ -100,6 +107,11 @@ public:
     // Reads one streamed answer into the fields and the message and runs the tools it asks for;
     // true when the conversation goes back to the model.
     QCoro::Task<bool> processStreamWithBuffer(StreamTarget target, ChunkStream stream);
+
+    // The question the repetition guard asks, and its two answers.
+    static ToolDialogRequest doomLoopQuestion(const DoomLoopResult& result);
+    static constexpr auto kStopAnswer = "stop";
+    static constexpr auto kGoOnAnswer = "continue";
 
     // The short Chinese message the user sees for a failed turn, chosen by the error text.
     static QString friendlyGenerationError(const QString& raw);

@@ -14,7 +14,7 @@ MessageStore::MessageStore(ToolManager& toolManager, Options options, framework:
       toolManager_(toolManager),
       chatStore_(std::make_unique<ChatStore>(options.agentExecutionStore, options.dependencies, clock)),
       executionStore_(std::make_unique<ExecutionStore>(options.agentExecutionStore, *chatStore_,
-                                                       options.dependencies, toolManager, clock)) {
+                                                       options.dependencies, toolManager, clock, options.events)) {
     executionStore_->setDefaultModel(std::move(options.defaultModel));
     // Nobody waits for this; the loop initialises again before it sends.
     if (const std::shared_ptr<ProviderManager> manager = executionStore_->providerManager()) {

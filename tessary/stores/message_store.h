@@ -19,6 +19,7 @@ namespace qd::tessary {
 
 class AgentExecutionStore;
 class ChatStore;
+class EventStreamManager;
 class SessionManager;
 class ToolManager;
 class VFSContext;
@@ -38,6 +39,8 @@ public:
         QString defaultModel = QString::fromLatin1(ExecutionStore::kDefaultModel);
         // The sandbox's services; missing ones come from the service locator. Must outlive the store.
         const SandboxDependencies* dependencies = nullptr;
+        // Where the loop's events go; the process's streams when null. Must outlive the store.
+        EventStreamManager* events = nullptr;
     };
 
     // The tool manager and the clock outlive the store.

@@ -220,6 +220,22 @@ TEST_F(Turn, FailuresBecomeOneFriendlyMessage) {
     }
 }
 
+// The turn's own set-up (agent, scenario, start event) failing still ends typing and the turn.
+TEST_F(Turn, AFailureBeforeTheFirstRequestTakesTheFailurePath) {
+    AgenticBus closed;
+    closed.dispose();
+    EventStreamManager streams(closed);
+    makeStore(&streams);
+    peer.reply(answer(QStringLiteral("never")));
+    send(QStringLiteral("Hello"));
+    EXPECT_FALSE(loop().isTyping().get());
+    EXPECT_EQ(loop().activeGenerationId(), std::nullopt);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages()[1].content, QStringLiteral("生成失败，请稍后重试。"));
+    EXPECT_TRUE(peer.requests().isEmpty());
+    EXPECT_EQ(tools.openExecutionCount(), 0);
+}
+
 TEST(FriendlyGenerationError, TheFirstMatchingRuleWins) {
     const QList<std::pair<QString, QString>> cases{
         {"Request timed out after 429 retries", "生成超时，可能是网络不稳定。请点击重试。"},

@@ -115,9 +115,10 @@ protected:
         makeStore();
     }
 
-    void makeStore() {
+    void makeStore(EventStreamManager* streams = nullptr) {
         MessageStore::Options options;
         options.dependencies = &dependencies;
+        options.events = streams;
         chat.reset();
         chat = std::make_unique<MessageStore>(tools, options, framework::Clock::system());
     }
