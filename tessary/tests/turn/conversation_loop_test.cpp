@@ -220,6 +220,29 @@ TEST_F(Turn, FailuresBecomeOneFriendlyMessage) {
     }
 }
 
+// What only the chat shows never reaches the model: failure notices, question notices, and the
+// placeholder of the running turn.
+TEST_F(Turn, DisplayOnlyMessagesStayOutOfLaterRequests) {
+    peer.replies({RestReply::json(500, Json{{"error", {{"message", "down"}}}}), answer(QStringLiteral("Back."))});
+    send(QStringLiteral("First"));
+    auto ask = [](ChatStore& store) -> QCoro::Task<> {
+        co_await store.askUserImpl(QuestionRequest{QStringLiteral("Which?"), std::nullopt});
+    };
+    auto waiting = ask(chat->chatStore());
+    ASSERT_TRUE(chat->chatStore().completeQuestion(QStringLiteral("this one")));
+    test::runTask(std::move(waiting));
+    test::LogCapture log("quillondesk.tessary");
+    send(QStringLiteral("Second"));
+
+    ASSERT_EQ(peer.requests().size(), 2);
+    const Json second = sent(1);
+    EXPECT_EQ(roles(second), QStringList({"user", "user"}));
+    EXPECT_FALSE(mentions(second, "服务暂时不可用")) << "the failure notice is display-only";
+    EXPECT_FALSE(mentions(second, "Which?")) << "question notices are system messages of the chat";
+    EXPECT_EQ(messages().last().content, QStringLiteral("Back."));
+    EXPECT_FALSE(log.text().contains("ended twice")) << "one end of the execution per turn";
+}
+
 // The turn's own set-up (agent, scenario, start event) failing still ends typing and the turn.
 TEST_F(Turn, AFailureBeforeTheFirstRequestTakesTheFailurePath) {
     AgenticBus closed;
@@ -293,6 +316,22 @@ TEST_F(Turn, AHaltingToolFailureEndsTheTurnAfterTheRemainingCalls) {
     EXPECT_FALSE(loop().isTyping().get());
     EXPECT_EQ(events.types.last(), QStringLiteral("AgentCompleteEvent"));
     EXPECT_EQ(tools.openExecutionCount(), 0);
+}
+
+// A call without an id runs under a made-up id; the placeholder it was never attached to does not
+// stay "streaming".
+TEST_F(Turn, ACallWithoutAnIdRunsAndLeavesNoStreamingPlaceholder) {
+    peer.replies({LlmPeer::chunkStream({LlmPeer::toolCallChunk(0, std::nullopt, "lookup", R"({"query":"x"})"),
+                                        LlmPeer::finishChunk("tool_calls")}),
+                  answer(QStringLiteral("Done."))});
+    send(QStringLiteral("Go"));
+    EXPECT_EQ(lookup->calls.size(), 1);
+    ASSERT_EQ(chat->toolCallHistory().get().size(), 1);
+    EXPECT_FALSE(chat->toolCallHistory().get()[0].id.isEmpty());
+    for (const ChatMessage& message : messages()) {
+        EXPECT_FALSE(message.isStreaming) << message.id.toStdString();
+    }
+    EXPECT_EQ(messages().last().content, QStringLiteral("Done."));
 }
 
 TEST_F(Turn, ArgumentsThatAreNotAnObjectHaltTheTurn) {
@@ -432,6 +471,7 @@ TEST_F(Turn, ANewerTurnSupersedesTheRunningOneWhichWritesNothingMore) {
     }
     slow.append(LlmPeer::finishChunk());
     peer.replies({LlmPeer::chunkStream(slow, 40), answer(QStringLiteral("New answer."))});
+    test::LogCapture log("quillondesk.tessary");
     auto first = chat->sendMessage(QStringLiteral("First"));
     ASSERT_TRUE(test::waitUntil([&] { return loop().currentStreamingResponse().get().contains("old1 "); }, 5000));
     const QString oldPlaceholder = *loop().currentAssistantMessageId();
@@ -448,6 +488,7 @@ TEST_F(Turn, ANewerTurnSupersedesTheRunningOneWhichWritesNothingMore) {
     EXPECT_FALSE(old->content.contains(QStringLiteral("old39")));
     EXPECT_EQ(tools.openExecutionCount(), 0);
     EXPECT_EQ(events.types.count("AgentCompleteEvent"), 1);
+    EXPECT_FALSE(log.text().contains("ended twice"));
 }
 
 TEST_F(Turn, ClearingTheConversationResetsTheGuard) {
