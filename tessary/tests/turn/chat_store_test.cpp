@@ -3,7 +3,11 @@
 #include "framework/core/clock.h"
 #include "framework/core/errors.h"
 #include "tessary/core/session/models/session.h"
+#include "tessary/core/session/session_manager.h"
+#include "tessary/core/session/session_storage.h"
 #include "testing/run_task.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +110,36 @@ TEST_F(ChatStoreTest, SessionsRoundTripTheMessagesAndReloadKeepsTheToolHistory) 
     store.reloadFromSession(session);
     EXPECT_EQ(store.messages().get().size(), 1);
     EXPECT_EQ(store.messages().get()[0].content, QStringLiteral("Hi"));
+}
+
+TEST_F(ChatStoreTest, ASavedConversationComesBackFromStorage) {
+    QTemporaryDir dir;
+    SessionStorage storage(dir.filePath("sessions.db"));
+    const SessionUserContext user{1, 5, 42};
+    SessionManager manager(QStringLiteral("sandbox_1"), storage, framework::Clock::system(), user);
+    ChatMessage answer = message("assistant", QStringLiteral("Done"));
+    answer.reasoningContent = QStringLiteral("thought");
+    answer.metadata = Json{{"generationInterrupted", true}};
+    store.addMessage(message("user", QStringLiteral("Hi")));
+    store.addMessage(answer);
+    store.addToolCallRecord(ToolCallRecord{"c1", "lookup", Json{{"query", "x"}}, QStringLiteral("found"),
+                                           std::nullopt, QDateTime::currentDateTime(), true});
+    auto session = std::make_shared<Session>(Session::create(QStringLiteral("chat"), framework::Clock::system()));
+    session->product = user.product;
+    session->twinId = user.twinId;
+    session->userId = user.userId;
+    test::runTask(store.saveToSessionWithOptions(session, manager));
+
+    const std::optional<Session> loaded = test::runTask(storage.loadSession(session->id, user));
+    ASSERT_TRUE(loaded);
+    ChatStore reloaded(nullptr, nullptr, framework::Clock::system());
+    reloaded.reloadFromSession(*loaded);
+    ASSERT_EQ(reloaded.messages().get().size(), 2);
+    EXPECT_EQ(reloaded.messages().get()[1].content, QStringLiteral("Done"));
+    EXPECT_EQ(reloaded.messages().get()[1].reasoningContent, QStringLiteral("thought"));
+    EXPECT_TRUE(reloaded.messages().get()[1].metadataFlag("generationInterrupted"));
+    ASSERT_EQ(session->toolCallHistory.size(), 1) << "the saved session object carries the tool calls";
+    EXPECT_EQ(session->toolCallHistory[0]["input"], Json({{"query", "x"}}));
 }
 
 TEST_F(ChatStoreTest, OnlyAStreamingPlaceholderSendsNothing) {
