@@ -21,6 +21,10 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace qd::tessary {
 
 using framework::Json;
@@ -78,6 +82,16 @@ QString formatToolOutput(const QString& toolName, const QString& output) {
     const QString name = match.hasMatch() ? match.captured(1) : QStringLiteral("Unknown Skill");
     qCDebug(lcTessary).noquote() << "🎯 Formatted skill message: " + name;
     return QStringLiteral("🎯 ") + name;
+}
+
+// A number from a model's chunk as an integer: truncated, and held inside the int range (a cast of
+// a double beyond it would be undefined).
+int truncatedInt(const Json& value) {
+    const double number = value.get<double>();
+    if (std::isnan(number)) {
+        return 0;
+    }
+    return int(std::clamp(number, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 template <class T>
@@ -481,10 +495,10 @@ QCoro::Task<bool> ExecutionStore::processStreamWithBuffer(StreamTarget target, C
         if (chunk.contains("usage") && chunk["usage"].is_object()) {
             const Json& usage = chunk["usage"];
             if (usage.contains("prompt_tokens") && usage["prompt_tokens"].is_number()) {
-                state.inputTokens = int(usage["prompt_tokens"].get<double>());
+                state.inputTokens = truncatedInt(usage["prompt_tokens"]);
             }
             if (usage.contains("completion_tokens") && usage["completion_tokens"].is_number()) {
-                state.outputTokens = int(usage["completion_tokens"].get<double>());
+                state.outputTokens = truncatedInt(usage["completion_tokens"]);
             }
             framework::ObservableBatch batch;
             batch.set(roundInputTokens_, state.inputTokens);
@@ -527,7 +541,7 @@ QCoro::Task<bool> ExecutionStore::processStreamWithBuffer(StreamTarget target, C
                     }
                     const auto index = fragment.find("index");
                     AccumulatedToolCall& call =
-                        calls[index != fragment.end() && !index->is_null() ? int(index->get<double>()) : 0];
+                        calls[index != fragment.end() && !index->is_null() ? truncatedInt(*index) : 0];
                     const auto id = fragment.find("id");
                     if (id != fragment.end() && id->is_string() && !textOf(*id).trimmed().isEmpty() && !call.id) {
                         call.id = textOf(*id);

@@ -190,6 +190,20 @@ TEST_F(Turn, StreamsThatEndWithoutTools) {
     }
 }
 
+TEST_F(Turn, NumbersBeyondTheIntRangeAreHeldInIt) {
+    Json usage = LlmPeer::usageChunk(0, 0);
+    usage["usage"]["prompt_tokens"] = 1e300;
+    usage["usage"]["completion_tokens"] = -1e300;
+    Json farCall = call(0, "far", "lookup", R"({"query":"x"})");
+    farCall["choices"][0]["delta"]["tool_calls"][0]["index"] = 1e300;
+    peer.replies({LlmPeer::chunkStream({usage, farCall, LlmPeer::finishChunk("tool_calls")}), answer("ok")});
+    send(QStringLiteral("Hello"));
+    EXPECT_EQ(lookup->calls.size(), 1);
+    EXPECT_EQ(messages().last().content, QStringLiteral("ok"));
+    EXPECT_EQ(loop().roundInputTokens().get(), std::numeric_limits<int>::max());
+    EXPECT_EQ(loop().roundOutputTokens().get(), std::numeric_limits<int>::min());
+}
+
 TEST_F(Turn, FailuresBecomeOneFriendlyMessage) {
     struct Case {
         int status;
