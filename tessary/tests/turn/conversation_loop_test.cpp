@@ -1,5 +1,6 @@
 #include "tessary/tests/turn/turn_test_support.h"
 
+#include "framework/core/locator.h"
 #include "testing/event_wait.h"
 #include "testing/log_capture.h"
 
@@ -52,6 +53,20 @@ TEST_F(Turn, APlainAnswerStreamsIntoTheMessageAndTheRequestCarriesTheLoopsOption
     }
     ASSERT_EQ(chat->sentToolsHistory().get().size(), 1);
     EXPECT_TRUE(chat->sentToolsHistory().get()[0].toolNames.contains("lookup"));
+}
+
+TEST_F(Turn, WithoutSandboxServicesTheLocatorsAreUsed) {
+    framework::Locator& locator = framework::Locator::instance();
+    locator.registerSingleton<ProviderManager>(manager);
+    locator.registerSingleton<ProviderStore>(store);
+    MessageStore global(tools, MessageStore::Options{}, framework::Clock::system());
+    EXPECT_EQ(global.executionStore().defaultModel(), QStringLiteral("ep-20251216155030-ghp2f"));
+    peer.reply(answer(QStringLiteral("From the locator.")));
+    test::runTask(global.sendMessage(QStringLiteral("Hello")));
+    locator.unregister<ProviderManager>();
+    locator.unregister<ProviderStore>();
+    EXPECT_EQ(global.messages().get().last().content, QStringLiteral("From the locator."));
+    EXPECT_EQ(peer.requests().size(), 1);
 }
 
 TEST_F(Turn, BlankTextStartsNothing) {
