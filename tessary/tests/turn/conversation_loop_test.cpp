@@ -363,6 +363,59 @@ TEST_F(Turn, ACallWithoutAnIdRunsAndLeavesNoStreamingPlaceholder) {
     EXPECT_EQ(messages().last().content, QStringLiteral("Done."));
 }
 
+// What a tool's result makes of the turn and of its tool message.
+TEST_F(Turn, ToolResultsShapeTheTurn) {
+    struct Case {
+        const char* name;
+        const char* tool;
+        ToolExecutionResult result;
+        int requests;
+        QString toolMessage;
+    };
+    ToolMetadata finish;
+    finish.extra = Json{{"continueConversation", false}};
+    const QList<Case> cases{
+        {"continueConversation false ends the turn", "report",
+         ToolExecutionResult::success(QStringLiteral("saved"), QStringLiteral("Report"), finish), 1,
+         QStringLiteral("saved")},
+        {"a loaded skill shows its name", "skill",
+         ToolExecutionResult::success(QStringLiteral("<skill_content name=\"triage\">steps</skill_content>"),
+                                      QStringLiteral("Skill")),
+         2, QStringLiteral("🎯 triage")},
+        {"other skill output is marked done", "skill",
+         ToolExecutionResult::success(QStringLiteral("no skill here"), QStringLiteral("Skill")), 2,
+         QStringLiteral("✅ no skill here")},
+        {"a recoverable error goes back to the model", "report",
+         ToolExecutionResult::error(QStringLiteral("try again"), QStringLiteral("Busy")), 2,
+         QStringLiteral("try again")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeStore();
+        const ToolExecutionResult result = c.result;
+        tools.registerTool(std::make_shared<ScriptedTool>(QString::fromUtf8(c.tool), [result](const Json&) { return result; }));
+        QStringList heard;
+        chat->setToolMetadataListener([&heard](const QString& name, const ToolMetadata&) { heard.append(name); });
+        const int before = int(peer.requests().size());
+        peer.replies({LlmPeer::chunkStream({LlmPeer::contentChunk("Working on it. "), call(0, "c1", c.tool, "{}"),
+                                            LlmPeer::finishChunk("tool_calls")}),
+                      answer(QStringLiteral("Done."))});
+        send(QStringLiteral("Go"));
+        EXPECT_EQ(int(peer.requests().size()) - before, c.requests);
+        EXPECT_EQ(heard, QStringList({QString::fromUtf8(c.tool)}));
+        const auto toolMessage = std::find_if(messages().begin(), messages().end(),
+                                              [](const ChatMessage& m) { return m.role == u"tool"; });
+        ASSERT_NE(toolMessage, messages().end());
+        EXPECT_EQ(toolMessage->content, c.toolMessage);
+        EXPECT_FALSE(loop().isTyping().get());
+        if (c.requests == 1) {
+            EXPECT_EQ(messages()[1].content, QStringLiteral("Working on it. ")) << "the text before the call stays";
+            EXPECT_TRUE(messages()[1].toolCalls);
+        }
+        tools.unregisterTool(QString::fromUtf8(c.tool));
+    }
+}
+
 TEST_F(Turn, ArgumentsThatAreNotAnObjectHaltTheTurn) {
     peer.replies({lookupCall("c0", R"(["sleep"])"), answer(QStringLiteral("never"))});
     send(QStringLiteral("Go"));
