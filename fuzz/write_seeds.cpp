@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     const bool ok =
         writeAll(root / "socket_frame", fixtures::socketFrames()) &&
         writeAll(root / "event_stream", streams) && writeAll(root / "records", fixtures::recordTexts()) &&
+        writeAll(root / "turn_stream", fixtures::eventStreamBodies()) &&
         writeAll(root / "dataset_rows", fixtures::datasetRowTexts()) &&
         writeAll(root / "device_records", fixtures::deviceRecordTexts()) &&
         writeAll(root / "agent_schema", fixtures::agentResultTexts()) &&

@@ -107,4 +107,63 @@ RestReply LlmPeer::endlessLine(int pieceBytes, int pieces, int pauseMs) {
     return RestReply::streamed(200, chunks, pauseMs, "text/event-stream").droppingAfterBody();
 }
 
+namespace {
+
+Json choiceChunk(Json delta, Json finishReason = nullptr) {
+    return Json{{"id", "chatcmpl-scripted"},
+                {"object", "chat.completion.chunk"},
+                {"choices", Json::array({Json{{"index", 0}, {"delta", std::move(delta)}, {"finish_reason", finishReason}}})}};
+}
+
+}  // namespace
+
+Json LlmPeer::contentChunk(const QString& text) {
+    return choiceChunk(Json{{"content", text.toStdString()}});
+}
+
+Json LlmPeer::reasoningChunk(const QString& text) {
+    return choiceChunk(Json{{"reasoning_content", text.toStdString()}});
+}
+
+Json LlmPeer::toolCallChunk(std::optional<int> index, std::optional<QString> id, std::optional<QString> name,
+                            std::optional<QString> arguments) {
+    Json call = Json::object();
+    if (index) {
+        call["index"] = *index;
+    }
+    if (id) {
+        call["id"] = id->toStdString();
+        call["type"] = "function";
+    }
+    call["function"] = Json::object();
+    if (name) {
+        call["function"]["name"] = name->toStdString();
+    }
+    if (arguments) {
+        call["function"]["arguments"] = arguments->toStdString();
+    }
+    return choiceChunk(Json{{"tool_calls", Json::array({std::move(call)})}});
+}
+
+Json LlmPeer::finishChunk(const QString& reason) {
+    return choiceChunk(Json::object(), reason.toStdString());
+}
+
+Json LlmPeer::usageChunk(int promptTokens, int completionTokens) {
+    return Json{{"id", "chatcmpl-scripted"},
+                {"object", "chat.completion.chunk"},
+                {"usage", {{"prompt_tokens", promptTokens}, {"completion_tokens", completionTokens}}}};
+}
+
+RestReply LlmPeer::chunkStream(const QList<Json>& chunks, int pauseMs, bool done) {
+    QList<QByteArray> pieces;
+    for (const Json& chunk : chunks) {
+        pieces.append("data: " + QByteArray::fromStdString(chunk.dump()) + "\n\n");
+    }
+    if (done) {
+        pieces.append("data: [DONE]\n\n");
+    }
+    return RestReply::streamed(200, pieces, pauseMs, "text/event-stream");
+}
+
 }  // namespace qd::test

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace qd::test {
 
 // Stand-in for a language-model service on 127.0.0.1, speaking one of the two wire formats the
@@ -47,6 +49,17 @@ public:
     // `pieceBytes` letters, one every `pauseMs`, without a line break; the connection then drops.
     // The pieces share one buffer, so the peer itself holds little.
     static RestReply endlessLine(int pieceBytes = 64 * 1024, int pieces = 4096, int pauseMs = 1);
+
+    // Chunks of the OpenAI-compatible stream, for scripting an answer.
+    static framework::Json contentChunk(const QString& text);
+    static framework::Json reasoningChunk(const QString& text);
+    // One tool-call fragment; absent parts are left out of the fragment.
+    static framework::Json toolCallChunk(std::optional<int> index, std::optional<QString> id,
+                                         std::optional<QString> name, std::optional<QString> arguments);
+    static framework::Json finishChunk(const QString& reason = QStringLiteral("stop"));
+    static framework::Json usageChunk(int promptTokens, int completionTokens);
+    // A streamed answer of `chunks`, one event per piece, `pauseMs` apart, "[DONE]" last with `done`.
+    static RestReply chunkStream(const QList<framework::Json>& chunks, int pauseMs = 0, bool done = true);
 
 private:
     RestReply answer(const HttpRequest& request);

@@ -3,7 +3,9 @@
 #include "framework/core/clock.h"
 #include "tessary/core/logging.h"
 #include "tessary/core/permission/permission_checker.h"
+#include "tessary/core/scenario/scenario_resolution.h"
 #include "tessary/core/tool/host_scope.h"
+#include "tessary/core/tool/tool_dialog_service.h"
 #include "tessary/core/tool/tool_cache.h"
 #include "tessary/core/tool/tool_confirmation.h"
 #include "tessary/core/tool/tool_definition.h"
@@ -235,6 +237,26 @@ void ToolManager::setScenarioToolRules(std::optional<ScenarioToolRules> rules) {
     }
 }
 
+void ToolManager::setScenarioResolution(const ScenarioResolution* resolution) {
+    if (!resolution) {
+        setScenarioToolRules(std::nullopt);
+        return;
+    }
+    setScenarioToolRules(ScenarioToolRules{resolution->scenario.scenarioId, resolution->scenario.tools,
+                                           resolution->scenario.deniedTools});
+}
+
+void ToolManager::setAgentDependencies(AgentExecutor* executor, AgentRegistry* agentRegistry,
+                                       std::optional<QString> modelId, std::optional<QString> providerId) {
+    agentExecutor_ = executor;
+    agentRegistry_ = agentRegistry;
+    if (modelId && providerId) {
+        currentModelId_ = *providerId + u'/' + *modelId;
+    } else {
+        currentModelId_ = std::move(modelId);
+    }
+}
+
 void ToolManager::setAccessPolicy(std::optional<ToolAccessPolicy> policy) {
     accessPolicy_ = std::move(policy);
 }
@@ -302,9 +324,14 @@ bool ToolManager::hasVFS() const {
     return vfsContext_ && vfsContext_->isInitialized();
 }
 
-void ToolManager::beginExecution(const QString&) {}
+void ToolManager::beginExecution(const QString& executionId) {
+    openExecutions_.insert(executionId);
+}
 
 void ToolManager::endExecution(const QString& executionId) {
+    if (!openExecutions_.remove(executionId)) {
+        qCWarning(lcTessary).noquote() << "Execution " + executionId + " ended twice or never began";
+    }
     if (auto transcript = std::dynamic_pointer_cast<ReadTranscriptTool>(
             registry().getTool(QStringLiteral("read_transcript")))) {
         transcript->endExecution(executionId);

@@ -23,8 +23,12 @@ class Clock;
 
 namespace qd::tessary {
 
+class AgentExecutor;
+class AgentRegistry;
 class OutputTruncator;
+struct ScenarioResolution;
 class ToolConfirmation;
+class ToolDialogService;
 class ToolDefinition;
 class ToolExecutionCache;
 class ToolRegistry;
@@ -73,10 +77,23 @@ public:
     const QSet<QString>& grantedHostToolIds() const { return grantedHostToolIds_; }
 
     void setScenarioToolRules(std::optional<ScenarioToolRules> rules);
+    // The tool lists of the resolution's scenario; null clears them.
+    void setScenarioResolution(const ScenarioResolution* resolution);
     void setAccessPolicy(std::optional<ToolAccessPolicy> policy);
     // None: reads are allowed and everything else asks.
     void setPermissionRuleset(std::optional<PermissionRuleset> ruleset);
     void setConfirmation(std::shared_ptr<ToolConfirmation> confirmation);
+    // Where the agent loop asks its questions (the repetition guard, the step limit).
+    void setDialogService(std::shared_ptr<ToolDialogService> dialogs) { dialogs_ = std::move(dialogs); }
+    std::shared_ptr<ToolDialogService> dialogService() const { return dialogs_; }
+
+    // What sub-agent runs of the task tool use: the executor, the registry (both may be null; not
+    // owned) and the model, "<providerId>/<modelId>" when both are given.
+    void setAgentDependencies(AgentExecutor* executor, AgentRegistry* agentRegistry,
+                              std::optional<QString> modelId, std::optional<QString> providerId);
+    std::optional<QString> currentModelId() const { return currentModelId_; }
+    AgentExecutor* agentExecutor() const { return agentExecutor_; }
+    AgentRegistry* agentRegistry() const { return agentRegistry_; }
     // Called (not awaited) after a tool that changed files.
     void setWorkspaceRefresh(std::function<void()> refresh);
     // Folders outside the working directory that host-mode tools may use too.
@@ -90,8 +107,11 @@ public:
     std::shared_ptr<VFSContext> vfsContext() const { return vfsContext_; }
     bool hasVFS() const;
 
+    // A turn's tool execution scope: the transcript and baseline grants of the execution end with it.
     void beginExecution(const QString& executionId);
+    // Ending one that is not open (ended twice, never begun) is logged as a warning.
     void endExecution(const QString& executionId);
+    int openExecutionCount() const { return int(openExecutions_.size()); }
 
     ToolExecutionCache& cache();
     std::shared_ptr<const OutputTruncator> truncator() const { return truncator_; }
@@ -118,9 +138,14 @@ private:
     std::optional<ToolAccessPolicy> accessPolicy_;
     std::optional<PermissionRuleset> ruleset_;
     std::shared_ptr<ToolConfirmation> confirmation_;
+    std::shared_ptr<ToolDialogService> dialogs_;
+    AgentExecutor* agentExecutor_ = nullptr;
+    AgentRegistry* agentRegistry_ = nullptr;
+    std::optional<QString> currentModelId_;
     std::function<void()> workspaceRefresh_;
     QStringList registeredFolders_;
     QSet<QString> grantedHostToolIds_;
+    QSet<QString> openExecutions_;
     std::map<QString, std::shared_ptr<ToolDefinition>> grantedHostTools_;
     std::shared_ptr<VFSContext> vfsContext_;
     std::optional<QString> workingDirectory_;

@@ -1,9 +1,12 @@
+#include "tessary/core/scenario/scenario_resolution.h"
 #include "tessary/core/tool/tool_cache.h"
 #include "tessary/core/tool/tool_definition.h"
 #include "tessary/core/tool/tool_exceptions.h"
 #include "tessary/core/tool/tools/read_transcript_tool.h"
 #include "tessary/core/tool/vfs_context.h"
 #include "tessary/tests/tool/tool_test_support.h"
+
+#include "testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +198,47 @@ TEST(ToolManager, VirtualModeCachesPerFileSystemAndSanitisesPaths) {
         fixture.run("write_file", Json{{"filePath", "workspace://inbox/b.md"}, {"content", "x"}});
     EXPECT_TRUE(denied.isError());
     EXPECT_FALSE(tree.exists("ws/inbox/b.md"));
+}
+
+}  // namespace
+}  // namespace qd::tessary
+
+namespace qd::tessary {
+namespace {
+
+TEST(ToolManager, AScenarioResolutionBecomesTheToolRulesAndTheModelIdJoinsTheProvider) {
+    tooltest::TempTree tree;
+    tooltest::ManagerFixture fixture(tree.path());
+    ScenarioResolution resolution;
+    resolution.scenario.scenarioId = QStringLiteral("triage");
+    resolution.scenario.tools = {QStringLiteral("read_file"), QStringLiteral("grep")};
+    resolution.scenario.deniedTools = {QStringLiteral("grep")};
+    fixture.manager.setScenarioResolution(&resolution);
+    QStringList offered;
+    for (const auto& tool : fixture.manager.getToolsForAgent(std::nullopt)) {
+        offered.append(tool->id());
+    }
+    EXPECT_EQ(offered, QStringList({"read_file"}));
+    fixture.manager.setScenarioResolution(nullptr);
+    EXPECT_GT(fixture.manager.getToolsForAgent(std::nullopt).size(), 2u);
+
+    fixture.manager.setAgentDependencies(nullptr, nullptr, QStringLiteral("deepseek-chat"), QStringLiteral("deepseek"));
+    EXPECT_EQ(fixture.manager.currentModelId(), QStringLiteral("deepseek/deepseek-chat"));
+    fixture.manager.setAgentDependencies(nullptr, nullptr, QStringLiteral("m"), std::nullopt);
+    EXPECT_EQ(fixture.manager.currentModelId(), QStringLiteral("m"));
+}
+
+TEST(ToolManager, ExecutionsEndOnceAndASecondEndIsReported) {
+    tooltest::TempTree tree;
+    tooltest::ManagerFixture fixture(tree.path());
+    test::LogCapture log("quillondesk.tessary");
+    fixture.manager.beginExecution(QStringLiteral("stream:a"));
+    EXPECT_EQ(fixture.manager.openExecutionCount(), 1);
+    fixture.manager.endExecution(QStringLiteral("stream:a"));
+    EXPECT_EQ(fixture.manager.openExecutionCount(), 0);
+    EXPECT_FALSE(log.text().contains("ended twice"));
+    fixture.manager.endExecution(QStringLiteral("stream:a"));
+    EXPECT_TRUE(log.text().contains("Execution stream:a ended twice or never began"));
 }
 
 }  // namespace

@@ -14,9 +14,7 @@
 
 namespace qd::framework {
 
-namespace {
-
-QColor accentOf(DialogType type) {
+QColor dialogAccent(DialogType type) {
     switch (type) {
     case DialogType::warning:
         return Palette::orange();
@@ -28,8 +26,8 @@ QColor accentOf(DialogType type) {
     return AppColors::mainColor();
 }
 
-PaintedButton* dialogButton(const QString& text, const QColor& fill, const QColor& textColor, const QColor& border,
-                            QWidget* parent) {
+PaintedButton* dialogActionButton(const QString& text, const QColor& fill, const QColor& textColor,
+                                  const QColor& border, QWidget* parent) {
     auto* button = new PaintedButton(parent);
     button->setBoxDecoration({fill, BoxBorder::uniform(border, 1), CornerRadii::all(12), {}});
     button->setContentPadding(EdgeInsets::symmetric(24, 10));
@@ -42,33 +40,36 @@ PaintedButton* dialogButton(const QString& text, const QColor& fill, const QColo
     return button;
 }
 
-}  // namespace
-
-ConfirmDialog::ConfirmDialog(const QString& text, const QString& cancelText, const QString& confirmText,
-                             DialogType type, QWidget* parent)
-    : DecoratedBox(nullptr, parent), type_(type) {
-    const QColor accent = accentOf(type);
-    const QColor textColor = currentTheme().dialog.content.color;
-    auto* body = new QWidget;
+QVBoxLayout* dialogColumnWithHead(QWidget* body, AppIcon icon, const QString& title, const QColor& accent) {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    auto* icon = new QLabel(body);
-    icon->setPixmap(appIconPixmap(AppIcon::infoRounded, 24, accent, devicePixelRatioF()));
-    head->addWidget(icon);
-    head->addWidget(new TextLabel(QStringLiteral("提示"), {{}, 20, 700, textColor}, body), 1);
+    auto* iconLabel = new QLabel(body);
+    iconLabel->setPixmap(appIconPixmap(icon, 24, accent, body->devicePixelRatioF()));
+    head->addWidget(iconLabel);
+    head->addWidget(new TextLabel(title, {{}, 20, 700, currentTheme().dialog.content.color}, body), 1);
     column->addLayout(head);
+    return column;
+}
+
+ConfirmDialog::ConfirmDialog(const QString& text, const QString& cancelText, const QString& confirmText,
+                             DialogType type, QWidget* parent)
+    : DecoratedBox(nullptr, parent), type_(type) {
+    const QColor accent = dialogAccent(type);
+    const QColor textColor = currentTheme().dialog.content.color;
+    auto* body = new QWidget;
+    QVBoxLayout* column = dialogColumnWithHead(body, AppIcon::infoRounded, QStringLiteral("提示"), accent);
     auto* message = new TextLabel(text, {{}, 16, 400, textColor}, body);
     message->setMinimumWidth(280);
     column->addWidget(message);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addStretch();
-    cancel_ = dialogButton(cancelText, Qt::transparent, accent, accent, body);
+    cancel_ = dialogActionButton(cancelText, Qt::transparent, accent, accent, body);
     cancel_->setObjectName(QStringLiteral("confirmCancel"));
-    confirm_ = dialogButton(confirmText, accent, Palette::white(), accent, body);
+    confirm_ = dialogActionButton(confirmText, accent, Palette::white(), accent, body);
     confirm_->setObjectName(QStringLiteral("confirmOk"));
     buttons->addWidget(cancel_);
     buttons->addWidget(confirm_);

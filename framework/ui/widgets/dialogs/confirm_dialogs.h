@@ -8,10 +8,24 @@
 #include <optional>
 
 class QAbstractButton;
+class QColor;
+class QVBoxLayout;
 
 namespace qd::framework {
 
+class PaintedButton;
+enum class AppIcon;
+
 enum class DialogType { normal, warning, error };
+
+// The colour of a dialog of that type: the main colour, orange or red.
+QColor dialogAccent(DialogType type);
+// Lays out `body` as a dialog's column (16 apart) and puts the head row in it: the icon in `accent`
+// and the title. The caller adds the rest.
+QVBoxLayout* dialogColumnWithHead(QWidget* body, AppIcon icon, const QString& title, const QColor& accent);
+// A button of the dialogs' action row: rounded, 40 high, its label in `textColor`.
+PaintedButton* dialogActionButton(const QString& text, const QColor& fill, const QColor& textColor,
+                                  const QColor& border, QWidget* parent);
 
 // The confirmation dialog: title "提示", the message, a cancel and a confirm button; its style
 // sets the accent colour and icon.
