@@ -56,6 +56,7 @@ public:
                                                  ToolContext context);
 
     std::shared_ptr<ToolDefinition> getTool(const QString& id) const;
+    bool hasTool(const QString& id) const { return getTool(id) != nullptr; }
     // Host pages' own tools.
     void registerTool(std::shared_ptr<ToolDefinition> tool);
     bool unregisterTool(const QString& id);
