@@ -156,7 +156,20 @@ TEST(VfsEscape, EveryAttemptIsRefusedOrStaysInside) {
         EXPECT_EQ(write.isError(), c.denied) << write.output.toStdString();
         const auto read = fixture.run("read_file", Json{{"filePath", c.path.toStdString()}});
         EXPECT_FALSE(read.output.contains("s3cr3t")) << read.output.toStdString();
+        const auto grep = fixture.run("grep", Json{{"pattern", "cr3t-by"}, {"path", c.path.toStdString()}});
+        EXPECT_FALSE(grep.output.contains("s3cr3t-bytes")) << grep.output.toStdString();
+        const auto glob = fixture.run("glob", Json{{"pattern", "**/*"}, {"path", c.path.toStdString()}});
+        EXPECT_FALSE(glob.output.contains("deep.txt")) << glob.output.toStdString();
     }
+    // Searches of the whole workspace and the external folder never step through the links out.
+    for (const char* root : {"workspace://", "external://docs", "skill://s"}) {
+        const auto grep = fixture.run("grep", Json{{"pattern", "cr3t-by"}, {"path", root}});
+        EXPECT_FALSE(grep.output.contains("s3cr3t-bytes")) << root << grep.output.toStdString();
+        const auto glob = fixture.run("glob", Json{{"pattern", "**/*.txt"}, {"path", root}});
+        EXPECT_FALSE(glob.output.contains("deep.txt") || glob.output.contains("secret.txt"))
+            << root << glob.output.toStdString();
+    }
+    EXPECT_TRUE(fixture.run("glob", Json{{"pattern", "**/*.txt"}, {"path", "workspace://"}}).output.contains("t.txt"));
     EXPECT_EQ(outsideSnapshot(t.tree.path(), t.allowed()), before);
 }
 
