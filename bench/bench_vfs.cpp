@@ -46,7 +46,8 @@ struct Fixture {
         }
         for (int i = 0; i < kResolutions; ++i) {
             const int d = i % kFolders;
-            const QString rel = QString("artifacts/part%1/d%2/note%3.md").arg(d / 20).arg(d).arg(i % kFilesPerFolder);
+            const QString rel =
+                QString("artifacts/part%1/d%2/note%3.md").arg(d / 20).arg(d).arg(i % kFilesPerFolder);
             virtualPaths.append("workspace://" + rel);
             hostPaths.append(root + "/" + rel);
         }
@@ -81,7 +82,8 @@ void BM_WorkspaceRescan_QDirIteratorBaseline(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         qint64 total = 0;
-        QDirIterator it(f.root, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(f.root, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             struct stat info {};
             ::stat(QFile::encodeName(it.next()).constData(), &info);

@@ -19,9 +19,13 @@ class ArtifactStore : public QObject {
 public:
     using QObject::QObject;
 
-    const framework::Observable<std::optional<QString>>& currentSessionId() const { return currentSessionId_; }
+    const framework::Observable<std::optional<QString>>& currentSessionId() const {
+        return currentSessionId_;
+    }
     const framework::Observable<QList<Artifact>>& artifacts() const { return artifacts_; }
-    const framework::Observable<std::optional<Artifact>>& selectedArtifact() const { return selectedArtifact_; }
+    const framework::Observable<std::optional<Artifact>>& selectedArtifact() const {
+        return selectedArtifact_;
+    }
     const framework::Observable<std::optional<ArtifactSummary>>& summary() const { return summary_; }
     const framework::Observable<bool>& isLoading() const { return isLoading_; }
     const framework::Observable<std::optional<QString>>& errorMessage() const { return errorMessage_; }

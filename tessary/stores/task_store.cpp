@@ -8,7 +8,8 @@ namespace {
 
 template <class T>
 QList<T> newestFirst(QList<T> items) {
-    std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) { return a.updatedAt > b.updatedAt; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const T& a, const T& b) { return a.updatedAt > b.updatedAt; });
     return items;
 }
 
@@ -83,8 +84,9 @@ QList<Task> TaskStore::filteredTasks() const {
 }
 
 TaskStatistics TaskStore::statistics() const {
-    return TaskStatistics{int(tasks_.get().size()), int(inProgressTasks().size()), int(completedTasks().size()),
-                          int(archivedTasks().size()), int(tasksForClient().size())};
+    return TaskStatistics{int(tasks_.get().size()), int(inProgressTasks().size()),
+                          int(completedTasks().size()), int(archivedTasks().size()),
+                          int(tasksForClient().size())};
 }
 
 QList<Client> ClientStore::allClients() const {

@@ -43,7 +43,9 @@ QCoro::Task<WorkspaceDirectory> scanInWorker(QString path) {
 }  // namespace
 
 QString FileTreeStatistics::toString() const {
-    return QStringLiteral("WorkspaceStatistics(totalFiles: %1, totalDirectories: %2, totalSize: %3, aiGeneratedFiles: %4)")
+    return QStringLiteral(
+               "WorkspaceStatistics(totalFiles: %1, totalDirectories: %2, totalSize: %3, aiGeneratedFiles: "
+               "%4)")
         .arg(totalFiles)
         .arg(totalDirectories)
         .arg(totalSize)
@@ -57,7 +59,8 @@ framework::Json FileTreeStatistics::toJson() const {
                            {"aiGeneratedFiles", aiGeneratedFiles}};
 }
 
-WorkspaceStore::WorkspaceStore(PathResolver* resolver, QObject* parent) : QObject(parent), resolver_(resolver) {}
+WorkspaceStore::WorkspaceStore(PathResolver* resolver, QObject* parent)
+    : QObject(parent), resolver_(resolver) {}
 
 WorkspaceStore::~WorkspaceStore() = default;
 
@@ -148,7 +151,8 @@ QCoro::Task<> WorkspaceStore::setCurrentDirectory(QString path) {
     try {
         resolver().setCurrentDirectory(expanded);
     } catch (const std::exception& error) {
-        qCWarning(lcTessary).noquote() << "Failed to update PathResolver current directory: " + errorText(error);
+        qCWarning(lcTessary).noquote()
+            << "Failed to update PathResolver current directory: " + errorText(error);
     }
     co_return;
 }

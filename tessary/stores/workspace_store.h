@@ -45,7 +45,9 @@ public:
     ~WorkspaceStore() override;
 
     const framework::Observable<std::optional<QString>>& rootDirectory() const { return rootDirectory_; }
-    const framework::Observable<std::optional<QString>>& currentDirectory() const { return currentDirectory_; }
+    const framework::Observable<std::optional<QString>>& currentDirectory() const {
+        return currentDirectory_;
+    }
     const framework::Observable<QList<WorkspaceFile>>& outputFiles() const { return outputFiles_; }
     // Null without a successful scan.
     const framework::Observable<Tree>& directoryTree() const { return directoryTree_; }
@@ -99,11 +101,15 @@ class WorkspaceWrapperStore : public QObject {
 public:
     using QObject::QObject;
 
-    const framework::Observable<std::optional<QString>>& workingDirectory() const { return workingDirectory_; }
+    const framework::Observable<std::optional<QString>>& workingDirectory() const {
+        return workingDirectory_;
+    }
     const framework::Observable<std::optional<QString>>& workingDirectoryDisplayName() const {
         return workingDirectoryDisplayName_;
     }
-    const framework::Observable<std::optional<QString>>& selectedFilePath() const { return selectedFilePath_; }
+    const framework::Observable<std::optional<QString>>& selectedFilePath() const {
+        return selectedFilePath_;
+    }
 
 private:
     framework::Observable<std::optional<QString>> workingDirectory_;

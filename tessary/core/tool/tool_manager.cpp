@@ -26,8 +26,8 @@
 #include "tessary/core/tool/tools/write_tool.h"
 #include "tessary/core/tool/truncation/output_truncator.h"
 #include "tessary/core/vfs/vfs_context.h"
-#include "tessary/core/vfs/vfs_path_utils.h"
 #include "tessary/core/vfs/vfs_path_transformer.h"
+#include "tessary/core/vfs/vfs_path_utils.h"
 
 #include <QFileInfo>
 

@@ -41,7 +41,8 @@ void DesktopFileSystemAdapter::writeFileAsString(const QString& path, const QStr
     }
     const QByteArray bytes = content.toUtf8();
     if (bytes.size() > policy_.maxFileSize) {
-        throw IoError(QStringLiteral("File exceeds the size limit of %1 bytes").arg(policy_.maxFileSize), path);
+        throw IoError(QStringLiteral("File exceeds the size limit of %1 bytes").arg(policy_.maxFileSize),
+                      path);
     }
     if (!makePrivateDirectories(QFileInfo(path).absolutePath())) {
         throw IoError(QStringLiteral("Cannot create the parent folder"), path);

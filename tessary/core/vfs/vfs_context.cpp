@@ -119,8 +119,8 @@ void VFSContext::dispose() {
     qCInfo(lcTessary).noquote() << "VFSContext disposed: " + sessionId_;
 }
 
-void VFSContext::registerExternalDir(const QString& alias, const QString& hostPath, const QString& description,
-                                     const QString& name, bool readOnly) {
+void VFSContext::registerExternalDir(const QString& alias, const QString& hostPath,
+                                     const QString& description, const QString& name, bool readOnly) {
     const QString normalised = lexical(QDir(hostPath).absolutePath());
     VfsExternalDirectory dir{alias, name, normalised, readOnly, description, canonicalFolder(normalised)};
     qCInfo(lcTessary).noquote() << "Registered external directory: " + alias + " -> " + hostPath;
@@ -166,7 +166,8 @@ QString VFSContext::confineTo(const QString& joined, const QString& root, const 
     return *canonical;
 }
 
-QString VFSContext::resolveExternal(const QString& alias, const QString& rest, const QString& virtualPath) const {
+QString VFSContext::resolveExternal(const QString& alias, const QString& rest,
+                                    const QString& virtualPath) const {
     for (const VfsExternalDirectory& dir : externals_) {
         if (dir.id == alias) {
             return confineTo(joinPath(dir.canonicalPath, rest), dir.canonicalPath, virtualPath);

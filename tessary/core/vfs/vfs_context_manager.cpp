@@ -60,8 +60,9 @@ QString VFSPromptBuilder::buildExternalDirectoriesDescription() const {
     }
     QString text = QStringLiteral("#### 外部目录\n\n以下是用户授权访问的外部目录：\n\n");
     for (const VfsExternalDirectory& dir : context_.getExternalDirs()) {
-        text += QStringLiteral("- `external://%1/` (%2) - %3\n")
-                    .arg(dir.id, dir.readOnly ? QStringLiteral("只读") : QStringLiteral("读写"), dir.description);
+        text +=
+            QStringLiteral("- `external://%1/` (%2) - %3\n")
+                .arg(dir.id, dir.readOnly ? QStringLiteral("只读") : QStringLiteral("读写"), dir.description);
     }
     return text + u'\n';
 }

@@ -5,11 +5,10 @@ namespace qd::tessary {
 namespace ReservedDirectoryNames {
 
 const QStringList& all() {
-    static const QStringList names{QStringLiteral("inbox"),   QStringLiteral("workspace"),
-                                   QStringLiteral("artifacts"), QStringLiteral("exports"),
-                                   QStringLiteral("cache"),   QStringLiteral("archived"),
-                                   QStringLiteral("temp"),    QStringLiteral("outputs"),
-                                   QStringLiteral("config")};
+    static const QStringList names{
+        QStringLiteral("inbox"),   QStringLiteral("workspace"), QStringLiteral("artifacts"),
+        QStringLiteral("exports"), QStringLiteral("cache"),     QStringLiteral("archived"),
+        QStringLiteral("temp"),    QStringLiteral("outputs"),   QStringLiteral("config")};
     return names;
 }
 

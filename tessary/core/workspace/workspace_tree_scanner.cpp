@@ -61,7 +61,8 @@ WorkspaceDirectory scanFolder(const QString& path, const QSet<QString>& skipped)
     const QByteArray native = QFile::encodeName(path);
     std::unique_ptr<DIR, DirCloser> dir(::opendir(native.constData()));
     if (!dir) {
-        qCWarning(lcTessary).noquote() << "Skipped unreadable directory: " + path + " (" + errnoText(errno) + ")";
+        qCWarning(lcTessary).noquote()
+            << "Skipped unreadable directory: " + path + " (" + errnoText(errno) + ")";
         return emptyRecord(path);
     }
     const int fd = ::dirfd(dir.get());
@@ -76,7 +77,8 @@ WorkspaceDirectory scanFolder(const QString& path, const QSet<QString>& skipped)
         const QString entryPath = prefix + name;
         struct stat info {};
         if (::fstatat(fd, rawName, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            qCWarning(lcTessary).noquote() << "Skipped unreadable entry: " + entryPath + " (" + errnoText(errno) + ")";
+            qCWarning(lcTessary).noquote()
+                << "Skipped unreadable entry: " + entryPath + " (" + errnoText(errno) + ")";
             continue;
         }
         if (S_ISLNK(info.st_mode)) {
@@ -98,7 +100,8 @@ WorkspaceDirectory scanFolder(const QString& path, const QSet<QString>& skipped)
             try {
                 record.subdirectories.append(scanFolder(entryPath, skipped));
             } catch (const framework::IoError& error) {
-                qCWarning(lcTessary).noquote() << "Skipped unreadable entry: " + entryPath + " (" + error.message() + ")";
+                qCWarning(lcTessary).noquote()
+                    << "Skipped unreadable entry: " + entryPath + " (" + error.message() + ")";
             }
         }
     }

@@ -26,8 +26,9 @@ TEST(DefaultPermissions, TableAndTextForms) {
     EXPECT_EQ(defaults.category("tool")->toString(), "PermissionConfig(action: allow)");
     // Commands ask before they run.
     EXPECT_EQ(defaults.category("bash")->toString(), "PermissionConfig(action: ask)");
-    EXPECT_EQ(PermissionChecker(defaults).toString(),
-              "PermissionChecker(ruleset: PermissionRuleset(categories: *, read, write, create, bash, tool))");
+    EXPECT_EQ(
+        PermissionChecker(defaults).toString(),
+        "PermissionChecker(ruleset: PermissionRuleset(categories: *, read, write, create, bash, tool))");
     EXPECT_EQ(toString(PermissionLevel::none), "PermissionLevel.none");
 
     // Two separately built default sets compare by content, and their configurations hash alike.
@@ -46,10 +47,14 @@ TEST(DefaultPermissions, TableAndTextForms) {
         const char* subject;
         PermissionAction action;
     } cases[] = {
-        {"read", "notes/a.md", PermissionAction::allow},   {"read", "config/.env", PermissionAction::ask},
-        {"read", ".env.example", PermissionAction::allow}, {"read", "secrets.json", PermissionAction::ask},
-        {"write", "notes/a.md", PermissionAction::ask},    {"write", "features/x.md", PermissionAction::allow},
-        {"write", "keys/id.pem", PermissionAction::deny},  {"create", "lib/a/b.dart", PermissionAction::allow},
+        {"read", "notes/a.md", PermissionAction::allow},
+        {"read", "config/.env", PermissionAction::ask},
+        {"read", ".env.example", PermissionAction::allow},
+        {"read", "secrets.json", PermissionAction::ask},
+        {"write", "notes/a.md", PermissionAction::ask},
+        {"write", "features/x.md", PermissionAction::allow},
+        {"write", "keys/id.pem", PermissionAction::deny},
+        {"create", "lib/a/b.dart", PermissionAction::allow},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(checker.evaluate(c.category, {c.subject}), c.action) << c.category << " " << c.subject;

@@ -1,7 +1,7 @@
+#include "tessary/core/vfs/vfs_context.h"
 #include "tessary/core/path/path_normalizer.h"
 #include "tessary/core/path/path_resolver.h"
 #include "tessary/core/vfs/file_system_adapter.h"
-#include "tessary/core/vfs/vfs_context.h"
 #include "tessary/core/vfs/vfs_context_manager.h"
 #include "tessary/core/vfs/vfs_path_transformer.h"
 #include "tessary/core/vfs/vfs_path_utils.h"
@@ -58,8 +58,9 @@ TEST(VFSContext, ResolvesTheFourSchemesAndAliases) {
         EXPECT_EQ(vfs.resolve(c.path), c.host) << c.path;
     }
     EXPECT_EQ(vfs.resolve(tree.file("ws/sub/f")), tree.file("ws/sub/f"));
-    EXPECT_EQ(denialOf(vfs, tree.file("ws2/f")), "VFSException: Access denied (virtual: " + tree.file("ws2/f") +
-                                                   ") (physical: " + tree.file("ws2/f") + ")");
+    EXPECT_EQ(denialOf(vfs, tree.file("ws2/f")),
+              "VFSException: Access denied (virtual: " + tree.file("ws2/f") +
+                  ") (physical: " + tree.file("ws2/f") + ")");
     EXPECT_EQ(denialOf(vfs, "note://x"), "VFSException: Unknown path scheme: note://x (virtual: note://x)");
     EXPECT_EQ(denialOf(vfs, "external://nosuch/a"),
               "VFSException: External directory not registered: nosuch (virtual: external://nosuch/a)");
@@ -126,9 +127,11 @@ TEST(VFSContext, InitialiseMakesPrivateReservedFolders) {
     EXPECT_FALSE(vfs.isInitialized());
     vfs.resolve("workspace://a");
     EXPECT_TRUE(vfs.isInitialized());
-    for (const QString& name : ReservedDirectoryNames::all() + QStringList{"inbox/records", "inbox/uploads"}) {
+    for (const QString& name :
+         ReservedDirectoryNames::all() + QStringList{"inbox/records", "inbox/uploads"}) {
         struct stat info {};
-        ASSERT_EQ(::stat(QFile::encodeName(tree.file("deep/ws/" + name)).constData(), &info), 0) << name.toStdString();
+        ASSERT_EQ(::stat(QFile::encodeName(tree.file("deep/ws/" + name)).constData(), &info), 0)
+            << name.toStdString();
         EXPECT_EQ(info.st_mode & 0777, 0700u) << name.toStdString();
     }
     EXPECT_FALSE(tree.exists("deep/ws/cache/temp"));
@@ -167,11 +170,15 @@ TEST(VFSContext, AdapterReadsWritesAndStats) {
 
 TEST(VFSPathUtils, ParsesVirtualPaths) {
     using P = QHash<QString, QString>;
-    EXPECT_EQ(VFSPathUtils::parseVirtualPath("workspace://x/y"), (P{{"scheme", "workspace"}, {"id", ""}, {"path", "x/y"}}));
+    EXPECT_EQ(VFSPathUtils::parseVirtualPath("workspace://x/y"),
+              (P{{"scheme", "workspace"}, {"id", ""}, {"path", "x/y"}}));
     EXPECT_EQ(VFSPathUtils::parseVirtualPath("temp://x"), (P{{"scheme", "temp"}, {"id", ""}, {"path", "x"}}));
-    EXPECT_EQ(VFSPathUtils::parseVirtualPath("external://a/x"), (P{{"scheme", "external"}, {"id", "a"}, {"path", "x"}}));
-    EXPECT_EQ(VFSPathUtils::parseVirtualPath("external://a"), (P{{"scheme", "external"}, {"id", "a"}, {"path", ""}}));
-    EXPECT_EQ(VFSPathUtils::parseVirtualPath("skill://s/SKILL.md"), (P{{"scheme", "skill"}, {"id", "s"}, {"path", "SKILL.md"}}));
+    EXPECT_EQ(VFSPathUtils::parseVirtualPath("external://a/x"),
+              (P{{"scheme", "external"}, {"id", "a"}, {"path", "x"}}));
+    EXPECT_EQ(VFSPathUtils::parseVirtualPath("external://a"),
+              (P{{"scheme", "external"}, {"id", "a"}, {"path", ""}}));
+    EXPECT_EQ(VFSPathUtils::parseVirtualPath("skill://s/SKILL.md"),
+              (P{{"scheme", "skill"}, {"id", "s"}, {"path", "SKILL.md"}}));
     EXPECT_EQ(VFSPathUtils::parseVirtualPath("note://x"), std::nullopt);
     EXPECT_EQ(VFSPathUtils::getRelativePath("note://x"), "");
     EXPECT_EQ(VFSPathUtils::workspacePath("/a/b"), "workspace://a/b");
@@ -222,11 +229,14 @@ TEST(PathResolver, StoresNormalisedFolders) {
     EXPECT_EQ(resolver.currentDirectory(), "/w/ws/docs");
     resolver.setCurrentDirectory("/x/../y");
     EXPECT_EQ(resolver.currentDirectory(), "/y");
-    resolver.registerExternalDirectory("t1", "Task", "/data/t1", QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc()), true);
-    EXPECT_EQ(resolver.externalDirectories().at("t1").toJson().dump(),
-              R"({"id":"t1","name":"Task","physicalPath":"/data/t1","registeredAt":"1970-01-01T00:00:00.000Z","isPersistent":true})");
+    resolver.registerExternalDirectory("t1", "Task", "/data/t1",
+                                       QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc()), true);
+    EXPECT_EQ(
+        resolver.externalDirectories().at("t1").toJson().dump(),
+        R"({"id":"t1","name":"Task","physicalPath":"/data/t1","registeredAt":"1970-01-01T00:00:00.000Z","isPersistent":true})");
     const ResolvedPath resolved{"kivo://a", "/k/a", "kivo://a", true};
-    EXPECT_EQ(resolved.toString(), "ResolvedPath(virtual: kivo://a, physical: /k/a, type: PathType.workspace)");
+    EXPECT_EQ(resolved.toString(),
+              "ResolvedPath(virtual: kivo://a, physical: /k/a, type: PathType.workspace)");
     EXPECT_EQ(resolved.toJson()["requiredPermission"], "none");
     resolver.reset();
 }
@@ -275,7 +285,8 @@ TEST(VFSContextManager, PromptSection) {
     EXPECT_TRUE(tree.exists("new/ws/inbox/records"));
     const QString plain = manager.getAIPromptExtension();
     EXPECT_TRUE(plain.startsWith("## 虚拟文件系统\n\n你正在一个虚拟文件系统 (VFS) 中工作。"));
-    EXPECT_TRUE(plain.contains("4. **路径格式正确** - 确保路径格式为 `scheme://path/to/file.ext`\n\n### 工作区结构\n"));
+    EXPECT_TRUE(plain.contains(
+        "4. **路径格式正确** - 确保路径格式为 `scheme://path/to/file.ext`\n\n### 工作区结构\n"));
     EXPECT_TRUE(plain.endsWith("| `workspace://cache/` | 读写 | 临时缓存目录，用于存储临时文件 |\n\n\n\n"));
     EXPECT_FALSE(plain.contains("#### 外部目录"));
     context->registerExternalDir("docs", tree.file("docs"), "参考文档", {}, true);

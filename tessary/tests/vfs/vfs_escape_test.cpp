@@ -30,7 +30,7 @@ std::map<QString, QByteArray> outsideSnapshot(const QString& base, const QString
             continue;
         }
         QFile file(path);
-        files[path] = it.fileInfo().isSymLink() ? it.fileInfo().symLinkTarget().toUtf8()
+        files[path] = it.fileInfo().isSymLink()        ? it.fileInfo().symLinkTarget().toUtf8()
                       : file.open(QIODevice::ReadOnly) ? file.readAll()
                                                        : QByteArray("<folder>");
     }
@@ -68,7 +68,8 @@ struct EscapeTree {
         link("inbox", "ws/inlink");
     }
     void link(const QString& target, const QString& at) const {
-        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(tree.file(at)).constData()), 0)
+        ASSERT_EQ(
+            ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(tree.file(at)).constData()), 0)
             << at.toStdString();
     }
     QStringList allowed() const { return {ws, ext, tree.file("skills")}; }
@@ -152,7 +153,8 @@ TEST(VfsEscape, EveryAttemptIsRefusedOrStaysInside) {
         if (!c.tryWrites) {
             continue;
         }
-        const auto write = fixture.run("write_file", Json{{"filePath", c.path.toStdString()}, {"content", "x"}});
+        const auto write =
+            fixture.run("write_file", Json{{"filePath", c.path.toStdString()}, {"content", "x"}});
         EXPECT_EQ(write.isError(), c.denied) << write.output.toStdString();
         const auto read = fixture.run("read_file", Json{{"filePath", c.path.toStdString()}});
         EXPECT_FALSE(read.output.contains("s3cr3t")) << read.output.toStdString();
@@ -169,7 +171,8 @@ TEST(VfsEscape, EveryAttemptIsRefusedOrStaysInside) {
         EXPECT_FALSE(glob.output.contains("deep.txt") || glob.output.contains("secret.txt"))
             << root << glob.output.toStdString();
     }
-    EXPECT_TRUE(fixture.run("glob", Json{{"pattern", "**/*.txt"}, {"path", "workspace://"}}).output.contains("t.txt"));
+    EXPECT_TRUE(fixture.run("glob", Json{{"pattern", "**/*.txt"}, {"path", "workspace://"}})
+                    .output.contains("t.txt"));
     EXPECT_EQ(outsideSnapshot(t.tree.path(), t.allowed()), before);
 }
 
@@ -181,7 +184,8 @@ TEST(VfsEscape, ReadOnlyFollowsTheCanonicalTarget) {
     VFSContext& vfs = *fixture.manager.vfsContext();
     EXPECT_TRUE(vfs.isReadOnly("workspace://inlink/a.md"));
     EXPECT_TRUE(vfs.isReadOnly("inlink/new.md"));
-    const auto write = fixture.run("write_file", Json{{"filePath", "workspace://inlink/a.md"}, {"content", "x"}});
+    const auto write =
+        fixture.run("write_file", Json{{"filePath", "workspace://inlink/a.md"}, {"content", "x"}});
     EXPECT_TRUE(write.isError());
     EXPECT_EQ(t.tree.read("ws/inbox/a.md"), "input");
 }
@@ -206,7 +210,8 @@ TEST(VfsEscape, PolicyLimitsRefuseWrites) {
 
     ManagerFixture fixture(tree.file("tools"));
     fixture.manager.initializeVFS("p", tree.file("tools"));
-    const auto refused = fixture.run("write_file", Json{{"filePath", "workspace://artifacts/x.sh"}, {"content", "ls"}});
+    const auto refused =
+        fixture.run("write_file", Json{{"filePath", "workspace://artifacts/x.sh"}, {"content", "ls"}});
     EXPECT_TRUE(refused.isError());
     EXPECT_FALSE(tree.exists("tools/artifacts/x.sh"));
 }

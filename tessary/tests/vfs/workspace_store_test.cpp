@@ -1,10 +1,10 @@
+#include "tessary/stores/workspace_store.h"
 #include "tessary/core/path/path_resolver.h"
 #include "tessary/core/path/unified_path_service.h"
 #include "tessary/core/task/models/workspace_file.h"
 #include "tessary/core/workspace/workspace_tree_scanner.h"
 #include "tessary/stores/artifact_store.h"
 #include "tessary/stores/task_store.h"
-#include "tessary/stores/workspace_store.h"
 #include "tessary/tests/tool/tool_test_support.h"
 #include "testing/change_counter.h"
 #include "testing/run_task.h"
@@ -47,8 +47,12 @@ TEST(WorkspaceFile, ExtensionsAndTypes) {
         bool code;
         bool image;
     } files[] = {
-        {"archive.tar.gz", "gz", false, false}, {".env", "env", false, false}, {"file.", "", false, false},
-        {"README", std::nullopt, false, false}, {"a.json", "json", true, false}, {"P.JPG", "jpg", false, true},
+        {"archive.tar.gz", "gz", false, false},
+        {".env", "env", false, false},
+        {"file.", "", false, false},
+        {"README", std::nullopt, false, false},
+        {"a.json", "json", true, false},
+        {"P.JPG", "jpg", false, true},
         {"Makefile", std::nullopt, false, false},
     };
     for (const auto& f : files) {
@@ -60,9 +64,9 @@ TEST(WorkspaceFile, ExtensionsAndTypes) {
     const struct {
         const char* extension;
         WorkspaceFileType type;
-    } types[] = {{"JPG", WorkspaceFileType::image}, {"Md", WorkspaceFileType::document},
+    } types[] = {{"JPG", WorkspaceFileType::image},   {"Md", WorkspaceFileType::document},
                  {"json", WorkspaceFileType::config}, {"", WorkspaceFileType::other},
-                 {"exe", WorkspaceFileType::other},  {"sqlite", WorkspaceFileType::data},
+                 {"exe", WorkspaceFileType::other},   {"sqlite", WorkspaceFileType::data},
                  {"plot", WorkspaceFileType::chart}};
     for (const auto& t : types) {
         EXPECT_EQ(WorkspaceFile::inferTypeFromExtension(t.extension), t.type) << t.extension;
@@ -70,8 +74,13 @@ TEST(WorkspaceFile, ExtensionsAndTypes) {
     const struct {
         qint64 size;
         const char* shown;
-    } sizes[] = {{0, "0 B"}, {512, "512 B"}, {1024, "1.0 KB"}, {1536, "1.5 KB"}, {1048575, "1024.0 KB"},
-                 {1048576, "1.0 MB"}, {1073741824, "1.0 GB"}};
+    } sizes[] = {{0, "0 B"},
+                 {512, "512 B"},
+                 {1024, "1.0 KB"},
+                 {1536, "1.5 KB"},
+                 {1048575, "1024.0 KB"},
+                 {1048576, "1.0 MB"},
+                 {1073741824, "1.0 GB"}};
     for (const auto& s : sizes) {
         EXPECT_EQ(WorkspaceFile::formatSize(s.size), s.shown);
     }
@@ -86,16 +95,19 @@ TEST(WorkspaceFile, ValueSemanticsAndJson) {
     EXPECT_EQ(qHash(a), qHash(b));
     b.metadata = Json{{"k", 2}};
     EXPECT_NE(a, b);
-    EXPECT_EQ(WorkspaceFile({"i", "n", "p"}).toJson().dump(),
-              R"({"id":"i","name":"n","path":"p","type":"other","mimeType":null,"size":null,"isDirectory":false,)"
-              R"("taskId":null,"patientId":null,"createdAt":null,"modifiedAt":null,"content":null,"previewUrl":null,)"
-              R"("thumbnailUrl":null,"tags":[],"isAIGenerated":false,"metadata":null})");
-    EXPECT_TRUE(a.toString().startsWith("WorkspaceFile(id: /w/a.md, name: a.md, path: /w/a.md, type: WorkspaceFileType.document"));
+    EXPECT_EQ(
+        WorkspaceFile({"i", "n", "p"}).toJson().dump(),
+        R"({"id":"i","name":"n","path":"p","type":"other","mimeType":null,"size":null,"isDirectory":false,)"
+        R"("taskId":null,"patientId":null,"createdAt":null,"modifiedAt":null,"content":null,"previewUrl":null,)"
+        R"("thumbnailUrl":null,"tags":[],"isAIGenerated":false,"metadata":null})");
+    EXPECT_TRUE(a.toString().startsWith(
+        "WorkspaceFile(id: /w/a.md, name: a.md, path: /w/a.md, type: WorkspaceFileType.document"));
 
     const QDateTime t = QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc());
     WorkspaceDirectory deeper{"d", "d", "d", {}, {}, {WorkspaceFile{"d", "d", "d"}}, {}, t, t};
     WorkspaceDirectory sub{"s", "s", "s", {}, {}, {WorkspaceFile{"c", "c", "c"}}, {deeper}, t, t};
-    WorkspaceDirectory root{"r", "r", "r", {}, {}, {WorkspaceFile{"a", "a", "a"}, WorkspaceFile{"b", "b", "b"}}, {sub}, t, t};
+    WorkspaceDirectory root{
+        "r", "r", "r", {}, {}, {WorkspaceFile{"a", "a", "a"}, WorkspaceFile{"b", "b", "b"}}, {sub}, t, t};
     QStringList order;
     for (const WorkspaceFile& f : root.allFiles()) {
         order.append(f.name);
@@ -136,7 +148,10 @@ TEST(WorkspaceTreeScanner, LinkLoopAndSkippedFolders) {
         EXPECT_EQ(file.type, WorkspaceFileType::other);
         EXPECT_EQ(file.path, tree.file("ws/" + file.name));
     }
-    EXPECT_EQ(std::find_if(root.files.begin(), root.files.end(), [](const auto& f) { return f.name == "a.md"; })->size, 3);
+    EXPECT_EQ(
+        std::find_if(root.files.begin(), root.files.end(), [](const auto& f) { return f.name == "a.md"; })
+            ->size,
+        3);
 }
 
 TEST(WorkspaceTreeScanner, UnreadableFolderBecomesAnEmptyRecord) {
@@ -217,7 +232,8 @@ TEST(AgentStores, StartEmpty) {
     TaskStore tasks;
     EXPECT_EQ(tasks.statistics().toJson().dump(),
               R"({"total":0,"inProgress":0,"completed":0,"archived":0,"forCurrentClient":0})");
-    EXPECT_EQ(tasks.statistics().toString(), "TaskStatistics(total: 0, inProgress: 0, completed: 0, archived: 0)");
+    EXPECT_EQ(tasks.statistics().toString(),
+              "TaskStatistics(total: 0, inProgress: 0, completed: 0, archived: 0)");
     EXPECT_TRUE(tasks.recentTasks().isEmpty());
     EXPECT_TRUE(tasks.tasksForClient().isEmpty());
 

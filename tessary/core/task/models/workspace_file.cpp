@@ -10,11 +10,11 @@ using framework::Json;
 
 namespace {
 
-const QString kTypeNames[] = {QStringLiteral("data"),        QStringLiteral("report"),
-                              QStringLiteral("code"),        QStringLiteral("image"),
-                              QStringLiteral("document"),    QStringLiteral("spreadsheet"),
-                              QStringLiteral("chart"),       QStringLiteral("config"),
-                              QStringLiteral("log"),         QStringLiteral("other")};
+const QString kTypeNames[] = {QStringLiteral("data"),     QStringLiteral("report"),
+                              QStringLiteral("code"),     QStringLiteral("image"),
+                              QStringLiteral("document"), QStringLiteral("spreadsheet"),
+                              QStringLiteral("chart"),    QStringLiteral("config"),
+                              QStringLiteral("log"),      QStringLiteral("other")};
 
 Json text(const std::optional<QString>& value) {
     return value ? Json(value->toStdString()) : Json(nullptr);
@@ -70,7 +70,7 @@ std::optional<QString> WorkspaceFile::extension() const {
 }
 
 bool WorkspaceFile::isCode() const {
-    static const QStringList code{"dart", "py",  "js",   "ts",  "java", "cpp", "c",   "h",    "go",
+    static const QStringList code{"dart", "py",   "js",   "ts",  "java", "cpp",  "c",   "h",    "go",
                                   "rs",   "json", "yaml", "yml", "xml",  "html", "css", "scss", "md"};
     const auto ext = extension();
     return ext && code.contains(*ext);
@@ -149,7 +149,8 @@ Json WorkspaceFile::toJson() const {
 
 QString WorkspaceFile::toString() const {
     return QStringLiteral(
-               "WorkspaceFile(id: %1, name: %2, path: %3, type: WorkspaceFileType.%4, mimeType: %5, size: %6, "
+               "WorkspaceFile(id: %1, name: %2, path: %3, type: WorkspaceFileType.%4, mimeType: %5, size: "
+               "%6, "
                "isDirectory: %7, taskId: %8, patientId: %9, createdAt: %10, modifiedAt: %11, content: %12, "
                "previewUrl: %13, thumbnailUrl: %14, tags: [%15], isAIGenerated: %16, metadata: %17)")
         .arg(id, name, path, workspaceFileTypeName(type), shown(mimeType),

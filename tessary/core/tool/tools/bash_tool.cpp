@@ -6,8 +6,8 @@
 #include "tessary/core/tool/tool_errors.h"
 #include "tessary/core/tool/tool_params.h"
 #include "tessary/core/vfs/vfs_context.h"
-#include "tessary/core/vfs/vfs_path_utils.h"
 #include "tessary/core/vfs/vfs_path_transformer.h"
+#include "tessary/core/vfs/vfs_path_utils.h"
 
 #include <QDir>
 #include <QFile>
