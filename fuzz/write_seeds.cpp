@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
         writeAll(root / "json_dump_text", fixtures::chatFlowTexts()) &&
         writeAll(root / "research_records", researchSeeds) &&
         writeAll(root / "api_replies", fixtures::apiReplyTexts()) &&
-        writeAll(root / "workbench_replies", fixtures::workbenchReplyTexts());
+        writeAll(root / "workbench_replies", fixtures::workbenchReplyTexts()) &&
+        writeAll(root / "vfs_path", {"workspace://../x", "temp://../../x", "docs://out/../../x", "out/../x",
+                                     "..\\..\\x", "skill://s/../x", "workspace://rel/../../ws/a",
+                                     std::string("workspace://a\0/../..", 21), "loop/x", "/etc/passwd"});
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "client/praxis/research_praxis_service.h"
 
+#include "client/app/agent_store_wiring.h"
 #include "client/app/api_key_setup.h"
 #include "client/app/provider_wiring.h"
 #include "client/app/workbench_apis.h"
@@ -327,6 +328,8 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     // Agent runtime: the provider store and manager (catalogue and stored keys loaded here, before
     // any key is saved).
     co_await registerProviderLayer(&platform);
+    // The permission rules, the workspace tree and the task and client stores.
+    registerAgentStores(locator);
 
     // The provider API keys.
     co_await setupTessaryAPIKeys(apiKeyContext(platform));

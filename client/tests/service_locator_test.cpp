@@ -47,6 +47,10 @@
 #include "models/stores/hospital_store.h"
 #include "models/stores/item_store.h"
 #include "models/stores/user_store.h"
+#include "tessary/core/permission/permission_checker.h"
+#include "tessary/stores/permission_store.h"
+#include "tessary/stores/task_store.h"
+#include "tessary/stores/workspace_store.h"
 #include "tessary/core/session/models/session.h"
 #include "tessary/core/workspace/workspace_manager.h"
 #include "tessary/data/storage/database_helper.h"
@@ -139,6 +143,12 @@ TEST_F(ServiceWiring, RegistersEveryServiceWithTheConfigurationOfBeforeTheStartU
     EXPECT_TRUE(locator.isReady<framework::LanguageStore>());
     EXPECT_TRUE(locator.isReady<framework::ThemeStore>());
     EXPECT_TRUE(locator.isReady<AuthStore>());
+    EXPECT_TRUE(locator.isReady<tessary::PermissionChecker>());
+    EXPECT_TRUE(locator.get<tessary::PermissionStore>()->globalPermission().get().has_value());
+    EXPECT_TRUE(locator.isReady<tessary::WorkspaceStore>());
+    EXPECT_TRUE(locator.isReady<tessary::WorkspaceWrapperStore>());
+    EXPECT_TRUE(locator.isReady<tessary::TaskStore>());
+    EXPECT_TRUE(locator.isReady<tessary::ClientStore>());
     EXPECT_NE(locator.get<framework::ErrorStore>(), locator.get<framework::ErrorStore>());
 
     const auto http = locator.get<framework::HttpClient>();

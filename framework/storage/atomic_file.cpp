@@ -92,10 +92,11 @@ int createTemporaryFile(const QString& folder, const QString& fileName, QByteArr
     // Keeps the temporary name within the file system's limit for long target names.
     constexpr qsizetype kKeptNameLength = 60;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        // Joined, not formatted: a folder or file name may itself hold "%2" and the like.
         const QString candidate =
-            QStringLiteral("%1/.%2.%3.tmp")
-                .arg(folder, fileName.left(kKeptNameLength))
-                .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+            folder + QStringLiteral("/.") + fileName.left(kKeptNameLength) + u'.' +
+            QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')) +
+            QStringLiteral(".tmp");
         tempPath = QFile::encodeName(candidate);
         // 0666 so that the umask decides, as for any new file.
         const int fd = retryOnInterrupt(

@@ -65,6 +65,16 @@ TEST(AtomicFile, ReplacesContentAndLeavesNoTemporaryFile) {
     EXPECT_EQ(entries(dir.path()), "state.json");
 }
 
+// Folder and file names may hold "%1"-like text; the temporary file must still land beside the target.
+TEST(AtomicFile, NamesWithPercentDigitsAreKeptAsWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("%2e%2e")));
+    const QString path = dir.filePath(QStringLiteral("%2e%2e/%1%3.md"));
+    writeFileAtomically(path, "x");
+    EXPECT_EQ(readFile(path), QByteArray("x"));
+    EXPECT_EQ(entries(dir.filePath(QStringLiteral("%2e%2e"))), "%1%3.md");
+}
+
 TEST(AtomicFile, KeepsPermissionBitsOfTheReplacedFile) {
     QTemporaryDir dir;
     for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0755)}) {

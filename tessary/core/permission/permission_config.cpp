@@ -1,5 +1,9 @@
 #include "tessary/core/permission/permission_config.h"
 
+#include <QHashFunctions>
+
+#include <algorithm>
+
 namespace qd::tessary {
 
 using framework::Json;
@@ -44,7 +48,36 @@ QString PermissionConfig::toString() const {
 }
 
 bool PermissionConfig::operator==(const PermissionConfig& other) const {
-    return action == other.action && nested == other.nested;
+    if (action != other.action || bool(nested) != bool(other.nested)) {
+        return false;
+    }
+    if (!nested || nested == other.nested) {
+        return true;
+    }
+    if (nested->size() != other.nested->size()) {
+        return false;
+    }
+    for (const auto& [key, config] : *nested) {
+        const auto theirs = std::find_if(other.nested->cbegin(), other.nested->cend(),
+                                         [&](const auto& entry) { return entry.first == key; });
+        if (theirs == other.nested->cend() || !(theirs->second == config)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+size_t PermissionConfig::hash() const {
+    size_t value = action ? ::qHash(int(*action) + 1) : 0;
+    if (nested) {
+        size_t entries = ::qHash(nested->size());
+        for (const auto& [key, inner] : *nested) {
+            // Summed, so the order of the keys does not matter.
+            entries += ::qHash(key) * 31 + inner.hash();
+        }
+        value ^= entries;
+    }
+    return value;
 }
 
 }  // namespace qd::tessary

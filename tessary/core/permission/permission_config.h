@@ -24,8 +24,12 @@ struct PermissionConfig {
     framework::Json toMap() const;
     // "PermissionConfig(action: allow)", "PermissionConfig(nested: N entries)" or "PermissionConfig(empty)".
     QString toString() const;
-    // Same action and the very same nested map.
+    // Same action and nested maps with the same keys and equal configs, in any order: two
+    // configurations read from equal maps are equal.
     bool operator==(const PermissionConfig& other) const;
+    // Agrees with operator==: independent of the order of nested keys. Found by argument lookup only.
+    friend size_t qHash(const PermissionConfig& config, size_t seed) { return config.hash() ^ seed; }
+    size_t hash() const;
 };
 
 }  // namespace qd::tessary

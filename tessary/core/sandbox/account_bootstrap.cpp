@@ -2,7 +2,7 @@
 
 #include "framework/core/keyed_async_lock.h"
 #include "tessary/core/logging.h"
-#include "tessary/core/path/path_resolver_link.h"
+#include "tessary/core/path/path_resolver.h"
 #include "tessary/core/path/unified_path_service.h"
 #include "tessary/core/workspace/workspace_manager.h"
 #include "tessary/data/storage/database_helper.h"
@@ -28,7 +28,7 @@ QCoro::Task<> loadAccountPlugins(QString) {
 AccountRuntime& AccountRuntime::process() {
     static framework::KeyedAsyncLock lock;
     static AccountRuntime runtime{&UnifiedPathService::instance(), &DatabaseHelper::instance(),
-                                  &WorkspaceManager::instance(), nullptr, &lock};
+                                  &WorkspaceManager::instance(), &PathResolver::instance(), &lock};
     return runtime;
 }
 

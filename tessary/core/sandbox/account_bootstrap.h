@@ -29,7 +29,7 @@ struct AccountRuntime {
     UnifiedPathService* paths = nullptr;
     DatabaseHelper* database = nullptr;
     WorkspaceManager* workspaces = nullptr;
-    PathResolverLink* resolver = nullptr;  // none until a resolver is linked
+    PathResolverLink* resolver = nullptr;
     framework::KeyedAsyncLock* lock = nullptr;
 
     // The process's singletons.

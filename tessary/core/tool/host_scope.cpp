@@ -1,7 +1,7 @@
 #include "tessary/core/tool/host_scope.h"
 
 #include "tessary/core/tool/tool_context.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 
 #include <QDir>
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qd::tessary {
 
 // A path a tool was asked to touch lies outside every folder it may use.
@@ -33,8 +35,12 @@ public:
 
     // The absolute form of `path` with every existing component resolved (symbolic links followed,
     // "." and ".." applied in order as the kernel would); components past the first missing one are
-    // kept as written.
+    // kept as written, a dangling link is replaced by its target. None when the links loop (more than
+    // 40 followed) or the text holds a NUL: such a path names nothing that may be touched.
+    static std::optional<QString> resolveLinks(const QString& absolutePath);
+    // resolveLinks, or the empty text (inside no root) when it gives none.
     static QString canonicalPath(const QString& absolutePath);
+    // By whole components; an empty path or root contains nothing.
     static bool isInside(const QString& canonicalPath, const QString& canonicalRoot);
 
 private:

@@ -1,6 +1,6 @@
 #include "tessary/core/tool/tool_context.h"
 
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 
 namespace qd::tessary {
 

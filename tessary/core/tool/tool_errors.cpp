@@ -1,7 +1,7 @@
 #include "tessary/core/tool/tool_errors.h"
 
 #include "framework/core/errors.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 
 namespace qd::tessary {
 

@@ -2,6 +2,7 @@
 
 #include "framework/core/clock.h"
 #include "tessary/core/logging.h"
+#include "tessary/core/path/path_resolver.h"
 #include "tessary/core/permission/permission_checker.h"
 #include "tessary/core/scenario/scenario_resolution.h"
 #include "tessary/core/tool/host_scope.h"
@@ -26,8 +27,9 @@
 #include "tessary/core/tool/tools/search_replace_tool.h"
 #include "tessary/core/tool/tools/write_tool.h"
 #include "tessary/core/tool/truncation/output_truncator.h"
-#include "tessary/core/tool/vfs_context.h"
-#include "tessary/core/tool/vfs_path_rewriter.h"
+#include "tessary/core/vfs/vfs_context.h"
+#include "tessary/core/vfs/vfs_path_transformer.h"
+#include "tessary/core/vfs/vfs_path_utils.h"
 
 #include <QFileInfo>
 
@@ -160,6 +162,7 @@ void ToolManager::registerTool(std::shared_ptr<ToolDefinition> tool) {
 }
 
 bool ToolManager::unregisterTool(const QString& id) {
+    qCDebug(lcTessary).noquote() << "Unregistering tool: " + id;
     const bool removed = registry().unregisterTool(id);
     cache().invalidateTool(id);
     return removed;
@@ -221,11 +224,40 @@ Json ToolManager::toolFunctions(const std::optional<QStringList>& agentTools) co
 
 void ToolManager::grantHostTools(const QStringList& toolIds) {
     for (const QString& id : toolIds) {
-        grantedHostToolIds_.insert(id);
+        if (!grantedHostToolIds_.contains(id)) {
+            grantedHostToolIds_.append(id);
+        }
         if (auto tool = registry().getTool(id)) {
-            grantedHostTools_[id] = tool;
+            const auto stored = std::find_if(grantedHostTools_.begin(), grantedHostTools_.end(),
+                                             [&](const auto& entry) { return entry.first == id; });
+            if (stored != grantedHostTools_.end()) {
+                stored->second = tool;
+            } else {
+                grantedHostTools_.append({id, tool});
+            }
         }
     }
+}
+
+void ToolManager::restoreHostGrantedTools() {
+    for (const auto& [id, tool] : grantedHostTools_) {
+        registry().registerTool(tool);
+    }
+}
+
+void ToolManager::rebuildRegistry() {
+    registry().clear();
+    registerBuiltinTools(workingDirectory_);
+    restoreHostGrantedTools();
+}
+
+void ToolManager::setKivoId(std::optional<QString> kivoId) {
+    kivoId_ = std::move(kivoId);
+    qCDebug(lcTessary).noquote() << "ToolManager: kivoId set → " + kivoId_.value_or(QStringLiteral("null"));
+}
+
+void ToolManager::updateActiveAgent(std::optional<QString> agentId) {
+    activeAgent_ = std::move(agentId);
 }
 
 void ToolManager::setScenarioToolRules(std::optional<ScenarioToolRules> rules) {
@@ -261,6 +293,10 @@ void ToolManager::setAccessPolicy(std::optional<ToolAccessPolicy> policy) {
     accessPolicy_ = std::move(policy);
 }
 
+void ToolManager::setPermissionSource(std::function<std::optional<PermissionRuleset>()> source) {
+    permissionSource_ = std::move(source);
+}
+
 void ToolManager::setPermissionRuleset(std::optional<PermissionRuleset> ruleset) {
     ruleset_ = std::move(ruleset);
 }
@@ -276,39 +312,38 @@ void ToolManager::setWorkspaceRefresh(std::function<void()> refresh) {
 void ToolManager::setRegisteredFolders(const QStringList& folders) {
     registeredFolders_ = folders;
     if (initialized_) {
-        registry().clear();
-        registerBuiltinTools(workingDirectory_);
-        for (const auto& [id, tool] : grantedHostTools_) {
-            registry().registerTool(tool);
-        }
+        rebuildRegistry();
     }
 }
 
 void ToolManager::updateWorkingDirectory(const QString& directory) {
+    try {
+        PathResolver::instance().setWorkspaceRoot(directory);
+        PathResolver::instance().setCurrentDirectory(directory);
+    } catch (const std::exception& error) {
+        qCWarning(lcTessary).noquote() << "Failed to update PathResolver: " + exceptionText(error);
+    }
     workingDirectory_ = directory;
     cache().clear();
-    registry().clear();
-    registerBuiltinTools(workingDirectory_);
-    for (const auto& [id, tool] : grantedHostTools_) {
-        registry().registerTool(tool);
-    }
+    rebuildRegistry();
     initialized_ = true;
     qCInfo(lcTessary) << "✅ Working directory updated and tools re-registered";
 }
 
 void ToolManager::initializeVFS(const QString& sessionId, const QString& workspacePath) {
     try {
-        auto context = std::make_shared<VFSContext>(sessionId, workspacePath);
-        context->initialize();
+        VFSPolicy policy;
+        policy.inboxWritable = false;
+        policy.maxFileSize = 52428800;
+        policy.blockedExtensions = {QStringLiteral(".exe"), QStringLiteral(".dll"), QStringLiteral(".so"),
+                                    QStringLiteral(".sh")};
+        auto context = std::make_shared<VFSContext>(sessionId, std::move(policy), workspacePath);
         vfsContext_ = context;
-        registry().clear();
+        context->initialize();
         workingDirectory_ = context->workspaceRoot();
-        registerBuiltinTools(workingDirectory_);
-        for (const auto& [id, tool] : grantedHostTools_) {
-            registry().registerTool(tool);
-        }
+        rebuildRegistry();
         initialized_ = true;
-        qCInfo(lcTessary).noquote() << "✅ VFS context initialized: " + context->id();
+        qCInfo(lcTessary).noquote() << "✅ VFS context initialized: " + context->sessionId();
     } catch (const std::exception& error) {
         qCWarning(lcTessary).noquote() << "Failed to initialize VFS context: " + exceptionText(error);
         vfsContext_.reset();
@@ -370,7 +405,7 @@ QStringList ToolManager::collectVirtualPathValues(const Json& value) {
     QStringList found;
     if (value.is_string()) {
         const QString text = framework::toQString(value.get<std::string>());
-        for (const QString& prefix : VFSContext::virtualPrefixes()) {
+        for (const QString& prefix : VFSPathUtils::schemes()) {
             if (text.contains(prefix)) {
                 found.append(text);
                 break;
@@ -386,10 +421,10 @@ QStringList ToolManager::collectVirtualPathValues(const Json& value) {
 
 ToolExecutionResult ToolManager::sanitize(ToolExecutionResult result, const ToolContext& context) const {
     if (!context.hasVFS() || result.output.isEmpty() ||
-        !vfs_path_rewriter::containsPhysicalPaths(result.output)) {
+        !VFSPathTransformer::containsPhysicalPaths(result.output)) {
         return result;
     }
-    result.output = vfs_path_rewriter::toVirtual(result.output, *context.vfsContext);
+    result.output = VFSPathTransformer(*context.vfsContext).physicalToVirtual(result.output);
     qCDebug(lcTessary) << "Sanitized tool output: physical paths converted to virtual";
     return result;
 }
@@ -400,7 +435,11 @@ QCoro::Task<std::optional<ToolExecutionResult>> ToolManager::checkPermission(QSt
     const HostScope scope{workingDirectory_, registeredFolders_};
     const PathBoundary boundary = tool_paths::boundary(context, scope);
     const PermissionNeed need = permissionNeed(toolName, params, touched, boundary);
-    const PermissionChecker checker(ruleset_.value_or(PermissionChecker::untrustedDefaults()));
+    std::optional<PermissionRuleset> rules = ruleset_;
+    if (!rules && permissionSource_) {
+        rules = permissionSource_();
+    }
+    const PermissionChecker checker(rules.value_or(PermissionChecker::untrustedDefaults()));
     const PermissionAction action = checker.evaluate(need.category, need.subjects, need.kind);
     const QString what = need.subjects.join(QStringLiteral(", "));
     if (action == PermissionAction::allow) {
@@ -468,7 +507,7 @@ QCoro::Task<ToolExecutionResult> ToolManager::executeTool(QString toolName, Json
         context = context.copyWith(vfsContext_);
     }
     const std::optional<QString> scope =
-        context.vfsContext ? std::optional<QString>(context.vfsContext->id()) : std::nullopt;
+        context.vfsContext ? std::optional<QString>(context.vfsContext->sessionId()) : std::nullopt;
     const QStringList touched = tool->touchedPaths(params, context);
 
     if (std::optional<ToolExecutionResult> refused =

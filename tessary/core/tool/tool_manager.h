@@ -12,7 +12,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,6 +60,7 @@ public:
                                                  ToolContext context);
 
     std::shared_ptr<ToolDefinition> getTool(const QString& id) const;
+    bool hasTool(const QString& id) const { return getTool(id) != nullptr; }
     // Host pages' own tools.
     void registerTool(std::shared_ptr<ToolDefinition> tool);
     bool unregisterTool(const QString& id);
@@ -73,14 +73,19 @@ public:
     // The tools in chat-completion function form.
     framework::Json toolFunctions(const std::optional<QStringList>& agentTools) const;
 
+    // Grants stay for the manager's life; a granted tool registered at grant time is registered again
+    // after every rebuild of the registry.
     void grantHostTools(const QStringList& toolIds);
-    const QSet<QString>& grantedHostToolIds() const { return grantedHostToolIds_; }
+    // In the order granted.
+    const QStringList& grantedHostToolIds() const { return grantedHostToolIds_; }
 
     void setScenarioToolRules(std::optional<ScenarioToolRules> rules);
     // The tool lists of the resolution's scenario; null clears them.
     void setScenarioResolution(const ScenarioResolution* resolution);
     void setAccessPolicy(std::optional<ToolAccessPolicy> policy);
-    // None: reads are allowed and everything else asks.
+    // The rules the one permission check reads at every call: the sandbox's permission store. A
+    // ruleset set directly wins; with neither, reads are allowed and everything else asks.
+    void setPermissionSource(std::function<std::optional<PermissionRuleset>()> source);
     void setPermissionRuleset(std::optional<PermissionRuleset> ruleset);
     void setConfirmation(std::shared_ptr<ToolConfirmation> confirmation);
     // Where the agent loop asks its questions (the repetition guard, the step limit).
@@ -100,12 +105,22 @@ public:
     void setRegisteredFolders(const QStringList& folders);
 
     std::optional<QString> workingDirectory() const { return workingDirectory_; }
+    // Points the process's path resolver at the directory, empties the cache and registers the tools
+    // again there (granted tools included).
     void updateWorkingDirectory(const QString& directory);
-    // Makes and initialises a file system rooted at `workspacePath` and registers the tools on it.
+    // Makes a file system rooted at `workspacePath` (inbox read-only, 50 MiB files, no .exe, .dll,
+    // .so or .sh written through its adapter), initialises it and registers the tools on it. A failure
+    // is logged and leaves no file system; it never reaches the caller.
     void initializeVFS(const QString& sessionId, const QString& workspacePath);
     void setVFSContext(std::shared_ptr<VFSContext> context);
     std::shared_ptr<VFSContext> vfsContext() const { return vfsContext_; }
     bool hasVFS() const;
+
+    // The active assistant workspace and agent, for the skill tool.
+    void setKivoId(std::optional<QString> kivoId);
+    const std::optional<QString>& kivoId() const { return kivoId_; }
+    void updateActiveAgent(std::optional<QString> agentId);
+    const std::optional<QString>& activeAgent() const { return activeAgent_; }
 
     // A turn's tool execution scope: the transcript and baseline grants of the execution end with it.
     void beginExecution(const QString& executionId);
@@ -125,6 +140,9 @@ public:
 
 private:
     void registerBuiltinTools(std::optional<QString> workingDirectory);
+    // Clears the registry, registers the built-in tools and then the granted ones again.
+    void rebuildRegistry();
+    void restoreHostGrantedTools();
     ToolRegistry& registry() const;
     QCoro::Task<std::optional<ToolExecutionResult>> checkPermission(QString toolName, framework::Json params,
                                                                     ToolContext context, QStringList touched);
@@ -137,6 +155,7 @@ private:
     std::optional<ScenarioToolRules> scenario_;
     std::optional<ToolAccessPolicy> accessPolicy_;
     std::optional<PermissionRuleset> ruleset_;
+    std::function<std::optional<PermissionRuleset>()> permissionSource_;
     std::shared_ptr<ToolConfirmation> confirmation_;
     std::shared_ptr<ToolDialogService> dialogs_;
     AgentExecutor* agentExecutor_ = nullptr;
@@ -144,9 +163,11 @@ private:
     std::optional<QString> currentModelId_;
     std::function<void()> workspaceRefresh_;
     QStringList registeredFolders_;
-    QSet<QString> grantedHostToolIds_;
+    QStringList grantedHostToolIds_;
     QSet<QString> openExecutions_;
-    std::map<QString, std::shared_ptr<ToolDefinition>> grantedHostTools_;
+    QList<std::pair<QString, std::shared_ptr<ToolDefinition>>> grantedHostTools_;
+    std::optional<QString> kivoId_;
+    std::optional<QString> activeAgent_;
     std::shared_ptr<VFSContext> vfsContext_;
     std::optional<QString> workingDirectory_;
     bool initialized_ = false;

@@ -3,7 +3,7 @@
 #include "framework/core/clock.h"
 #include "framework/core/errors.h"
 #include "tessary/core/logging.h"
-#include "tessary/core/path/path_resolver_link.h"
+#include "tessary/core/path/path_resolver.h"
 #include "tessary/core/path/unified_path_service.h"
 #include "tessary/core/session/models/session_message.h"
 #include "tessary/data/storage/database_helper.h"
@@ -114,6 +114,8 @@ QString optionalText(const std::optional<QString>& text) {
 WorkspaceManager& WorkspaceManager::instance() {
     static WorkspaceManager manager(UnifiedPathService::instance(), DatabaseHelper::instance(),
                                     framework::Clock::system());
+    static const bool linked = (manager.setPathResolver(&PathResolver::instance()), true);
+    Q_UNUSED(linked);
     return manager;
 }
 

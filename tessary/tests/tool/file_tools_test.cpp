@@ -1,6 +1,6 @@
 #include "tessary/core/tool/tools/multiedit_tool.h"
 #include "tessary/core/tool/tools/read_tool.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 #include "tessary/tests/tool/tool_test_support.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +109,7 @@ TEST(ReadTool, SkillFallbackServesSkillMd) {
     TempTree tree;
     tree.write("skills/writer/SKILL.md", "# Writer");
     ToolContext context;
-    context.vfsContext = std::make_shared<VFSContext>("v", tree.file("ws"));
+    context.vfsContext = std::make_shared<VFSContext>("v", VFSPolicy{}, tree.file("ws"));
     context.vfsContext->initialize();
     context.vfsContext->registerSkillDir("writer", tree.file("skills/writer"));
     ManagerFixture fixture(tree.path());

@@ -1,6 +1,6 @@
 #include "tessary/core/tool/path_boundary.h"
 #include "tessary/core/tool/sandboxed_process.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 #include "tessary/tests/tool/tool_test_support.h"
 
 #include <QDirIterator>
@@ -109,7 +109,7 @@ TEST(PathBoundary, CanonicalisesThroughLinks) {
 TEST(VFSContext, ResolvesSchemesInsideTheirRoots) {
     TempTree tree;
     tree.write("ext/a.md", "x");
-    VFSContext vfs("v", tree.file("ws"));
+    VFSContext vfs("v", VFSPolicy{}, tree.file("ws"));
     vfs.initialize();
     vfs.registerExternalDir("lib", tree.file("ext"), {}, {}, true);
     EXPECT_EQ(vfs.resolve("workspace://"), tree.file("ws"));
@@ -119,7 +119,7 @@ TEST(VFSContext, ResolvesSchemesInsideTheirRoots) {
     EXPECT_EQ(vfs.toVirtualPath(tree.file("ext/a.md")), std::optional<QString>("external://lib/a.md"));
     EXPECT_TRUE(vfs.isReadOnly("external://lib/a.md"));
     EXPECT_TRUE(vfs.isReadOnly("external://nope/a.md"));
-    EXPECT_TRUE(vfs.isReadOnlyTarget("workspace://x/../inbox/a.md"));
+    EXPECT_TRUE(vfs.isReadOnly("workspace://x/../inbox/a.md"));
     const struct {
         const char* path;
         const char* message;

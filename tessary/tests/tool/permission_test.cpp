@@ -48,8 +48,11 @@ TEST(PermissionRuleset, EqualityFollowsCategoriesNotOrder) {
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(a ==
                  PermissionRuleset::fromConfig(Json{{"*", "allow"}, {"bash", "deny"}, {"tool", "allow"}}));
-    const Json nested{{"read", {{"*", "allow"}}}};
-    EXPECT_FALSE(PermissionRuleset::fromConfig(nested) == PermissionRuleset::fromConfig(nested));
+    // Nested configurations compare by content: two readings of one map are equal.
+    const Json nested{{"read", {{"*", "allow"}, {"*.env", "ask"}}}};
+    EXPECT_TRUE(PermissionRuleset::fromConfig(nested) == PermissionRuleset::fromConfig(nested));
+    EXPECT_FALSE(PermissionRuleset::fromConfig(nested) ==
+                 PermissionRuleset::fromConfig(Json{{"read", {{"*", "allow"}, {"*.env", "deny"}}}}));
 }
 
 TEST(PermissionChecker, PatternTable) {

@@ -1,7 +1,7 @@
 #include "tessary/core/tool/glob_pattern.h"
 #include "tessary/core/tool/tools/glob_tool.h"
 #include "tessary/core/tool/tools/search_replace_tool.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 #include "tessary/tests/tool/tool_test_support.h"
 
 #include <QRegularExpression>
@@ -98,7 +98,7 @@ TEST(GlobTool, VirtualRootsAndUnavailableRoots) {
     tree.write("ws/inbox/a.md", "x");
     tree.write("ext/b.md", "x");
     ToolContext context;
-    context.vfsContext = std::make_shared<VFSContext>("v", tree.file("ws"));
+    context.vfsContext = std::make_shared<VFSContext>("v", VFSPolicy{}, tree.file("ws"));
     context.vfsContext->initialize();
     context.vfsContext->registerExternalDir("lib", tree.file("ext"));
     ManagerFixture fixture(tree.path());

@@ -1,6 +1,6 @@
 #include "tessary/core/tool/sandboxed_process.h"
 #include "tessary/core/tool/tools/bash_tool.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 #include "tessary/tests/tool/tool_test_support.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "tessary/core/tool/tool_cache.h"
 #include "tessary/core/tool/tool_exceptions.h"
 #include "tessary/core/tool/truncation/output_truncator.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 #include "tessary/tests/tool/tool_test_support.h"
 
 #include <QStandardPaths>
@@ -59,11 +59,11 @@ TEST(ToolContext, CopyWithKeepsOrReplacesTheFileSystem) {
     ToolContext context;
     context.sessionId = "s";
     context.extra = Json{{"executionId", "e1"}};
-    context.vfsContext = std::make_shared<VFSContext>("v", tree.path());
+    context.vfsContext = std::make_shared<VFSContext>("v", VFSPolicy{}, tree.path());
     EXPECT_FALSE(context.hasVFS());
     EXPECT_EQ(context.executionId(), std::optional<QString>("e1"));
     EXPECT_EQ(context.copyWith().vfsContext, context.vfsContext);
-    auto other = std::make_shared<VFSContext>("w", tree.path());
+    auto other = std::make_shared<VFSContext>("w", VFSPolicy{}, tree.path());
     other->initialize();
     EXPECT_TRUE(context.copyWith(other).hasVFS());
 }

@@ -3,7 +3,7 @@
 #include "tessary/core/tool/tool_definition.h"
 #include "tessary/core/tool/tool_exceptions.h"
 #include "tessary/core/tool/tools/read_transcript_tool.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 #include "tessary/tests/tool/tool_test_support.h"
 
 #include "testing/log_capture.h"

@@ -5,8 +5,9 @@
 #include "tessary/core/tool/sandboxed_process.h"
 #include "tessary/core/tool/tool_errors.h"
 #include "tessary/core/tool/tool_params.h"
-#include "tessary/core/tool/vfs_context.h"
-#include "tessary/core/tool/vfs_path_rewriter.h"
+#include "tessary/core/vfs/vfs_context.h"
+#include "tessary/core/vfs/vfs_path_transformer.h"
+#include "tessary/core/vfs/vfs_path_utils.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,7 +205,7 @@ QCoro::Task<ToolExecutionResult> BashTool::execute(Json p, ToolContext context) 
     const qint64 timeout = params::integer(p, "timeout").value_or(defaultTimeoutMs);
     const qint64 maxOutput = params::integer(p, "maxOutput").value_or(defaultMaxOutput);
 
-    for (const QString& scheme : VFSContext::virtualPrefixes()) {
+    for (const QString& scheme : VFSPathUtils::schemes()) {
         if (command.contains(scheme)) {
             co_return ToolExecutionResult::error(
                 QStringLiteral(
@@ -242,7 +243,7 @@ QCoro::Task<ToolExecutionResult> BashTool::execute(Json p, ToolContext context) 
             }
         }
         const auto rewrite = [&](const QString& text) {
-            return context.hasVFS() ? vfs_path_rewriter::toVirtual(text, *context.vfsContext) : text;
+            return context.hasVFS() ? VFSPathTransformer(*context.vfsContext).physicalToVirtual(text) : text;
         };
         if (result.exitCode != 0) {
             co_return ToolExecutionResult::error(rewrite(result.wrappedStderr),

@@ -7,7 +7,8 @@
 #include "tessary/core/tool/text_file.h"
 #include "tessary/core/tool/tool_errors.h"
 #include "tessary/core/tool/tool_params.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
+#include "tessary/core/vfs/vfs_path_utils.h"
 
 #include <QFileInfo>
 
@@ -68,11 +69,11 @@ QCoro::Task<ToolExecutionResult> EditTool::execute(Json p, ToolContext context) 
 ToolExecutionResult EditTool::edit(const QString& path, const QString& oldText, const QString& newText,
                                    const ToolContext& context) const {
     const bool vfs = context.hasVFS();
-    if (!vfs && VFSContext::isVirtualPath(path)) {
+    if (!vfs && VFSPathUtils::isVirtualPath(path)) {
         return ToolExecutionResult::error(tool_paths::virtualPathWithoutVfsMessage(path),
                                           QStringLiteral("VFS Not Initialized"));
     }
-    if (vfs && context.vfsContext->isReadOnlyTarget(path)) {
+    if (vfs && context.vfsContext->isReadOnly(path)) {
         return ToolExecutionResult::error(
             QStringLiteral("Cannot edit read-only path: %1\nInbox files cannot be modified.").arg(path),
             QStringLiteral("Read-Only Path"));

@@ -4,7 +4,7 @@
 #include "tessary/core/tool/sandboxed_process.h"
 #include "tessary/core/tool/tool_context.h"
 #include "tessary/core/tool/tools/bash_tool.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 
 #include <QFileInfo>
 

@@ -6,7 +6,7 @@
 #include "tessary/core/tool/glob_pattern.h"
 #include "tessary/core/tool/tool_errors.h"
 #include "tessary/core/tool/tool_params.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 
 #include <QMap>
 
@@ -126,7 +126,7 @@ ToolExecutionResult GlobTool::globTraditional(const QString& pattern,
 
 ToolExecutionResult GlobTool::globWithVFS(const QString& pattern, const std::optional<QString>& path,
                                           const ToolContext& context) const {
-    const VFSContext& vfs = *context.vfsContext;
+    VFSContext& vfs = *context.vfsContext;
     const QString virtualRoot = path.value_or(QStringLiteral("workspace://"));
     QString root;
     try {
@@ -273,7 +273,7 @@ QString GlobTool::formatEmptyResult(const QString& pattern, const QString& searc
 QString GlobTool::formatUnavailableRootResult(const QString& pattern, const QString& virtualPath,
                                               const QString& error, const VFSContext& vfs) {
     QStringList roots{QStringLiteral("workspace://"), QStringLiteral("temp://")};
-    for (const ExternalDirectory& dir : vfs.getExternalDirs()) {
+    for (const VfsExternalDirectory& dir : vfs.getExternalDirs()) {
         roots.append(QStringLiteral("external://%1/").arg(dir.id));
     }
     const QStringList lines{

@@ -6,7 +6,7 @@
 #include "tessary/core/tool/text_file.h"
 #include "tessary/core/tool/tool_errors.h"
 #include "tessary/core/tool/tool_params.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 
 #include <QRegularExpression>
 

@@ -6,7 +6,7 @@
 #include "tessary/core/tool/text_file.h"
 #include "tessary/core/tool/tool_errors.h"
 #include "tessary/core/tool/tool_params.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 
 #include <QFileInfo>
 
@@ -156,7 +156,7 @@ QCoro::Task<ToolExecutionResult> MultiEditTool::execute(Json p, ToolContext cont
     QStringList lines;
     try {
         for (const Edit& edit : edits) {
-            if (vfs && context.vfsContext->isReadOnlyTarget(edit.filePath)) {
+            if (vfs && context.vfsContext->isReadOnly(edit.filePath)) {
                 throw MultiEditFailure(QStringLiteral("Cannot edit read-only path: ") + edit.filePath);
             }
             const QString host = resolveEditPath(edit.filePath, context);

@@ -6,7 +6,8 @@
 #include "tessary/core/tool/tool_errors.h"
 #include "tessary/core/tool/tool_params.h"
 #include "tessary/core/tool/truncation/output_truncator.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
+#include "tessary/core/vfs/vfs_path_utils.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -175,7 +176,7 @@ QString ReadTool::shownPath(const QString& hostPath, const QString& path, const 
 ToolExecutionResult ReadTool::readPath(const QString& path, qint64 offset, qint64 limit,
                                        const ToolContext& context, bool retried) const {
     const bool vfs = context.hasVFS();
-    if (!vfs && VFSContext::isVirtualPath(path)) {
+    if (!vfs && VFSPathUtils::isVirtualPath(path)) {
         return ToolExecutionResult::error(tool_paths::virtualPathWithoutVfsMessage(path),
                                           QStringLiteral("VFS Not Initialized"));
     }

@@ -7,7 +7,7 @@
 #include "tessary/core/tool/text_file.h"
 #include "tessary/core/tool/tool_errors.h"
 #include "tessary/core/tool/tool_params.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 
 #include <QRegularExpression>
 
@@ -237,7 +237,7 @@ QCoro::Task<ToolExecutionResult> SearchReplaceTool::execute(Json p, ToolContext 
             QString reported;
             if (vfs) {
                 reported = context.vfsContext->toVirtualPath(file).value_or(file);
-                if (!dryRun && context.vfsContext->isReadOnlyTarget(reported)) {
+                if (!dryRun && context.vfsContext->isReadOnly(reported)) {
                     qCDebug(lcTessary).noquote() << "Skipping read-only file: " + reported;
                     continue;
                 }

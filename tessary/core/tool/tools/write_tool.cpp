@@ -6,7 +6,9 @@
 #include "tessary/core/tool/text_file.h"
 #include "tessary/core/tool/tool_errors.h"
 #include "tessary/core/tool/tool_params.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/file_system_adapter.h"
+#include "tessary/core/vfs/vfs_context.h"
+#include "tessary/core/vfs/vfs_path_utils.h"
 
 #include <QFileInfo>
 
@@ -53,12 +55,12 @@ QCoro::Task<ToolExecutionResult> WriteTool::execute(Json p, ToolContext context)
             QStringLiteral("Missing required parameters: filePath and content"),
             QStringLiteral("Invalid Parameters"));
     }
-    if (!context.hasVFS() && VFSContext::isVirtualPath(*path)) {
+    if (!context.hasVFS() && VFSPathUtils::isVirtualPath(*path)) {
         co_return ToolExecutionResult::error(tool_paths::virtualPathWithoutVfsMessage(*path),
                                              QStringLiteral("VFS Not Initialized"));
     }
     try {
-        if (context.hasVFS() && context.vfsContext->isReadOnlyTarget(*path)) {
+        if (context.hasVFS() && context.vfsContext->isReadOnly(*path)) {
             co_return ToolExecutionResult::error(QStringLiteral("Cannot write to read-only path: ") + *path,
                                                  QStringLiteral("Write Failed"));
         }
@@ -70,7 +72,12 @@ QCoro::Task<ToolExecutionResult> WriteTool::execute(Json p, ToolContext context)
             previous = text_file::readUtf8(host, text_file::maxReadBytes, &error).value_or(QString());
         }
         const QByteArray data = content->toUtf8();
-        framework::writeFileAtomically(host, data, {.createParentFolders = true});
+        if (context.hasVFS()) {
+            // The session's policy (size limit, blocked file types) applies to what the model writes.
+            context.vfsContext->getAdapter().writeFileAsString(host, *content);
+        } else {
+            framework::writeFileAtomically(host, data, {.createParentFolders = true});
+        }
         ToolMetadata metadata;
         metadata.extra =
             Json{{"filePath", path->toStdString()},
