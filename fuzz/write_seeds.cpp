@@ -73,6 +73,17 @@ int main(int argc, char** argv) {
         writeAll(root / "json_dump_text", fixtures::chatFlowTexts()) &&
         writeAll(root / "research_records", researchSeeds) &&
         writeAll(root / "api_replies", fixtures::apiReplyTexts()) &&
-        writeAll(root / "workbench_replies", fixtures::workbenchReplyTexts());
+        writeAll(root / "workbench_replies", fixtures::workbenchReplyTexts()) &&
+        writeAll(root / "agent_definition",
+                 {R"({"agentId": "a", "title": "A", "tools": ["read_file", "grep"], "mode": "subagent",
+                      "capabilityProfiles": {"r": ["read_file"], "x": ["bash"]}, "permission": {"bash": "deny"},
+                      "output": {"format": "json", "schemaId": "r.v1", "strict": true}, "temperature": 0.2})",
+                  "---\nname: planner\nmode: primary\nkeywords: [plan, 计划]\nmaxTokens: 2048\n---\nYou plan.\n",
+                  "---\r\nname: x\r\n---\r\nbody"}) &&
+        writeAll(root / "structured_output",
+                 {std::string("\x01") + R"({"blocks": [{"type": "markdown", "content": "# t"}], "structuredData": {}})",
+                  std::string(1, '\0') + "Here:\n```json\n{\"blocks\": [{\"type\": \"table\", \"rows\": [{}, 1]}]}\n```",
+                  std::string(1, '\0') + R"(Result {"stage": "documents", "sections": [], "importability": {}} end)",
+                  std::string(1, '\0') + R"({"blocks": [{"type": "field", "key": " "}, {"type": "chart"}, 7]})"});
     return ok ? 0 : 1;
 }

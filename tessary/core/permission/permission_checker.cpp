@@ -61,6 +61,10 @@ std::optional<PermissionAction> resolveConfig(const PermissionConfig& config, co
 
 }  // namespace
 
+PermissionAction stricterAction(PermissionAction a, PermissionAction b) {
+    return severity(b) > severity(a) ? b : a;
+}
+
 PermissionChecker::PermissionChecker(PermissionRuleset ruleset) : ruleset_(std::move(ruleset)) {}
 
 PermissionAction PermissionChecker::evaluateOne(const QString& category, const QString& subject,

@@ -15,6 +15,9 @@ enum class PermissionSubjectKind {
     text,
 };
 
+// Deny over ask over allow.
+PermissionAction stricterAction(PermissionAction a, PermissionAction b);
+
 // Evaluates a ruleset. A category without rules falls back to "*"; within a pattern map the most
 // specific matching pattern (the longest) wins, a later one on a tie; nothing matching means ask.
 // Several subjects give the strictest answer (deny over ask over allow).
