@@ -103,12 +103,12 @@ void BM_AgentFilesBareParse(benchmark::State& state) {
 }
 BENCHMARK(BM_AgentFilesBareParse)->Unit(benchmark::kMillisecond);
 
-// A structured answer of about 1 MB: 2,000 blocks of every kind plus structured data.
+// A structured answer of about 1 MB: 6,000 blocks of every kind plus structured data.
 const std::string& megabyteAnswer() {
     static const std::string text = [] {
         Json blocks = Json::array();
         Json rows = Json::array();
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             switch (i % 4) {
                 case 0:
                     blocks.push_back(
@@ -137,7 +137,7 @@ const std::string& megabyteAnswer() {
         const Json answer = {{"schemaVersion", "1.0"},
                              {"stage", "report"},
                              {"blocks", std::move(blocks)},
-                             {"structuredData", {{"rows", std::move(rows)}, {"total", 2000}}},
+                             {"structuredData", {{"rows", std::move(rows)}, {"total", 6000}}},
                              {"sourceRefs", Json::array({"vitals/bp.json"})},
                              {"warnings", Json::array()}};
         return answer.dump();
@@ -169,6 +169,7 @@ void BM_StructuredOutputMegabyteAnswer(benchmark::State& state) {
         benchmark::DoNotOptimize(envelope);
     }
     state.SetBytesProcessed(qint64(state.iterations()) * qint64(megabyteAnswer().size()));
+    state.counters["answerBytes"] = double(megabyteAnswer().size());
 }
 BENCHMARK(BM_StructuredOutputMegabyteAnswer)->Unit(benchmark::kMillisecond);
 

@@ -157,7 +157,7 @@ std::optional<AgenticAgent> AgentExecutionStore::selectAgentForInput(const QStri
     return selectedBuiltinAgent_.get();
 }
 
-void AgentExecutionStore::noteAgentServiceInjected() {
+void AgentExecutionStore::setAgentService(const std::shared_ptr<AgentService>&) {
     qCInfo(lcTessary) << "AgentService injected for sandbox mode";
 }
 

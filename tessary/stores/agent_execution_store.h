@@ -23,6 +23,7 @@ namespace qd::tessary {
 
 class AgentRegistry;
 class AgentRouter;
+class AgentService;
 class ScenarioResourceSource;
 class ToolManager;
 class VFSContext;
@@ -83,8 +84,8 @@ public:
 
     // Keeps the resolution; its resolved agent joins the registry.
     void bindScenarioResolution(const ScenarioResolution& resolution);
-    // Only logged: the sandbox's agent service is built on `agentRegistry()`.
-    void noteAgentServiceInjected();
+    // Only logged, nothing is kept: the sandbox's agent service is built on `agentRegistry()`.
+    void setAgentService(const std::shared_ptr<AgentService>& service);
 
     AgentRegistry& agentRegistry() { return *registry_; }
     const AgentRegistry& agentRegistry() const { return *registry_; }

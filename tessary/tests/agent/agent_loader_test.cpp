@@ -93,9 +93,12 @@ TEST_F(AgentFolder, MarkdownFrontMatterRules) {
             }
         }
     }
-    // A front matter that is no map is refused the same way, with its own reason.
+    // A front matter that is no map, or nested too deeply for the YAML reader, is refused the same way.
     const QString list = write(QStringLiteral("list.md"), "---\n- a\n---\nbody");
     EXPECT_THROW(AgentLoader::readMarkdownFile(list), AgentLoadError);
+    const QString deep =
+        write(QStringLiteral("deep.md"), "---\nname: " + QByteArray(200000, '[') + "\n---\nbody");
+    EXPECT_THROW(AgentLoader::readMarkdownFile(deep), AgentLoadError);
 }
 
 TEST_F(AgentFolder, LinksAreNotFollowedAndLargeFilesRefused) {
