@@ -107,4 +107,15 @@ PermissionRuleset PermissionChecker::untrustedDefaults() {
     return PermissionRuleset::fromConfig(framework::Json{{"*", "ask"}, {"read", "allow"}});
 }
 
+PermissionAction narrowedPermission(const PermissionChecker& sandbox,
+                                    const std::optional<PermissionRuleset>& agentRules,
+                                    const QString& category, const QStringList& subjects,
+                                    PermissionSubjectKind kind) {
+    const PermissionAction base = sandbox.evaluate(category, subjects, kind);
+    if (!agentRules || (!agentRules->category(category) && !agentRules->category(QStringLiteral("*")))) {
+        return base;
+    }
+    return stricterAction(base, PermissionChecker(*agentRules).evaluate(category, subjects, kind));
+}
+
 }  // namespace qd::tessary

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace qd::tessary {
 
 // How a rule's pattern is compared with what an operation touches.
@@ -40,5 +42,14 @@ private:
 
     PermissionRuleset ruleset_;
 };
+
+// The answer for an operation of an agent that brings rules of its own. Agent files come from
+// packages and plug-ins, so their rules may only narrow the sandbox's: the stricter of the two
+// answers holds, and categories the agent does not mention (nor "*") keep the sandbox's answer.
+// A packaged agent cannot allow itself bash.
+PermissionAction narrowedPermission(const PermissionChecker& sandbox,
+                                    const std::optional<PermissionRuleset>& agentRules,
+                                    const QString& category, const QStringList& subjects,
+                                    PermissionSubjectKind kind = PermissionSubjectKind::path);
 
 }  // namespace qd::tessary

@@ -243,6 +243,10 @@ void ToolManager::setPermissionRuleset(std::optional<PermissionRuleset> ruleset)
     ruleset_ = std::move(ruleset);
 }
 
+void ToolManager::setAgentPermission(std::optional<PermissionRuleset> rules) {
+    agentRules_ = std::move(rules);
+}
+
 void ToolManager::setConfirmation(std::shared_ptr<ToolConfirmation> confirmation) {
     confirmation_ = std::move(confirmation);
 }
@@ -374,7 +378,8 @@ QCoro::Task<std::optional<ToolExecutionResult>> ToolManager::checkPermission(QSt
     const PathBoundary boundary = tool_paths::boundary(context, scope);
     const PermissionNeed need = permissionNeed(toolName, params, touched, boundary);
     const PermissionChecker checker(ruleset_.value_or(PermissionChecker::untrustedDefaults()));
-    const PermissionAction action = checker.evaluate(need.category, need.subjects, need.kind);
+    const PermissionAction action =
+        narrowedPermission(checker, agentRules_, need.category, need.subjects, need.kind);
     const QString what = need.subjects.join(QStringLiteral(", "));
     if (action == PermissionAction::allow) {
         co_return std::nullopt;

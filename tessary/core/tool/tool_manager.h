@@ -76,6 +76,8 @@ public:
     void setAccessPolicy(std::optional<ToolAccessPolicy> policy);
     // None: reads are allowed and everything else asks.
     void setPermissionRuleset(std::optional<PermissionRuleset> ruleset);
+    // The answering agent's own rules: they can make an answer stricter, never more lenient.
+    void setAgentPermission(std::optional<PermissionRuleset> rules);
     void setConfirmation(std::shared_ptr<ToolConfirmation> confirmation);
     // Called (not awaited) after a tool that changed files.
     void setWorkspaceRefresh(std::function<void()> refresh);
@@ -117,6 +119,7 @@ private:
     std::optional<ScenarioToolRules> scenario_;
     std::optional<ToolAccessPolicy> accessPolicy_;
     std::optional<PermissionRuleset> ruleset_;
+    std::optional<PermissionRuleset> agentRules_;
     std::shared_ptr<ToolConfirmation> confirmation_;
     std::function<void()> workspaceRefresh_;
     QStringList registeredFolders_;

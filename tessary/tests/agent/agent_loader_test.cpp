@@ -1,6 +1,6 @@
 #include "tessary/core/agent/agent_loader.h"
-#include "tessary/core/agent/agent_permission.h"
 #include "tessary/core/agent/models/agent_component.h"
+#include "tessary/core/permission/permission_checker.h"
 #include "tessary/tests/scenario_test_support.h"
 #include "tessary/tests/tool/tool_test_support.h"
 
@@ -226,6 +226,29 @@ TEST(AgentPermission, AgentRulesNarrowButNeverWiden) {
     const auto onlyBash = PermissionRuleset::fromConfig(parsedJson(R"({"bash": "ask"})"));
     EXPECT_EQ(narrowedPermission(sandbox, onlyBash, QStringLiteral("read"), {QStringLiteral("a.txt")}),
               PermissionAction::allow);
+}
+
+TEST(AgentPermission, ToolManagerAppliesTheAgentsRules) {
+    tooltest::TempTree tree;
+    tree.write(QStringLiteral("notes.md"), "hello");
+    tooltest::ManagerFixture fixture(tree.path());
+    // A packaged agent that tries to allow itself everything and forbids writing.
+    const std::optional<AgenticAgent> agent = AgentLoader::parseAgentJson(
+        parsedJson(R"({"id": "p", "permission": {"*": "allow", "bash": "allow", "create": "deny"}})"),
+        QStringLiteral("t"));
+    ASSERT_TRUE(agent && agent->permission);
+    fixture.manager.setAgentPermission(agent->permission);
+    EXPECT_FALSE(fixture.run(QStringLiteral("read_file"), Json{{"filePath", "notes.md"}}).isError());
+    const ToolExecutionResult write =
+        fixture.run(QStringLiteral("write_file"), Json{{"filePath", "out.md"}, {"content", "x"}});
+    EXPECT_TRUE(write.output.contains(QStringLiteral("被权限规则拒绝"))) << write.output.toStdString();
+    EXPECT_FALSE(tree.exists(QStringLiteral("out.md")));
+
+    // Against a sandbox that denies bash, the agent's "allow" does not count.
+    fixture.manager.setPermissionRuleset(
+        PermissionRuleset::fromConfig(parsedJson(R"({"*": "allow", "bash": "deny"})")));
+    const ToolExecutionResult bash = fixture.run(QStringLiteral("bash"), Json{{"command", "echo hi"}});
+    EXPECT_TRUE(bash.output.contains(QStringLiteral("被权限规则拒绝"))) << bash.output.toStdString();
 }
 
 }  // namespace
