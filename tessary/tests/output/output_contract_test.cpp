@@ -143,6 +143,16 @@ TEST_F(SchemaLoaderTest, FileNamedByIdAndItsFailures) {
                                       QDir(package()).filePath(QStringLiteral("bad.json")) +
                                       QStringLiteral(" (")));
 
+    write(QStringLiteral("pkg/latin.json"), "{\"t\": \"\xe9\"}");
+    write(QStringLiteral("pkg/huge.json"), QByteArray(ScenarioSchemaLoader::kMaxSchemaFileBytes + 1, ' '));
+    for (const QString id : {QStringLiteral("latin.json"), QStringLiteral("huge.json")}) {
+        const OutputSchemaResolution unreadable = loader.resolveNow(std::nullopt, package(), id);
+        EXPECT_EQ(unreadable.source, OutputSchemaSource::unavailable);
+        EXPECT_TRUE(unreadable.error->startsWith(QStringLiteral("Schema file could not be read: ") +
+                                                 QDir(package()).filePath(id) + QStringLiteral(" (")))
+            << unreadable.error->toStdString();
+    }
+
     const OutputSchemaResolution ok = loader.resolveNow(std::nullopt, package(), QStringLiteral("ok.json"));
     EXPECT_EQ(ok.source, OutputSchemaSource::file);
     EXPECT_TRUE(registry.lookup(QStringLiteral("ok.json")));
