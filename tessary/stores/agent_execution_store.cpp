@@ -27,6 +27,10 @@ QString stripLocalReference(const QString& agentId) {
     return trimmed.startsWith(kLocalPrefix) ? trimmed.mid(kLocalPrefix.size()) : trimmed;
 }
 
+std::unique_ptr<VFSContextManager> plainVfsManager() {
+    return std::make_unique<PlainVFSContextManager>();
+}
+
 QString banner() {
     return QString(40, u'=');
 }
@@ -55,7 +59,7 @@ AgentExecutionStore::AgentExecutionStore(framework::Clock& clock, QObject* paren
       clock_(clock),
       registry_(std::make_unique<AgentRegistry>()),
       router_(std::make_unique<AgentRouter>(*registry_)),
-      vfsFactory_([] { return std::make_unique<PlainVFSContextManager>(); }) {
+      vfsFactory_(&plainVfsManager) {
     agents_.set(registry_->getAllAgents());
     selectedBuiltinAgent_.set(registry_->getAgent(QStringLiteral("general")));
 }
@@ -180,7 +184,7 @@ void AgentExecutionStore::setToolManager(std::shared_ptr<ToolManager> toolManage
 }
 
 void AgentExecutionStore::setVFSContextManagerFactory(VFSContextManagerFactory factory) {
-    vfsFactory_ = std::move(factory);
+    vfsFactory_ = factory ? std::move(factory) : VFSContextManagerFactory(&plainVfsManager);
 }
 
 QCoro::Task<> AgentExecutionStore::initializeVFS(QString sessionId, QString workspacePath) {

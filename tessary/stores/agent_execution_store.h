@@ -91,7 +91,7 @@ public:
     const AgentRegistry& agentRegistry() const { return *registry_; }
     const AgentRouter& agentRouter() const { return *router_; }
     void setToolManager(std::shared_ptr<ToolManager> toolManager);
-    // Where initializeVFS gets its manager from.
+    // Where initializeVFS gets its manager from; none restores the plain manager.
     void setVFSContextManagerFactory(VFSContextManagerFactory factory);
 
     bool hasVFS() const;
