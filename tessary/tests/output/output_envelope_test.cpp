@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {}},
         EnvelopeCase{"unknownType",
-                     R"({"blocks": [{"type": "chart", "spec": 1}]})",
+                     R"({"blocks": [{"type": "chart", "series": 1}]})",
                      true,
                      true,
                      false,
@@ -171,7 +171,7 @@ TEST(OutputEnvelopeParser, EnvelopeFieldsReadAsTextAndWriteInOrder) {
 }
 
 TEST(OutputEnvelopeParser, UnknownBlockWritesBackWhole) {
-    const Json block = parsedJson(R"({"type": "chart", "spec": {"kind": "bar"}, "content": "c"})");
+    const Json block = parsedJson(R"({"type": "chart", "series": {"kind": "bar"}, "content": "c"})");
     const OutputEnvelopeParseResult r = OutputEnvelopeParser::parse(Json{{"blocks", Json::array({block})}});
     ASSERT_TRUE(r.envelope);
     ASSERT_EQ(r.envelope->blocks.size(), 1);
@@ -179,7 +179,7 @@ TEST(OutputEnvelopeParser, UnknownBlockWritesBackWhole) {
     EXPECT_EQ(parsed.type, OutputBlockType::unknown);
     EXPECT_EQ(parsed.rawType, QStringLiteral("chart"));
     // The known keys come first, in their usual order; every other key follows as it stood.
-    EXPECT_EQ(parsed.toJson(), parsedJson(R"({"type": "chart", "content": "c", "spec": {"kind": "bar"}})"));
+    EXPECT_EQ(parsed.toJson(), parsedJson(R"({"type": "chart", "content": "c", "series": {"kind": "bar"}})"));
     const Json typeless = parsedJson(R"({"note": 1})");
     EXPECT_EQ(OutputBlock::fromJson(typeless).toJson(), parsedJson(R"({"type": "unknown", "note": 1})"));
 }
