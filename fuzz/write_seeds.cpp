@@ -77,6 +77,17 @@ int main(int argc, char** argv) {
         writeAll(root / "workbench_replies", fixtures::workbenchReplyTexts()) &&
         writeAll(root / "vfs_path", {"workspace://../x", "temp://../../x", "docs://out/../../x", "out/../x",
                                      "..\\..\\x", "skill://s/../x", "workspace://rel/../../ws/a",
-                                     std::string("workspace://a\0/../..", 21), "loop/x", "/etc/passwd"});
+                                     std::string("workspace://a\0/../..", 21), "loop/x", "/etc/passwd"}) &&
+        writeAll(root / "agent_definition",
+                 {R"({"agentId": "a", "title": "A", "tools": ["read_file", "grep"], "mode": "subagent",
+                      "capabilityProfiles": {"r": ["read_file"], "x": ["bash"]}, "permission": {"bash": "deny"},
+                      "output": {"format": "json", "schemaId": "r.v1", "strict": true}, "temperature": 0.2})",
+                  "---\nname: planner\nmode: primary\nkeywords: [plan, 计划]\nmaxTokens: 2048\n---\nYou plan.\n",
+                  "---\r\nname: x\r\n---\r\nbody"}) &&
+        writeAll(root / "structured_output",
+                 {std::string("\x01") + R"({"blocks": [{"type": "markdown", "content": "# t"}], "structuredData": {}})",
+                  std::string(1, '\0') + "Here:\n```json\n{\"blocks\": [{\"type\": \"table\", \"rows\": [{}, 1]}]}\n```",
+                  std::string(1, '\0') + R"(Result {"stage": "documents", "sections": [], "importability": {}} end)",
+                  std::string(1, '\0') + R"({"blocks": [{"type": "field", "key": " "}, {"type": "chart"}, 7]})"});
     return ok ? 0 : 1;
 }

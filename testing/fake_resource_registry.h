@@ -26,11 +26,15 @@ public:
     Bucket account;
     QHash<QString, Bucket> kivoBuckets;  // by workspace id
     QList<tessary::AgenticAgent> pluginAgents;
+    QList<tessary::AgenticScenario> scenarios;
 
     mutable QList<tessary::ActiveResourceQuery> queries;
 
     QList<tessary::AgenticAgent> activeAgents(const tessary::ActiveResourceQuery& query) const override;
     QList<tessary::SkillInfo> activeSkills(const tessary::ActiveResourceQuery& query) const override;
+    QList<tessary::AgenticScenario> activeScenarios() const override { return scenarios; }
+    std::optional<QString> language() const override { return currentLanguage; }
+    std::optional<QString> activeKivoId() const override { return activeKivo; }
 
 private:
     QList<const Bucket*> buckets(const tessary::ActiveResourceQuery& query) const;

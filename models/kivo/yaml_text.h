@@ -1,36 +1,13 @@
 #pragma once
 
-#include "framework/core/errors.h"
-#include "framework/core/json.h"
-
-#include <QString>
+#include "framework/core/yaml_text.h"
 
 namespace qd::models {
 
-// A YAML text that could not be read; `line()` is 1-based (0 when unknown).
-class YamlError : public framework::Error {
-public:
-    YamlError(const QString& message, int line) : Error(message), line_(line) {}
-    int line() const noexcept { return line_; }
-
-private:
-    int line_;
-};
-
-// The first document of a YAML text as JSON values, plain scalars typed by the YAML 1.2 core
-// schema (null, booleans, integers, floats; anything else text) and quoted or block scalars
-// always text. Map keys become their text. An empty text gives null. Throws YamlError.
-framework::Json parseYaml(const QString& text);
-
-// `value` written as a YAML scalar that reads back as this very text: plain where that is safe,
-// double-quoted with escapes otherwise (digits, "true", "null", ": " or " #" inside, a leading
-// indicator or blank, control characters, ...).
-QString yamlScalar(const QString& value);
-
-// Whether a text can stand plain and read back as itself.
-bool isPlainYamlText(const QString& value);
-
-// Whether every character may appear inside a literal block scalar unchanged.
-bool fitsYamlLiteralBlock(const QString& value);
+using framework::fitsYamlLiteralBlock;
+using framework::isPlainYamlText;
+using framework::parseYaml;
+using framework::yamlScalar;
+using framework::YamlError;
 
 }  // namespace qd::models

@@ -4,7 +4,7 @@
 #include "tessary/core/logging.h"
 #include "tessary/core/provider/provider_manager.h"
 #include "tessary/core/tool/tool_manager.h"
-#include "tessary/core/tool/vfs_context.h"
+#include "tessary/core/vfs/vfs_context.h"
 #include "tessary/stores/chat_store.h"
 
 namespace qd::tessary {

@@ -61,6 +61,10 @@ std::optional<PermissionAction> resolveConfig(const PermissionConfig& config, co
 
 }  // namespace
 
+PermissionAction stricterAction(PermissionAction a, PermissionAction b) {
+    return severity(b) > severity(a) ? b : a;
+}
+
 PermissionChecker::PermissionChecker(PermissionRuleset ruleset) : ruleset_(std::move(ruleset)) {}
 
 PermissionAction PermissionChecker::evaluateOne(const QString& category, const QString& subject,
@@ -101,6 +105,17 @@ QString PermissionChecker::toString() const {
 
 PermissionRuleset PermissionChecker::untrustedDefaults() {
     return PermissionRuleset::fromConfig(framework::Json{{"*", "ask"}, {"read", "allow"}});
+}
+
+PermissionAction narrowedPermission(const PermissionChecker& sandbox,
+                                    const std::optional<PermissionRuleset>& agentRules,
+                                    const QString& category, const QStringList& subjects,
+                                    PermissionSubjectKind kind) {
+    const PermissionAction base = sandbox.evaluate(category, subjects, kind);
+    if (!agentRules || (!agentRules->category(category) && !agentRules->category(QStringLiteral("*")))) {
+        return base;
+    }
+    return stricterAction(base, PermissionChecker(*agentRules).evaluate(category, subjects, kind));
 }
 
 }  // namespace qd::tessary

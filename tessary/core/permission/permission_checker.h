@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace qd::tessary {
 
 // How a rule's pattern is compared with what an operation touches.
@@ -14,6 +16,9 @@ enum class PermissionSubjectKind {
     // Free text such as a command line: the pattern matches the whole text, `*` crossing "/".
     text,
 };
+
+// Deny over ask over allow.
+PermissionAction stricterAction(PermissionAction a, PermissionAction b);
 
 // Evaluates a ruleset. A category without rules falls back to "*"; within a pattern map the most
 // specific matching pattern (the longest) wins, a later one on a tie; nothing matching means ask.
@@ -37,5 +42,14 @@ private:
 
     PermissionRuleset ruleset_;
 };
+
+// The answer for an operation of an agent that brings rules of its own. Agent files come from
+// packages and plug-ins, so their rules may only narrow the sandbox's: the stricter of the two
+// answers holds, and categories the agent does not mention (nor "*") keep the sandbox's answer.
+// A packaged agent cannot allow itself bash.
+PermissionAction narrowedPermission(const PermissionChecker& sandbox,
+                                    const std::optional<PermissionRuleset>& agentRules,
+                                    const QString& category, const QStringList& subjects,
+                                    PermissionSubjectKind kind = PermissionSubjectKind::path);
 
 }  // namespace qd::tessary

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessary/core/agent/models/agent.h"
+#include "tessary/core/scenario/models/agentic_scenario.h"
 #include "tessary/core/skills/skill_info.h"
 
 #include <QList>
@@ -26,6 +27,11 @@ public:
     virtual ~ScenarioResourceSource() = default;
     virtual QList<AgenticAgent> activeAgents(const ActiveResourceQuery& query) const = 0;
     virtual QList<SkillInfo> activeSkills(const ActiveResourceQuery& query) const = 0;
+    // The system bucket's scenarios of the current language, the account's, then the active
+    // assistant workspace's.
+    virtual QList<AgenticScenario> activeScenarios() const { return {}; }
+    virtual std::optional<QString> language() const { return std::nullopt; }
+    virtual std::optional<QString> activeKivoId() const { return std::nullopt; }
 };
 
 }  // namespace qd::tessary

@@ -301,6 +301,10 @@ void ToolManager::setPermissionRuleset(std::optional<PermissionRuleset> ruleset)
     ruleset_ = std::move(ruleset);
 }
 
+void ToolManager::setAgentPermission(std::optional<PermissionRuleset> rules) {
+    agentRules_ = std::move(rules);
+}
+
 void ToolManager::setConfirmation(std::shared_ptr<ToolConfirmation> confirmation) {
     confirmation_ = std::move(confirmation);
 }
@@ -440,7 +444,8 @@ QCoro::Task<std::optional<ToolExecutionResult>> ToolManager::checkPermission(QSt
         rules = permissionSource_();
     }
     const PermissionChecker checker(rules.value_or(PermissionChecker::untrustedDefaults()));
-    const PermissionAction action = checker.evaluate(need.category, need.subjects, need.kind);
+    const PermissionAction action =
+        narrowedPermission(checker, agentRules_, need.category, need.subjects, need.kind);
     const QString what = need.subjects.join(QStringLiteral(", "));
     if (action == PermissionAction::allow) {
         co_return std::nullopt;

@@ -87,6 +87,8 @@ public:
     // ruleset set directly wins; with neither, reads are allowed and everything else asks.
     void setPermissionSource(std::function<std::optional<PermissionRuleset>()> source);
     void setPermissionRuleset(std::optional<PermissionRuleset> ruleset);
+    // The answering agent's own rules: they can make an answer stricter, never more lenient.
+    void setAgentPermission(std::optional<PermissionRuleset> rules);
     void setConfirmation(std::shared_ptr<ToolConfirmation> confirmation);
     // Where the agent loop asks its questions (the repetition guard, the step limit).
     void setDialogService(std::shared_ptr<ToolDialogService> dialogs) { dialogs_ = std::move(dialogs); }
@@ -156,6 +158,7 @@ private:
     std::optional<ToolAccessPolicy> accessPolicy_;
     std::optional<PermissionRuleset> ruleset_;
     std::function<std::optional<PermissionRuleset>()> permissionSource_;
+    std::optional<PermissionRuleset> agentRules_;
     std::shared_ptr<ToolConfirmation> confirmation_;
     std::shared_ptr<ToolDialogService> dialogs_;
     AgentExecutor* agentExecutor_ = nullptr;

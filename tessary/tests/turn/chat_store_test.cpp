@@ -117,10 +117,11 @@ TEST_F(ChatStoreTest, ASavedConversationComesBackFromStorage) {
     SessionStorage storage(dir.filePath("sessions.db"));
     const SessionUserContext user{1, 5, 42};
     SessionManager manager(QStringLiteral("sandbox_1"), storage, framework::Clock::system(), user);
+    // Stored messages come back in time order: the question is made first.
+    store.addMessage(message("user", QStringLiteral("Hi")));
     ChatMessage answer = message("assistant", QStringLiteral("Done"));
     answer.reasoningContent = QStringLiteral("thought");
     answer.metadata = Json{{"generationInterrupted", true}};
-    store.addMessage(message("user", QStringLiteral("Hi")));
     store.addMessage(answer);
     store.addToolCallRecord(ToolCallRecord{"c1", "lookup", Json{{"query", "x"}}, QStringLiteral("found"),
                                            std::nullopt, QDateTime::currentDateTime(), true});

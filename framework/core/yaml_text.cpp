@@ -1,4 +1,4 @@
-#include "models/kivo/yaml_text.h"
+#include "framework/core/yaml_text.h"
 
 #include <QRegularExpression>
 
@@ -6,14 +6,12 @@
 
 #include <string>
 
-namespace qd::models {
-
-using framework::Json;
+namespace qd::framework {
 
 namespace {
 
-// Aliases share nodes, so a small text can stand for a huge or even endless tree; the workspace
-// files are small and flat.
+// Aliases share nodes, so a small text can stand for a huge or even endless tree; the files read
+// as YAML (workspace configuration, agent front matter) are small and flat.
 constexpr int kMaxNodes = 100000;
 constexpr int kMaxDepth = 64;
 
@@ -240,4 +238,4 @@ bool fitsYamlLiteralBlock(const QString& value) {
     return true;
 }
 
-}  // namespace qd::models
+}  // namespace qd::framework
