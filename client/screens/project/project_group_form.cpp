@@ -235,13 +235,20 @@ QWidget* ProjectDetailWidget::buildAddingGroup() {
         auto* chips = new QWidget(content);
         chips->setObjectName(QStringLiteral("phaseChips"));
         auto* flow = new framework::FlowLayout(chips, 8, 8);
+        const QColor main = framework::AppColors::mainColor();
+        // A chosen chip is filled in the main colour, the others outlined.
+        chips->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 15px; padding: 4px 16px; min-height: 20px;"
+                           " background: transparent; color: %2; font-size: 14px; }"
+                           "QPushButton:checked { background: %3; border-color: %3; color: white; }")
+                .arg(framework::cssColor(framework::inkColor(QColor(0, 0, 0, 60))),
+                     framework::cssColor(framework::inkColor(Palette::black87())), framework::cssColor(main)));
         for (const QString& code : phaseChoices()) {
             auto* chip = new QPushButton(code, chips);
             chip->setObjectName(QStringLiteral("phase_") + code);
             chip->setCheckable(true);
             chip->setChecked(phaseCodes_.contains(code));
             chip->setCursor(Qt::PointingHandCursor);
-            chip->setProperty("buttonStyle", QStringLiteral("chip"));
             connect(chip, &QPushButton::clicked, this, [this, code] { togglePhase(code); });
             flow->addWidget(chip);
         }

@@ -67,6 +67,8 @@ TagInput::TagInput(TagController* controller, QWidget* parent, qreal stripFracti
     row->addWidget(strip_, 0);
     edit_ = new QLineEdit(frame_);
     edit_->setFrame(false);
+    // The frame around the chips and the text is the field's border.
+    edit_->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
     edit_->setMinimumWidth(120);
     row->addWidget(edit_, 1);
     column->addWidget(frame_);
