@@ -199,7 +199,8 @@ protected:
     }
     QAbstractButton* button(QWidget* root, const QString& text) const {
         for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
-            if (labelOf(b) == text && b->isVisible()) {
+            // Shown with the page (a view added by the last redraw is shown from the event loop).
+            if (labelOf(b) == text && b->isVisibleTo(page)) {
                 return b;
             }
         }
@@ -392,6 +393,17 @@ TEST_F(ProjectDetailPage, OutsideTheInternalNetworkThereAreNoPhaseChips) {
     EXPECT_EQ(sent["phases"], "0W,2W,1M") << "the edited group keeps its own phases";
     EXPECT_EQ(sent["id"], 711);
     EXPECT_FALSE(sent.contains("startTime"));
+}
+
+TEST_F(ProjectDetailPage, AResourceMissingFromTheOptionsIsKeptOnSave) {
+    gateway.on("GET", "/item/queryNavSimpleList/11", RestReply::envelope(500, std::nullopt, QStringLiteral("失败")));
+    open();
+    page->openEditGroup();
+    page->submitGroup();
+    ASSERT_TRUE(test::waitUntil([&] { return toasts().contains("修改成功"); }, 3000));
+    const Json sent = lastBody("/workbench/updateResearchGroup");
+    EXPECT_EQ(sent["subjectNavId"], 3101) << "the list never arrived; the group keeps its resource";
+    EXPECT_EQ(sent["researchNavId"], 3201);
 }
 
 TEST_F(ProjectDetailPage, APickedRangeCoversWholeLocalDays) {

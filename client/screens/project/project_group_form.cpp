@@ -151,8 +151,14 @@ QWidget* ProjectDetailWidget::buildNavChoice(const QList<models::SimpleConfig>& 
     for (const models::SimpleConfig& option : options) {
         box->addItem(option.name, option.id);
     }
-    const int start = box->findData(startValue);
-    box->setCurrentIndex(start >= 0 ? start : 0);
+    int start = box->findData(startValue);
+    if (start < 0 && startValue > 0) {
+        // A resource the option list does not (yet) hold stays chosen rather than turning into "无":
+        // saving before the list arrives must not take the group's resource away.
+        box->addItem(QStringLiteral("#") + QString::number(startValue), startValue);
+        start = box->count() - 1;
+    }
+    box->setCurrentIndex(std::max(start, 0));
     setNavChoice(subjectSide, box->currentData().toLongLong());
     connect(box, &QComboBox::currentIndexChanged, this,
             [this, box, subjectSide] { setNavChoice(subjectSide, box->currentData().toLongLong()); });
@@ -427,7 +433,7 @@ QCoro::Task<> ProjectDetailWidget::sendGroup(QPointer<ProjectDetailWidget> self,
     framework::Application::toast(editing ? QStringLiteral("修改成功") : QStringLiteral("新增成功"));
     self->refreshProjectDetail(true);
     if (services.projectStore) {
-        framework::detachTask(services.projectStore->getAllGroups(), QStringLiteral("reloading the groups"));
+        reloadGroups(services.projectStore);
     }
 }
 

@@ -245,7 +245,7 @@ QCoro::Task<> ProjectDetailWidget::sendStatus(QPointer<ProjectDetailWidget> self
     self->redraw();
     self->refreshProjectDetail(false);
     if (services.projectStore) {
-        framework::detachTask(services.projectStore->getAllGroups(), QStringLiteral("reloading the groups"));
+        reloadGroups(services.projectStore);
     }
     framework::Application::toast(QStringLiteral("设置成功"));
 }

@@ -1,5 +1,7 @@
 #include "client/screens/project/project_page_parts.h"
 
+#include "client/stores/project_store.h"
+#include "framework/core/uncaught_error.h"
 #include "framework/ui/theme/text_style.h"
 #include "framework/ui/widgets/icons/app_icons.h"
 #include "framework/ui/widgets/palette_colors.h"
@@ -38,6 +40,24 @@ QScrollArea* scrollingArea(QWidget* content, QWidget* parent, Qt::Orientation or
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     return area;
+}
+
+namespace {
+
+QCoro::Task<> reloadQuietly(std::shared_ptr<ProjectStore> store) {
+    try {
+        co_await store->getAllGroups();
+    } catch (...) {
+        // Recorded by the client; the store keeps its list and shows the error text briefly.
+    }
+}
+
+}  // namespace
+
+void reloadGroups(std::shared_ptr<ProjectStore> store) {
+    if (store) {
+        framework::detachTask(reloadQuietly(std::move(store)), QStringLiteral("reloading the groups"));
+    }
 }
 
 QToolButton* panelCloseButton(QWidget* parent, std::function<void()> onClose) {

@@ -5,6 +5,7 @@
 #include <Qt>
 
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QScrollArea;
@@ -12,6 +13,8 @@ class QToolButton;
 class QWidget;
 
 namespace qd::client {
+
+class ProjectStore;
 
 // Small views the project page's tabs and panels share.
 
@@ -21,6 +24,9 @@ framework::IconTextButtonOptions compactButton(qreal iconSize = 24);
 QFrame* thinDivider(QWidget* parent);
 // `content` in a frameless area that scrolls along `orientation` only.
 QScrollArea* scrollingArea(QWidget* content, QWidget* parent, Qt::Orientation orientation);
+// Reloads the application's group list after a group changed, without waiting; a failure is
+// recorded by the client and kept in the store's error text.
+void reloadGroups(std::shared_ptr<ProjectStore> store);
 // The red close icon of a panel.
 QToolButton* panelCloseButton(QWidget* parent, std::function<void()> onClose);
 
