@@ -33,6 +33,15 @@ std::shared_ptr<T> get() {
     return Locator::instance().get<T>();
 }
 
+// A failed load is recorded by the client and kept in the store's error text; the lists stay.
+template <class T>
+QCoro::Task<> quietly(QCoro::Task<T> load) {
+    try {
+        co_await std::move(load);
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 void registerDataLayerClients(const std::shared_ptr<framework::DioClient>& dio) {
@@ -88,8 +97,8 @@ void reloadProjectsAndGroups() {
         return;
     }
     const auto store = locator.get<ProjectStore>();
-    framework::detachTask(store->getAllProjects(), QStringLiteral("loading the research projects"));
-    framework::detachTask(store->getAllGroups(), QStringLiteral("loading the research groups"));
+    framework::detachTask(quietly(store->getAllProjects()), QStringLiteral("loading the research projects"));
+    framework::detachTask(quietly(store->getAllGroups()), QStringLiteral("loading the research groups"));
 }
 
 }  // namespace qd::client

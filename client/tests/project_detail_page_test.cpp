@@ -145,7 +145,12 @@ protected:
         gateway.on("/workbench/updateResearchGroup", RestReply::envelope(200, group(711, "干预组", 3101, 3201)));
         gateway.on("/workbench/queryResearchTaskGroup", RestReply::envelope(200, Json::array()));
     }
-    ~ProjectDetailPage() override { delete page.data(); }
+    ~ProjectDetailPage() override {
+        delete page.data();
+        // A group reload the page started holds the store until its reply is in; it must not
+        // outlive the gateway and the clock.
+        test::waitUntil([&] { return store.use_count() == 1; }, 3000);
+    }
 
     ProjectDetailWidget::Services services() {
         ProjectDetailWidget::Services s;
