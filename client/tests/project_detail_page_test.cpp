@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -346,8 +347,12 @@ TEST_F(ProjectDetailPage, TheFormRefusesWhatItCannotSend) {
     page->pressAddGroup();
     ASSERT_TRUE(page->isAdding());
     fillForm(QStringLiteral("新"), QStringLiteral("描述文字"));
+    page->activateWindow();
     page->submitGroup();
     EXPECT_EQ(formFields()[0]->field()->errorText(), "请输入正确的名称");
+    EXPECT_TRUE(formFields()[0]->input()->isAncestorOf(QApplication::focusWidget()) ||
+                formFields()[0]->input() == QApplication::focusWidget())
+        << "the faulty field takes the focus";
 
     fillForm(QStringLiteral("新组"), QStringLiteral("描述文字"));
     page->submitGroup();
@@ -431,6 +436,19 @@ TEST_F(ProjectDetailPage, APickedRangeCoversWholeLocalDays) {
     const Json sent = lastBody("/workbench/createResearchGroup");
     EXPECT_EQ(sent["startTime"], 1740931200000);  // 2025-03-03 00:00 +08
     EXPECT_EQ(sent["endTime"], 1741190399999);    // 2025-03-05 23:59:59.999 +08
+}
+
+TEST_F(ProjectDetailPage, ThePickerStartsAtTheSelectedGroupsRangeWithinTheProject) {
+    // The group runs from 10 days before to 90 days after now; the project ended 20 days after now.
+    gateway.on("/workbench/queryResearchProjectDetail",
+               RestReply::envelope(200, detail(Json::array({group(711, "干预组", 3101, 3201)}),
+                                               test::FakeClock::kDefaultStartMs + 20 * kDayMs)));
+    open();
+    const std::optional<widgets::DateRange> range = page->initialDateRange();
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->start.toMSecsSinceEpoch(), test::FakeClock::kDefaultStartMs - 10 * kDayMs);
+    EXPECT_EQ(range->end.toMSecsSinceEpoch(), test::FakeClock::kDefaultStartMs + 20 * kDayMs)
+        << "the group's end is cut to the project's";
 }
 
 TEST_F(ProjectDetailPage, ADoublePressSendsOneGroup) {

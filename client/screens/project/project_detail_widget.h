@@ -125,6 +125,8 @@ public:
     void setAutoNumChoice(bool value);
     void setPushWithMsgChoice(int value);
     void setNavChoice(bool subjectSide, qint64 id);
+    // The range the date picker starts at: the selected group's, kept within the project's dates.
+    std::optional<widgets::DateRange> initialDateRange() const;
     // A range picked on the calendar: local midnight of its first day to the last millisecond of
     // its last day.
     void applyPickedRange(const widgets::DateRange& range);
@@ -161,7 +163,6 @@ private:
     QWidget* buildAddingGroup();
     QWidget* buildTagView();
     QWidget* buildNavChoice(const QList<models::SimpleConfig>& options, qint64 startValue, bool subjectSide);
-    std::optional<widgets::DateRange> initialDateRange() const;
     void pickDateRange();
     qint64 nowMs() const;
 

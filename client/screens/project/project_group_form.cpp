@@ -15,6 +15,7 @@
 #include "framework/ui/widgets/icons/app_icons.h"
 #include "framework/ui/widgets/inputs/form_fields.h"
 #include "framework/ui/widgets/inputs/tag_input.h"
+#include "framework/ui/widgets/inputs/text_field.h"
 #include "framework/ui/widgets/inputs/text_editing_controller.h"
 #include "framework/ui/widgets/layout/flow_layout.h"
 #include "framework/ui/widgets/palette_colors.h"
@@ -356,6 +357,13 @@ void ProjectDetailWidget::submitGroup() {
         return;
     }
     if (!form_->saveAndValidate()) {
+        // The first faulty field takes the focus.
+        for (auto* field : body_->findChildren<framework::FormTextField*>()) {
+            if (!field->field()->errorText().isEmpty()) {
+                field->input()->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
         return;
     }
     formExtras_.insert(QStringLiteral("scope"), 1);
