@@ -1,6 +1,7 @@
 #include "client/app/coach_app.h"
 
 #include "client/app/after_first_frame.h"
+#include "client/app/data_layer_wiring.h"
 #include "client/app/global.h"
 #include "client/logging.h"
 #include "framework/config/config.h"
@@ -122,6 +123,8 @@ void CoachApp::build() {
 
 void CoachApp::onChangeLanguage(const QVariant& code) {
     build();
+    // The project list belongs to the edition.
+    reloadProjectsAndGroups();
     auto& locator = Locator::instance();
     if (locator.isReady<framework::AuthStore>()) {
         framework::detachTask(locator.get<framework::AuthStore>()->queryMyPermission(true),

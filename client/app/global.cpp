@@ -1,5 +1,6 @@
 #include "client/app/global.h"
 
+#include "client/app/data_layer_wiring.h"
 #include "client/app/navigator.h"
 #include "client/app/service_locator.h"
 #include "client/logging.h"
@@ -226,6 +227,8 @@ void onLoginSuccess() {
 
 void onAuthSuccess() {
     console(QStringLiteral("--------authSuccess--------"));
+    // The projects and groups of the account that the connection now belongs to.
+    reloadProjectsAndGroups();
 }
 
 void onVersionUpdate(const QVariant& argument) {

@@ -4,10 +4,9 @@
 
 #include "client/app/agent_store_wiring.h"
 #include "client/app/api_key_setup.h"
+#include "client/app/data_layer_wiring.h"
 #include "client/app/provider_wiring.h"
 #include "client/app/workbench_apis.h"
-#include "client/data/scoring_api.h"
-#include "client/data/scoring_repository.h"
 #include "client/stores/dialog_store.h"
 #include "client/stores/scoring_store.h"
 #include "client/stores/session_store.h"
@@ -289,8 +288,9 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     add(std::make_shared<ChatApi>(dio));
     const auto embeddingApi = std::make_shared<EmbeddingApi>(dio);
     add(embeddingApi);
-    const auto scoringApi = std::make_shared<ScoringApi>(dio);
-    add(scoringApi);
+    // The client data layer: item client, solution-side stores, scoring, research and project
+    // clients.
+    registerDataLayerClients(dio);
 
     // The workbench clients: harness, assistant workspaces, sessions, studio, tools, praxis.
     registerWorkbenchApis(dio);
@@ -302,8 +302,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     add(std::make_shared<AppRepository>(std::make_shared<HelperAppearancePreferences>(*sharedPreferences)));
     add(std::make_shared<EmbeddingRepository>(embeddingApi));
     add(std::make_shared<WssRepository>(gateNet));
-    const auto scoringRepository = std::make_shared<ScoringRepository>(scoringApi);
-    add(scoringRepository);
+    registerDataLayerRepositories();
 
     // Global stores. The account store refreshes the REST client's expired tokens. The model and
     // bench stores outlive a logout; the account teardown clears the account data they hold.
@@ -318,8 +317,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     add(tokenRefresher);
     http->setTokenRefresher(tokenRefresher);
     add(std::make_shared<models::UserStore>());
-    add(std::make_shared<ScoringStore>(scoringRepository));
-    add(std::make_shared<DialogStore>());
+    registerDataLayerStores(clock);
     add(std::make_shared<models::AssistantStore>());
     add(std::make_shared<models::DeviceStore>());
     add(std::make_shared<models::HospitalStore>());
@@ -362,6 +360,8 @@ QCoro::Task<> ServiceLocator::teardownAccount() {
     // The praxis service of the account's research bench goes first.
     ResearchPraxisService::teardown(Locator::instance());
     resetAccountStores(Locator::instance());
+    // The previous account's projects, groups, members and open subject go with it.
+    resetDataLayerAccountStores();
     co_await disposeSessionStore(Locator::instance());
     // The agent runtime lets go of the account's database and workspaces.
     co_await tessary::cleanupForAccount();

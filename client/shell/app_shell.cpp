@@ -6,8 +6,11 @@
 #include "client/routes/router_navigator.h"
 #include "client/screens/account/account_screens.h"
 #include "client/screens/dev/development_screens.h"
+#include "client/screens/project/project_screens.h"
 #include "client/shell/auth_store_shell_account.h"
 #include "client/shell/tab_screen_frame.h"
+#include "client/stores/project_store.h"
+#include "client/stores/research_store.h"
 #include "client/user_mode/user_mode_persistence.h"
 #include "framework/config/deployment_settings.h"
 #include "framework/core/locator.h"
@@ -21,6 +24,17 @@
 namespace qd::client {
 
 using framework::Locator;
+
+namespace {
+
+// The locked subject mode's restore waits for the groups; a store gone meanwhile loads nothing.
+QCoro::Task<> loadGroupsOf(std::weak_ptr<ProjectStore> store) {
+    if (const auto projects = store.lock()) {
+        co_await projects->getAllGroups();
+    }
+}
+
+}  // namespace
 
 AppShell* AppShell::install(MainWindow* window, framework::Clock& clock) {
     return new AppShell(window, clock);
@@ -45,8 +59,21 @@ AppShell::AppShell(MainWindow* window, framework::Clock& clock) : QObject(window
     shell.account = account_.get();
     shell.languages = languages.get();
     shell.userMode = userMode_.get();
-    // The research and project stores arrive with the client data layer; until then the restore
-    // has no current subject to set and no groups to load.
+    // The restored subject becomes the research store's open subject; the groups come from the
+    // project store.
+    if (locator.isReady<ResearchStore>()) {
+        shell.subjectModeHooks.setCurrentSubject = [store = std::weak_ptr(locator.get<ResearchStore>())](
+                                                       const models::UserSubject& subject) {
+            if (const auto research = store.lock()) {
+                research->setUserSubject(subject);
+            }
+        };
+    }
+    if (locator.isReady<ProjectStore>()) {
+        shell.subjectModeHooks.loadAllGroups = [store = std::weak_ptr(locator.get<ProjectStore>())]() {
+            return loadGroupsOf(store);
+        };
+    }
     shell.go = [](const QString& location) { Global::go(location); };
     shell.push = [](const QString& location, const QVariant& extra) {
         framework::detachTask(Global::push(location, extra), QStringLiteral("navigation"));
@@ -55,6 +82,7 @@ AppShell::AppShell(MainWindow* window, framework::Clock& clock) : QObject(window
     AppRouterSetup setup;
     auto screens = std::make_shared<ScreenRegistry>();
     registerAccountScreens(*screens);
+    registerProjectScreens(*screens);
     if (framework::DeploymentSettings::load().showsDeveloperPages()) {
         registerDevelopmentScreens(*screens);
     }

@@ -2,7 +2,15 @@
 #include "client/app/after_first_frame.h"
 #include "client/app/api_key_setup.h"
 #include "client/app/global.h"
+#include "client/data/item_api.h"
+#include "client/data/project_api.h"
+#include "client/data/project_repository.h"
+#include "client/data/research_api.h"
+#include "client/data/research_repository.h"
 #include "client/stores/dialog_store.h"
+#include "client/stores/project_store.h"
+#include "client/stores/research_store.h"
+#include "client/stores/solution_stores.h"
 #include "client/stores/scoring_store.h"
 #include "client/stores/session_store.h"
 #include "client/tests/client_test_support.h"
@@ -149,6 +157,15 @@ TEST_F(ServiceWiring, RegistersEveryServiceWithTheConfigurationOfBeforeTheStartU
     EXPECT_TRUE(locator.isReady<tessary::WorkspaceWrapperStore>());
     EXPECT_TRUE(locator.isReady<tessary::TaskStore>());
     EXPECT_TRUE(locator.isReady<tessary::ClientStore>());
+    EXPECT_TRUE(locator.isReady<ItemApi>());
+    EXPECT_TRUE(locator.isReady<ProjectApi>());
+    EXPECT_TRUE(locator.isReady<ResearchApi>());
+    EXPECT_TRUE(locator.isReady<NormAdminStore>());
+    EXPECT_EQ(locator.get<ProjectRepository>()->api(), locator.get<ProjectApi>());
+    EXPECT_EQ(locator.get<ResearchRepository>()->api(), locator.get<ResearchApi>());
+    EXPECT_TRUE(locator.isReady<ProjectStore>());
+    EXPECT_TRUE(locator.isReady<ResearchStore>());
+    EXPECT_TRUE(locator.isReady<WorkStore>());
     EXPECT_NE(locator.get<framework::ErrorStore>(), locator.get<framework::ErrorStore>());
 
     const auto http = locator.get<framework::HttpClient>();
@@ -208,6 +225,7 @@ TEST_F(ServiceWiring, TheMerchantConfigurationFillsTheItemStoreOnArrival) {
 }
 
 TEST_F(ServiceWiring, TheAccountTeardownClearsTheAccountDataOfTheStores) {
+    using research::ResearchGroup;
     runTask(ServiceLocator::bootstrap(platform.registry, clock));
     auto& locator = Locator::instance();
     const auto user = locator.get<models::UserStore>();
@@ -234,6 +252,12 @@ TEST_F(ServiceWiring, TheAccountTeardownClearsTheAccountDataOfTheStores) {
     dialog->setAdsPatientDetail(detail);
     dialog->setRecordSelected(selected);
     device->setBatteryLevel(80);
+    const auto projects = locator.get<ProjectStore>();
+    const auto research = locator.get<ResearchStore>();
+    projects->setSelectedGroup(ResearchGroup{});
+    models::UserSubject subject;
+    subject.id = 4;
+    research->setUserSubject(subject);
     framework::NavCategory category;
     category.nodeType = 5;
     items->setNavCategories({category});
@@ -248,6 +272,8 @@ TEST_F(ServiceWiring, TheAccountTeardownClearsTheAccountDataOfTheStores) {
     EXPECT_FALSE(scoring->recordSelected().get());
     EXPECT_FALSE(dialog->adsPatientDetail().get());
     EXPECT_FALSE(dialog->recordSelected().get());
+    EXPECT_FALSE(projects->selectedGroup().get()) << "the previous account's selection goes";
+    EXPECT_FALSE(research->userSubject().get()) << "the previous account's open subject goes";
     EXPECT_EQ(device->batteryLevel().get(), 80) << "the device and the merchant's items stay";
     EXPECT_TRUE(items->hasNavCategories());
 }

@@ -63,6 +63,7 @@
 #include "models/skill/skill_refs.h"
 #include "testing/config_snapshot.h"
 #include "testing/http_request.h"
+#include "testing/rest_client_fakes.h"
 #include "testing/rest_gateway.h"
 #include "testing/run_task.h"
 
@@ -82,17 +83,8 @@ using test::HttpRequest;
 using test::RestReply;
 using test::runTask;
 
-class FixedToken : public framework::TokenSource {
-public:
-    QCoro::Task<std::optional<QString>> authToken() override { co_return QStringLiteral("session-token"); }
-    QCoro::Task<bool> saveAuthToken(QString) override { co_return true; }
-};
-
-class RecordingAppLog : public framework::AppLogSink {
-public:
-    QStringList lines;
-    void appendLog(const QString& line) override { lines << line; }
-};
+using test::FixedToken;
+using test::RecordingAppLog;
 
 const Json kPage = {{"size", 16}, {"total", 1}, {"current", 1}};
 

@@ -16,6 +16,7 @@
 #include "testing/rest_reply.h"
 #include "testing/standin/password_hash.h"
 #include "testing/standin/standin_catalogue.h"
+#include "testing/standin/standin_research.h"
 #include "testing/standin/standin_subjects.h"
 #include "testing/standin/standin_pages.h"
 
@@ -230,6 +231,7 @@ StandInBackend::StandInBackend(StandInSettings settings, QString dataFile, QObje
             changeCatalogue([&withSubjects](Json& catalogue) { catalogue = std::move(withSubjects); });
         }
         ensureWorkbenchSample();
+        ensureResearchSample();
         return;
     }
     seed();
@@ -265,6 +267,7 @@ void StandInBackend::seed() {
     }
     data_.nextUserId = std::max(data_.nextUserId, kFirstUserId);
     data_.catalogue = standInCatalogueSample(now());
+    data_.research = standInResearchSample(now());
     ensureWorkbenchSample();
 }
 
@@ -323,6 +326,7 @@ void StandInBackend::install(RestGateway& gateway) {
                    }));
     }
     installCatalogueRoutes(*this, gateway);
+    installResearchRoutes(*this, gateway);
     installWorkbench(gateway);
     installAgreementPages(gateway);
 }
@@ -333,6 +337,27 @@ RestReply StandInBackend::answer(const HttpRequest& request, Handler handler) {
 
 void StandInBackend::refuseRequest(int code, const QString& message) {
     refuse(code, message);
+}
+
+void StandInBackend::changeResearch(const std::function<void(Json&)>& change) {
+    mutate([&change](StandInData& data) {
+        change(data.research);
+        return true;
+    });
+}
+
+void StandInBackend::ensureResearchSample() {
+    if (!data_.research.is_null() && data_.version == StandInData::kVersion) {
+        return;
+    }
+    // A file of the first version keeps everything it holds and gains the research sample.
+    mutate([this](StandInData& data) {
+        if (data.research.is_null()) {
+            data.research = standInResearchSample(now());
+        }
+        data.version = StandInData::kVersion;
+        return true;
+    });
 }
 
 void StandInBackend::changeCatalogue(const std::function<void(Json&)>& change) {
@@ -701,6 +726,11 @@ Json StandInBackend::queryMyPermission(const HttpRequest& request) {
     for (const QString& page : reply.pages) {
         reply.permissions.insert(page, true);
     }
+    // Research groups are made and changed by administrators and admitted researchers; the trial
+    // account only looks.
+    const bool groups = isAdministrator(caller.user) || (caller.user.type == 100 && caller.user.status == 1);
+    reply.permissions.insert(QStringLiteral("group:create"), groups);
+    reply.permissions.insert(QStringLiteral("group:edit"), groups);
     return framework::toJson(reply);
 }
 

@@ -81,6 +81,10 @@ public:
     const framework::Json& catalogue() const { return data_.catalogue; }
     // Changes the catalogue on a copy and keeps it once saved, like every other change.
     void changeCatalogue(const std::function<void(framework::Json&)>& change);
+    // The research sample of the project pages (standin_research.h).
+    const framework::Json& research() const { return data_.research; }
+    // Changes the research sample on a copy and keeps it once saved.
+    void changeResearch(const std::function<void(framework::Json&)>& change);
     // Answers `request` with `handler`'s data in an envelope; refusals (refuseRequest), malformed
     // bodies and failed saves answer with their codes, as every endpoint does.
     RestReply answerWith(const HttpRequest& request, const std::function<framework::Json(const HttpRequest&)>& handler);
@@ -151,6 +155,8 @@ private:
                               const WorkbenchHandler& handler);
     // Gives an older data file, or a new one, the workbench sample.
     void ensureWorkbenchSample();
+    // Gives a version-1 data file the research sample and the current version.
+    void ensureResearchSample();
 
     StandInSettings settings_;
     QString dataFile_;

@@ -40,6 +40,7 @@ const framework::RecordSchema<StandInData>& StandInData::schema() {
         field("sessions", &StandInData::sessions),
         field("catalogue", &StandInData::catalogue),
         field("workbench", &StandInData::workbench),
+        field("research", &StandInData::research),
     };
     return s;
 }
@@ -94,11 +95,12 @@ StandInData StandInData::load(const QString& path) {
     } catch (const framework::JsonError& error) {
         refuse(path, error.message());
     }
-    if (data.format != QLatin1String(kFormat) || data.version != kVersion) {
-        refuse(path, QStringLiteral("format \"%1\" version %2, expected \"%3\" version %4")
+    if (data.format != QLatin1String(kFormat) || data.version < kOldestVersion || data.version > kVersion) {
+        refuse(path, QStringLiteral("format \"%1\" version %2, expected \"%3\" version %4 to %5")
                          .arg(data.format)
                          .arg(data.version)
                          .arg(QLatin1String(kFormat))
+                         .arg(kOldestVersion)
                          .arg(kVersion));
     }
     checkUnique(data, path);

@@ -39,7 +39,9 @@ struct StandInSession {
 // Everything the stand-in backend keeps between runs: one JSON file.
 struct StandInData {
     static constexpr auto kFormat = "quillondesk-standin";
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
+    // Files of this version are read too; they gain what the current version added.
+    static constexpr int kOldestVersion = 1;
 
     QString format = QString::fromLatin1(kFormat);
     int version = kVersion;
@@ -52,6 +54,9 @@ struct StandInData {
     // The workbench records (standin_workbench_sample.h); null in a file written before they
     // existed, which then gains the sample.
     framework::Json workbench;
+    // The research sample of the project pages (standin_research.h); added by version 2, null in
+    // a version-1 file, which then gains it.
+    framework::Json research;
 
     static const framework::RecordSchema<StandInData>& schema();
 

@@ -29,10 +29,28 @@ namespace qd::framework {
 
 namespace {
 
+QToolButton* iconButton(AppIcon icon, const QColor& color, const QString& tip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(appIcon(icon, color));
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    button->setToolTip(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QWidget* emptyBox48(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    box->setFixedHeight(48);
+    return box;
+}
+
+}  // namespace
+
 // The light blue-to-white band across the bottom of a card, with rounded bottom corners.
-class GradientBand : public QWidget {
+class CardGradientBand : public QWidget {
 public:
-    explicit GradientBand(qreal radius, QWidget* parent = nullptr) : QWidget(parent), radius_(radius) {}
+    explicit CardGradientBand(qreal radius, QWidget* parent = nullptr) : QWidget(parent), radius_(radius) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -50,7 +68,7 @@ private:
 };
 
 // A row that scrolls sideways when it is too wide.
-QScrollArea* sideways(QWidget* content, QWidget* parent) {
+QScrollArea* sidewaysRow(QWidget* content, QWidget* parent) {
     auto* area = new QScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(content);
@@ -63,13 +81,13 @@ QScrollArea* sideways(QWidget* content, QWidget* parent) {
     return area;
 }
 
-TagContainer* pill(const QString& text, QWidget* parent) {
+TagContainer* pillTag(const QString& text, QWidget* parent) {
     TagContainer::Options options;
     options.maxRadius = true;
     return new TagContainer(text, {{}, 12, 400, Palette::black38()}, options, parent);
 }
 
-QAbstractButton* raisedTextButton(const QString& text, const QColor& textColor, std::function<void()> action,
+QAbstractButton* cardTextButton(const QString& text, const QColor& textColor, std::function<void()> action,
                                   QWidget* parent) {
     auto* button = new PaintedButton(parent);
     button->setBoxDecoration({Palette::white(), {}, CornerRadii::all(12), elevationShadows(2)});
@@ -88,23 +106,9 @@ QAbstractButton* raisedTextButton(const QString& text, const QColor& textColor, 
     return button;
 }
 
-QToolButton* iconButton(AppIcon icon, const QColor& color, const QString& tip, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(appIcon(icon, color));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    button->setToolTip(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+QWidget* cardBand(qreal radius, QWidget* parent) {
+    return new CardGradientBand(radius, parent);
 }
-
-QWidget* emptyBox48(QWidget* parent) {
-    auto* box = new QWidget(parent);
-    box->setFixedHeight(48);
-    return box;
-}
-
-}  // namespace
 
 QString taskCountText(const UserTask& task) {
     return QString::number(task.finishTimer) + QStringLiteral("/") +
@@ -145,28 +149,28 @@ UserTaskCard::UserTaskCard(Params p, QWidget* parent) : QWidget(parent) {
     auto* tags = new QHBoxLayout;
     tags->setSpacing(0);
     for (const QString& t : tagTexts_) {
-        tags->addWidget(pill(t, info));
+        tags->addWidget(pillTag(t, info));
     }
     tags->addStretch();
     infoColumn->addLayout(tags);
     infoColumn->addStretch();
-    upper->addWidget(sideways(info, content), 1);
+    upper->addWidget(sidewaysRow(info, content), 1);
     column->addLayout(upper, 1);
 
-    auto* band = new GradientBand(15, content);
+    auto* band = new CardGradientBand(15, content);
     auto* lower = new QHBoxLayout(band);
     lower->setContentsMargins(12, 6, 8, 6);
     lower->setSpacing(8);
     timeText_ = task.status == 3 ? task.latelyFinishTimeStr() : task.validTimeRange();
     auto* time = new TextLabel(timeText_, {{}, 16, 400, Palette::black54()});
     time->setMaxLines(1);
-    lower->addWidget(sideways(time, band), 1);
+    lower->addWidget(sidewaysRow(time, band), 1);
     if (p.readOnly) {
         auto* tag = new TagContainer(p.label, {{}, 14, 400, Palette::black54()},
                                      {withAlpha(AppColors::mainColor(), 50 / 255.0), 0, 5, false, 5, 5}, band);
         lower->addWidget(tag);
     } else {
-        labelButton_ = raisedTextButton(p.label, AppColors::mainColor(), p.onTap, band);
+        labelButton_ = cardTextButton(p.label, AppColors::mainColor(), p.onTap, band);
         lower->addWidget(labelButton_);
     }
     if (task.status == 0) {
@@ -228,15 +232,15 @@ NavContentItemCard::NavContentItemCard(Params p, QWidget* parent) : QWidget(pare
     auto* tags = new QHBoxLayout;
     tags->setSpacing(0);
     for (const QString& t : tagTexts_) {
-        tags->addWidget(pill(t, info));
+        tags->addWidget(pillTag(t, info));
     }
     tags->addStretch();
     infoColumn->addLayout(tags);
-    upper->addWidget(sideways(info, content), 1);
+    upper->addWidget(sidewaysRow(info, content), 1);
     column->addLayout(upper, 1);
 
     if (!p.hideFooter) {
-        auto* band = new GradientBand(15, content);
+        auto* band = new CardGradientBand(15, content);
         auto* lower = new QHBoxLayout(band);
         lower->setContentsMargins(12, 4, 8, 4);
         lower->setSpacing(8);
@@ -251,14 +255,14 @@ NavContentItemCard::NavContentItemCard(Params p, QWidget* parent) : QWidget(pare
         doneLabel_->setMaxLines(1);
         lower->addWidget(doneLabel_, 1);
         if (p.onStart) {
-            startButton_ = raisedTextButton(QStringLiteral("立即开始"), p.buttonColor,
+            startButton_ = cardTextButton(QStringLiteral("立即开始"), p.buttonColor,
                                             [node, onStart = p.onStart] { tapNavContent(node, onStart); }, band);
             lower->addWidget(startButton_);
         } else {
             lower->addWidget(emptyBox48(band));
         }
         if (p.showAction) {
-            actionButton_ = raisedTextButton(p.actionText, p.buttonColor, p.onAction, band);
+            actionButton_ = cardTextButton(p.actionText, p.buttonColor, p.onAction, band);
             lower->addWidget(actionButton_);
         } else {
             lower->addWidget(emptyBox48(band));

@@ -10,10 +10,12 @@
 #include <functional>
 
 class QAbstractButton;
+class QScrollArea;
 
 namespace qd::framework {
 
 class CommonContainer;
+class TagContainer;
 class TextLabel;
 
 // One task pushed to a subject: picture, title, kind tags and counts; below, its time, the status
@@ -49,6 +51,15 @@ private:
     QAbstractButton* labelButton_ = nullptr;
     CommonContainer* box_;
 };
+
+// Parts the cards share: the light blue-to-white band across a card's bottom with rounded bottom
+// corners, a row that scrolls sideways when too wide, a small grey pill and the raised text button
+// of the band.
+QWidget* cardBand(qreal radius, QWidget* parent);
+QScrollArea* sidewaysRow(QWidget* content, QWidget* parent);
+TagContainer* pillTag(const QString& text, QWidget* parent);
+QAbstractButton* cardTextButton(const QString& text, const QColor& textColor, std::function<void()> action,
+                                QWidget* parent);
 
 // One item of the content library: picture, title, kind and length; below, when the subject last
 // did it and the start and action buttons.

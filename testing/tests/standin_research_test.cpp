@@ -1,0 +1,218 @@
+#include "client/data/item_api.h"
+#include "client/data/project_api.h"
+#include "client/data/research_api.h"
+#include "client/models/subject_data_details.h"
+#include "client/models/subject_data_simples.h"
+#include "client/models/task_schedule_log.h"
+#include "framework/config/config.h"
+#include "framework/config/endpoints.h"
+#include "framework/core/json_parse.h"
+#include "framework/data/api/auth_api.h"
+#include "framework/data/network/dio_client.h"
+#include "framework/data/network/network_module.h"
+#include "framework/models/account/user_permissions.h"
+#include "framework/models/navigation/nav_category.h"
+#include "framework/models/paging/page_result.h"
+#include "framework/models/user_data/user_project.h"
+#include "framework/storage/atomic_file.h"
+#include "models/item/item_records.h"
+#include "models/research/user_quiz_detail.h"
+#include "models/research/user_quiz_simple.h"
+#include "models/research/user_report.h"
+#include "models/research/user_summary_simple.h"
+#include "models/user/user_summary.h"
+#include "research/models/research_group.h"
+#include "research/models/research_project.h"
+#include "research/models/task_schedule.h"
+#include "testing/fake_clock.h"
+#include "testing/rest_gateway.h"
+#include "testing/run_task.h"
+#include "testing/standin/standin_backend.h"
+#include "testing/tests/standin_client.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qd::test {
+namespace {
+
+using framework::Json;
+
+// The research sample read through the project page's clients, as the page reads it.
+class StandInResearch : public ::testing::Test {
+protected:
+    StandInResearch() : savedRest_(framework::Endpoints::baseUrl) {
+        settings.clock = &clock;
+        settings.passwordIterations = 1000;
+        dataFile = dir.filePath(QStringLiteral("stand-in.json"));
+        framework::Endpoints::baseUrl = gateway.baseUrl();
+        framework::Config::languageType = 1;
+        backend = std::make_unique<StandInBackend>(settings, dataFile);
+        backend->install(gateway);
+    }
+    ~StandInResearch() override {
+        framework::Endpoints::baseUrl = savedRest_;
+        framework::Config::languageType = 1;
+    }
+
+    framework::UserPermissions signInAs(const char* phone) {
+        framework::AuthApiSettings apiSettings;
+        apiSettings.refreshSignSalt = settings.refreshSignSalt;
+        framework::AuthApi auth(dio, apiSettings);
+        tokens->token = runTask(auth.loginByPwd(QString::fromLatin1(phone), settings.samplePassword, 100, true, {}, {})).token;
+        return runTask(auth.queryMyPermission());
+    }
+    QList<qint64> projectIds() {
+        QList<qint64> ids;
+        for (const auto& project : runTask(projects.queryResearchProjectList())) {
+            ids << project.id;
+        }
+        return ids;
+    }
+
+    QTemporaryDir dir;
+    QString dataFile;
+    FakeClock clock;
+    StandInSettings settings;
+    RestGateway gateway;
+    std::unique_ptr<StandInBackend> backend;
+    std::shared_ptr<HeldToken> tokens = std::make_shared<HeldToken>();
+    std::shared_ptr<framework::DioClient> dio = std::make_shared<framework::DioClient>(
+        framework::NetworkModule::provideDio(tokens, std::make_shared<DiscardedLog>()));
+    client::ProjectApi projects{dio};
+    client::ResearchApi research{dio};
+    client::ItemApi items{dio};
+
+private:
+    QString savedRest_;
+};
+
+constexpr auto kResearcher = "13800000001";
+constexpr auto kTrial = "13800000002";
+constexpr auto kAdmin = "13800000005";
+
+TEST_F(StandInResearch, EverySampleReadsThroughTheClients) {
+    signInAs(kResearcher);
+    const auto list = runTask(projects.queryResearchProjectList());
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].dutyMode, 0);
+    EXPECT_EQ(list[1].dutyMode, 1);
+    const research::ResearchProjectDetail detail = runTask(projects.queryResearchProjectDetail(71));
+    ASSERT_EQ(detail.researchGroup.size(), 3);
+    EXPECT_EQ(detail.researchGroup[0].phases, "0W,2W,1M,3M");
+    EXPECT_EQ(detail.researchGroup[2].status, 0) << "one group is switched off";
+    EXPECT_EQ(runTask(projects.queryResearchGroups(1)).size(), 4);
+    EXPECT_EQ(runTask(projects.queryResearchGroups(-1)).size(), 5);
+    EXPECT_EQ(runTask(projects.queryResearchSchedule(3101)).first().list.size(), 2);
+    EXPECT_TRUE(runTask(projects.queryResearchSchedule(3103)).last().list.isEmpty());
+    EXPECT_EQ(runTask(projects.queryResearchMembers(71)).size(), 2);
+    EXPECT_EQ(runTask(items.queryNavSimpleList(11)).size(), 3);
+    EXPECT_EQ(runTask(items.queryNavSimpleList(12)).first().name, "汉密尔顿他评");
+
+    const auto quizzes = runTask(research.querySubjectQuizPage(1, 12, 711));
+    EXPECT_GT(quizzes.total(), 0);
+    const auto summaries = runTask(research.querySubjectSummaryPage(1, 100));
+    EXPECT_EQ(summaries.total(), 30) << "thirty subjects, one summary each";
+    EXPECT_GT(runTask(research.querySubjectReportPage(1, 712)).total(), 0);
+    EXPECT_EQ(runTask(projects.querySubjectDataDetail(5001, 5001, 711)).quizList.size(), 1);
+    EXPECT_FALSE(runTask(projects.querySubjectDataSimple(5001, 5001, 711, 3101)).isEmpty());
+    EXPECT_EQ(runTask(research.queryUserQuizDetailList(1, 0, clock.nowMs() + 86'400'000, 711)).dimList.isEmpty(), false);
+    EXPECT_FALSE(runTask(research.queryUserSummaryDetailList(1, 0, clock.nowMs() + 86'400'000, 711)).isEmpty());
+    const auto plans = runTask(research.queryTaskSchedulePage(1, 711, 11));
+    ASSERT_EQ(plans.total(), 2);
+    EXPECT_TRUE(runTask(research.taskScheduleStatusChange(plans.result->first().id, 2)));
+    EXPECT_EQ(runTask(research.queryTaskSchedulePage(1, 711, 11)).result->first().status, 2);
+    EXPECT_EQ(runTask(research.runTaskScheduleTest(901)).size(), 3);
+}
+
+TEST_F(StandInResearch, AnotherEditionHasNoProjects) {
+    signInAs(kResearcher);
+    framework::Config::languageType = 9;
+    EXPECT_TRUE(runTask(projects.queryResearchProjectList()).isEmpty());
+}
+
+TEST_F(StandInResearch, GroupRightsFollowTheAccount) {
+    struct Case {
+        const char* phone;
+        bool groups;
+    };
+    for (const Case& c : {Case{kResearcher, true}, Case{kTrial, false}, Case{kAdmin, true}}) {
+        const framework::UserPermissions permissions = signInAs(c.phone);
+        EXPECT_EQ(permissions.permissions.value("group:create", false), c.groups) << c.phone;
+        EXPECT_EQ(permissions.permissions.value("group:edit", false), c.groups) << c.phone;
+    }
+}
+
+TEST_F(StandInResearch, GroupsAreMadeAndChangedOnlyByThoseAllowed) {
+    const QString form = R"({"name":"新分组","description":"描述","numPrefix":"","subjectNavId":3101,"researchNavId":-1,)"
+                         R"("scope":1,"type":3,"projectId":71,"subjectTags":["甲","乙"],"researchTags":["研究者标签"],)"
+                         R"("showHealthy":1,"pushWithMsg":0,"autoNum":false,"phases":"0W,2W"})";
+    signInAs(kTrial);
+    EXPECT_EQ(refusalOf(projects.createResearchGroup(form)), "无权新增分组");
+    EXPECT_EQ(refusalOf(projects.changeResearchGroupStatus(711, 0)), "无权修改分组");
+
+    signInAs(kResearcher);
+    const research::ResearchGroup made = runTask(projects.createResearchGroup(form));
+    EXPECT_EQ(made.subjectTags, "甲,乙");
+    EXPECT_EQ(made.projectId, 71);
+    EXPECT_EQ(runTask(projects.changeGroupName(made.id, "改名后")).name, "改名后");
+    EXPECT_EQ(runTask(projects.changeResearchGroupStatus(made.id, 0)).status, 0);
+    EXPECT_TRUE(runTask(projects.changeResearchGroupDefault(made.id)).selected);
+    QString moved = form;
+    moved.replace(QStringLiteral("\"projectId\":71"), QStringLiteral("\"projectId\":72,\"id\":%1").arg(made.id));
+    EXPECT_EQ(refusalOf(projects.updateResearchGroup(moved)), "分组不能移到其他项目");
+    EXPECT_EQ(refusalOf(projects.createResearchGroup(R"({"name":"x","projectId":71})")), "请输入正确的名称");
+}
+
+TEST_F(StandInResearch, NonMembersSeeAndChangeNothingOfAProject) {
+    signInAs(kTrial);  // a member of project 71 only
+    EXPECT_EQ(projectIds(), QList<qint64>{71});
+    EXPECT_EQ(refusalOf(projects.queryResearchProjectDetail(72)), "无权访问该项目");
+    EXPECT_EQ(refusalOf(projects.queryResearchMembers(72)), "无权访问该项目");
+    EXPECT_EQ(refusalOf(projects.addResearchMembers(72, 1002)), "无权修改该项目");
+    EXPECT_EQ(refusalOf(projects.deleteResearchMembers(803)), "无权修改该项目");
+    // "userId" -1 pages cover the caller's projects only, also when another project's group is asked.
+    const auto all = runTask(research.querySubjectSummaryPage(1, 100));
+    for (const auto& summary : *all.result) {
+        EXPECT_TRUE(summary.groupId == 711 || summary.groupId == 712 || summary.groupId == 713) << summary.groupId;
+    }
+    EXPECT_EQ(runTask(research.querySubjectQuizPage(1, 100, 721)).total(), 0);
+    EXPECT_EQ(refusalOf(projects.querySubjectDataDetail(5003, 5003, 721)), "无权查看该被试的数据");
+
+    signInAs(kAdmin);
+    EXPECT_EQ(projectIds(), (QList<qint64>{71, 72})) << "administrators see every project";
+}
+
+TEST_F(StandInResearch, MembersAreAddedOnceAndRemovedByTheirRecord) {
+    signInAs(kResearcher);
+    const research::ResearchMember added = runTask(projects.addResearchMembers(72, 1005));
+    EXPECT_EQ(added.userName, "系统管理员");
+    EXPECT_EQ(refusalOf(projects.addResearchMembers(72, 1005)), "该账号已是项目成员");
+    EXPECT_EQ(refusalOf(projects.addResearchMembers(72, 4242)), "账号不存在");
+    EXPECT_EQ(runTask(projects.deleteResearchMembers(added.id)), 1);
+    EXPECT_EQ(runTask(projects.queryResearchMembers(72)).size(), 1);
+    EXPECT_EQ(refusalOf(projects.deleteResearchMembers(added.id)), "成员不存在");
+}
+
+TEST_F(StandInResearch, AFirstVersionFileKeepsItsAccountsAndGainsTheSample) {
+    backend.reset();
+    Json data = framework::parseJson(QByteArrayView(framework::readFile(dataFile)));
+    EXPECT_EQ(data["version"], 2);
+    data.erase("research");
+    data["version"] = 1;
+    data["accounts"][0]["user"]["nickName"] = "改过的昵称";
+    framework::writeFileAtomically(dataFile, QByteArray::fromStdString(data.dump()));
+
+    backend = std::make_unique<StandInBackend>(settings, dataFile);
+    backend->install(gateway);
+    EXPECT_EQ(backend->data().accounts.first().user.nickName, "改过的昵称");
+    signInAs(kResearcher);
+    EXPECT_EQ(projectIds().size(), 2);
+    const Json written = framework::parseJson(QByteArrayView(framework::readFile(dataFile)));
+    EXPECT_EQ(written["version"], 2);
+    EXPECT_TRUE(written.contains("research")) << "the sample is written back";
+}
+
+}  // namespace
+}  // namespace qd::test
