@@ -7,6 +7,8 @@
 
 namespace qd::client {
 
+QList<framework::MerchantInfo> MerchantTable::merchants_;
+
 QList<framework::MerchantInfo> MerchantTable::parseRows(const QString& text, const QString& defaultTenant) {
     QList<framework::MerchantInfo> rows;
     const QStringList entries = text.split(u';', Qt::SkipEmptyParts);

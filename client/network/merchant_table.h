@@ -34,7 +34,7 @@ public:
     static void setMerchants(QList<framework::MerchantInfo> merchants) { merchants_ = std::move(merchants); }
 
 private:
-    static inline QList<framework::MerchantInfo> merchants_;
+    static QList<framework::MerchantInfo> merchants_;
 };
 
 }  // namespace qd::client

@@ -23,57 +23,55 @@ public:
     Config() = delete;
 
     // Sent as "versionCode" / "version" and compared with the server's version code.
-    static inline int versionCode = 51;
+    static int versionCode;
     // 101 once the start-up has wired the services; the wiring itself still sends 1.
-    static inline int appId = 1;
+    static int appId;
     // Type number of the current edition; the language store's first code ("ZH") under product
     // line 0 is type 1.
-    static inline int languageType = 1;
+    static int languageType;
     // The default merchant code; the internal environments set "Quenby".
-    static inline QString merchant = DeploymentSettings().defaultMerchant;
+    static QString merchant;
     // Sent as "institute" with quiz reports; after the deployment is applied nothing changes it.
-    static inline QString institute = DeploymentSettings().defaultMerchant;
+    static QString institute;
     // The application code of the research desktop edition: what the start-up sets appCode to, and
     // what screens compare it with.
-    static inline const QString kResearchDesktopAppCode = QStringLiteral("corvath_research_desktop");
-    static inline QString appCode = kResearchDesktopAppCode;
-    static inline QString appName = QStringLiteral("Quillondesk");
+    static const QString kResearchDesktopAppCode;
+    static QString appCode;
+    static QString appName;
     // Display name of the assistant persona ("Pemmo" in the external network).
-    static inline QString assistantName = QStringLiteral("Pemmo");
-    static inline QString homeRoute = QStringLiteral("/dashboard");
+    static QString assistantName;
+    static QString homeRoute;
     // 100 from the first environment refresh on.
-    static inline int userType = 2;
+    static int userType;
     // 1 once the start-up has wired the services.
-    static inline int productLine = 0;
+    static int productLine;
     // The server reports this very version as the one under review.
-    static inline bool inReview = false;
+    static bool inReview;
     // needReview, needRegister, showMerchants and enablePwdLogin are set by every environment
     // refresh before a screen reads them; until then they hold the restrictive choice.
-    static inline bool needReview = true;
-    static inline bool needRegister = false;
-    static inline bool showMerchants = false;
+    static bool needReview;
+    static bool needRegister;
+    static bool showMerchants;
     // The login screen shows its network selector.
-    static inline bool showNetwork = true;
+    static bool showNetwork;
     // Persisted as "is_internal".
-    static inline bool isInternal = false;
+    static bool isInternal;
     // Persisted as "is_internal_demo"; only a stored true turns it on.
-    static inline bool isInternalDemo = false;
-    static inline bool enablePwdLogin = false;
+    static bool isInternalDemo;
+    static bool enablePwdLogin;
     // Selects the "dev_" preference prefix; every environment refresh clears it.
-    static inline bool isDev = true;
-    static inline int devWorkflowId = -1;
-    static inline int prodWorkflowId = -1;
+    static bool isDev;
+    static int devWorkflowId;
+    static int prodWorkflowId;
     // The internal network's agreement pages until the first environment refresh.
-    static inline QString userAgreementUrl =
-        DeploymentSettings().productSiteUrl + QStringLiteral("/user.html");
-    static inline QString privacyPolicyUrl =
-        DeploymentSettings().productSiteUrl + QStringLiteral("/private.html");
+    static QString userAgreementUrl;
+    static QString privacyPolicyUrl;
     // The picture of the local flow engine's text cards (a deployment setting).
-    static inline QString engineCardImageUrl = DeploymentSettings().cardImageUrl;
+    static QString engineCardImageUrl;
     // The window's logical size, rewritten by the root view on every rebuild.
-    static inline QSizeF windowSize{400, 800};
+    static QSizeF windowSize;
     // The last result of the network monitor; "none" until its first report.
-    static inline QList<plat::ConnectivityKind> connectivityResult{plat::ConnectivityKind::None};
+    static QList<plat::ConnectivityKind> connectivityResult;
 
     // Puts the installation's addresses and default merchant in place of the built-in defaults:
     // the three base addresses, `merchant`, `institute`, the two agreement pages and the engine's

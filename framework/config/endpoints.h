@@ -323,11 +323,11 @@ public:
     Endpoints() = delete;
 
     // REST base address; its path ends in "/api/v1".
-    static inline QString baseUrl = DeploymentSettings().restUrl;
+    static QString baseUrl;
     // Upload base address of the subject upload operations; its path ends in "/api/v1".
-    static inline QString uploadUrl = DeploymentSettings().uploadUrl;
+    static QString uploadUrl;
     // Websocket address; its path ends in "/websocket".
-    static inline QString socketUrl = DeploymentSettings().socketUrl;
+    static QString socketUrl;
 
     static constexpr std::chrono::milliseconds connectionTimeout{10'000};
     static constexpr std::chrono::milliseconds receiveTimeout{30'000};

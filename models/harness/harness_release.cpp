@@ -4,6 +4,13 @@
 
 namespace qd::models {
 
+namespace harness_release_errors {
+const QString kNotDraft = QStringLiteral("HARNESS_RELEASE_NOT_DRAFT");
+const QString kNotFound = QStringLiteral("HARNESS_RELEASE_NOT_FOUND");
+const QString kPreflightFailed = QStringLiteral("HARNESS_RELEASE_PREFLIGHT_FAILED");
+const QString kNotPublished = QStringLiteral("HARNESS_RELEASE_NOT_PUBLISHED");
+}  // namespace harness_release_errors
+
 using framework::field;
 using framework::OmitIfNull;
 using framework::RecordSchema;

@@ -26,10 +26,10 @@ enum class HarnessReleaseStatus : qint64 {
 
 // Error codes of refused release operations.
 namespace harness_release_errors {
-inline const QString kNotDraft = QStringLiteral("HARNESS_RELEASE_NOT_DRAFT");
-inline const QString kNotFound = QStringLiteral("HARNESS_RELEASE_NOT_FOUND");
-inline const QString kPreflightFailed = QStringLiteral("HARNESS_RELEASE_PREFLIGHT_FAILED");
-inline const QString kNotPublished = QStringLiteral("HARNESS_RELEASE_NOT_PUBLISHED");
+extern const QString kNotDraft;
+extern const QString kNotFound;
+extern const QString kPreflightFailed;
+extern const QString kNotPublished;
 }  // namespace harness_release_errors
 
 // A versioned runtime manifest of one scope; `status` is a HarnessReleaseStatus. Its maps may arrive as JSON

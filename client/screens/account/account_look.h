@@ -14,12 +14,12 @@ namespace qd::client {
 
 // The shared palette of the account screens.
 namespace account_palette {
-inline const QColor accent = QColor(0xFF1F9A72);
-inline const QColor heading = QColor(0xFF18362F);
-inline const QColor body = QColor(0xFF64716E);
-inline const QColor refuse = QColor(0xFFC24D35);
-inline const QColor panel = QColor(0xFFF4F9F6);
-inline const QColor page = QColor(0xFFFFF8EE);
+inline constexpr QColor accent{0x1F, 0x9A, 0x72};
+inline constexpr QColor heading{0x18, 0x36, 0x2F};
+inline constexpr QColor body{0x64, 0x71, 0x6E};
+inline constexpr QColor refuse{0xC2, 0x4D, 0x35};
+inline constexpr QColor panel{0xF4, 0xF9, 0xF6};
+inline constexpr QColor page{0xFF, 0xF8, 0xEE};
 }  // namespace account_palette
 
 // The warm backdrop of the account screens: a vertical gradient with three soft discs. The
