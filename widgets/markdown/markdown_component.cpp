@@ -473,6 +473,11 @@ QList<Span> MarkdownComponent::generate(const MdContext& context, const QString&
         }
         return plain;
     }
+    // A block-level text in which no block can match (most item bodies and headings) is one
+    // gap: its inline spans.
+    if (blockLevel && globalList().maskFor(text) == 0) {
+        return generate(context, text, config, false);
+    }
     // Inline texts only: block-level ones (item and quote bodies) are those of the construct
     // that grows, which differ from chunk to chunk; cells, headings and emphasis stay the same.
     const bool memo = context.memo && !blockLevel;

@@ -362,6 +362,41 @@ TEST_F(MarkdownView, AppendKeepsSpansAndTheTextAcrossANewStyle) {
               dumpSpans(GptMarkdown::render(context, other + QStringLiteral(" more"), larger)).toStdString());
 }
 
+// A view given the chunks shows what a view given the whole text shows, also when chunks follow
+// a text set whole that ends in white space (which its render trimmed away).
+TEST_F(MarkdownView, AppendedTextShowsLikeTheWholeText) {
+    const MdContext context = MdContext::fromTheme(framework::currentTheme());
+    const QString texts[] = {QString::fromUtf8(kStreamedAnswers[0]), QString::fromUtf8(kStreamedAnswers[2]),
+                             QString::fromUtf8(kAppendCases[4].text)};
+    for (const QString& text : texts) {
+        CrvMarkdown view{QString()};
+        render(&view, QSize(500, 0));
+        const qsizetype half = text.size() / 2;
+        view.setText(text.left(half));
+        for (qsizetype at = half; at < text.size(); at += 3) {
+            view.appendText(QStringView(text).mid(at, 3));
+            ASSERT_EQ(view.text(), text.left(std::min(at + 3, text.size())));
+            ASSERT_EQ(dumpSpans(view.spans()).toStdString(),
+                      dumpSpans(GptMarkdown::render(context, view.text(), std::nullopt)).toStdString())
+                << at;
+        }
+        CrvMarkdown once(text);
+        render(&once, QSize(500, 0));
+        EXPECT_EQ(view.body()->document()->toHtml().toStdString(),
+                  once.body()->document()->toHtml().toStdString());
+        // Setting the text whole again after chunks renders it, though no whole text was known.
+        view.setText(text.left(half));
+        EXPECT_EQ(dumpSpans(view.spans()).toStdString(),
+                  dumpSpans(GptMarkdown::render(context, text.left(half), std::nullopt)).toStdString());
+    }
+    CrvMarkdown view(QStringLiteral("a  "));
+    view.appendText(u"\r");
+    view.appendText(u"\nb");
+    EXPECT_EQ(
+        dumpSpans(view.spans()).toStdString(),
+        dumpSpans(GptMarkdown::render(context, QStringLiteral("a  \r\nb"), std::nullopt)).toStdString());
+}
+
 // A text that does not extend the last one starts over.
 TEST_F(MarkdownView, EditedTextRendersAfresh) {
     const MdContext context = MdContext::fromTheme(framework::currentTheme());
