@@ -38,11 +38,12 @@ std::optional<int> localOffset(qint64 milliseconds) {
 }
 
 // The system zone, with the C library's local time brought up to date. QTimeZone finds the zone
-// anew on every call (file status calls and its name read from the zone file's link), which costs
-// more than the rest of a range's set-up; it is found again only when what it comes from changed:
-// TZ and, without TZ, the zone file's identity and change time.
+// anew on every call (file status calls and its name read from the zone file's link) and tzset()
+// checks the zone file again, which together cost more than the rest of a range's set-up; both
+// are redone only when what they come from changed: TZ and, without TZ, the zone file's identity
+// and change time. (Local offsets read after that are checked against the zone's own, so a C
+// library left on another zone by someone else falls back to QDateTime's look-ups.)
 QTimeZone systemZone() {
-    tzset();
     struct Source {
         QByteArray tz;
         dev_t device = 0;
@@ -66,6 +67,7 @@ QTimeZone systemZone() {
     static std::optional<std::pair<Source, QTimeZone>> known;
     const std::lock_guard lock(mutex);
     if (!known || !(known->first == now)) {
+        tzset();
         known.emplace(std::move(now), QTimeZone::systemTimeZone());
     }
     return known->second;

@@ -464,19 +464,17 @@ bool MarkdownComponent::claims(const QString& text, bool validUtf16) const {
 
 QList<Span> MarkdownComponent::generate(const MdContext& context, const QString& text,
                                         const GptMarkdownConfig& config, bool blockLevel) {
+    // A block-level text in which no block can match (most item bodies) is one gap: it is
+    // scanned as inline text.
+    const bool blockScan = blockLevel && globalList().maskFor(text) != 0;
     // A text without a piece any component needs is one run (a common case for the inner texts
     // of emphasis, cells and items).
-    if (!blockLevel && inlineList().piecesIn(text) == 0) {
+    if (!blockScan && inlineList().piecesIn(text) == 0) {
         QList<Span> plain;
         if (!text.isEmpty()) {
             plain.append(Span::run(text, config.style));
         }
         return plain;
-    }
-    // A block-level text in which no block can match (most item bodies and headings) is one
-    // gap: its inline spans.
-    if (blockLevel && globalList().maskFor(text) == 0) {
-        return generate(context, text, config, false);
     }
     // Inline texts only: block-level ones (item and quote bodies) are those of the construct
     // that grows, which differ from chunk to chunk; cells, headings and emphasis stay the same.
@@ -487,9 +485,9 @@ QList<Span> MarkdownComponent::generate(const MdContext& context, const QString&
         }
     }
     QList<Span> out;
-    Scan scan{context,    text,
-              config,     blockLevel ? globalList() : inlineList(),
-              blockLevel, QStringView(text).isValidUtf16(),
+    Scan scan{context,   text,
+              config,    blockScan ? globalList() : inlineList(),
+              blockScan, QStringView(text).isValidUtf16(),
               out};
     scan.run(ResumePoint{}, nullptr);
     if (memo) {
