@@ -224,13 +224,24 @@ struct Scan {
     const MarkdownComponent::StreamPoint* gapFrom = nullptr;
     MarkdownComponent::StreamPoint* gapTo = nullptr;
     qsizetype* kept = nullptr;
+    // Where in `out` the last gap's run of an inline scan is (-1: none yet).
+    qsizetype lastGap = -1;
 
     // The gap [start, end). `stable`: the resume point, once found (the gap that starts there is
     // the one a longer text extends).
     void gap(qsizetype start, qsizetype end, const ResumePoint* stable, bool first) {
         if (!blockLevel) {
             if (end > start) {
-                out.append(Span::run(text.mid(start, end - start), config.style));
+                // Text between equal matches is often equal too (hostile runs): its run is copied.
+                const QStringView gapText = QStringView(text).mid(start, end - start);
+                if (lastGap >= 0 && lastGap < out.size() && out.at(lastGap).text == gapText) {
+                    Span copy = out.at(lastGap);
+                    out.append(std::move(copy));
+                } else {
+                    // (mid: a gap that is the whole text shares it rather than copying it)
+                    out.append(Span::run(text.mid(start, end - start), config.style));
+                }
+                lastGap = out.size() - 1;
             }
             return;
         }
@@ -292,14 +303,14 @@ struct Scan {
     // The span of a match. A match with the text of the one before it takes a copy of that one's
     // span (spans share their parts): runs of one construct, such as thousands of "**a " in a
     // row, build one span rather than one each.
-    void repeatOrSpanOfMatch(QStringView matched, Repeat& repeat) {
-        if (repeat.span >= 0 && matched == repeat.matched) {
+    void repeatOrSpanOfMatch(qsizetype start, qsizetype end, Repeat& repeat) {
+        if (repeat.span >= 0 && QStringView(text).mid(start, end - start) == repeat.matched) {
             Span copy = out.at(repeat.span);
             out.append(std::move(copy));
             return;
         }
         const qsizetype before = out.size();
-        repeat.matched = matched.toString();
+        repeat.matched = text.mid(start, end - start);
         spanOfMatch(context, repeat.matched, config, list, blockLevel, out);
         repeat.span = out.size() == before + 1 ? before : -1;
     }
@@ -432,7 +443,7 @@ struct Scan {
             }
             gap(pos, start, phase == Phase::Match ? stable : nullptr, first);
             first = false;
-            repeatOrSpanOfMatch(QStringView(text).mid(start, end - start), repeat);
+            repeatOrSpanOfMatch(start, end, repeat);
             beforeGap = out.size();
             pos = end;
             search = end;
