@@ -63,17 +63,22 @@ double cpuNow() {
 // against one render of the final text (timed beside each run, the fastest of five), and the last
 // tenth of the chunks against the first tenth; all in CPU time, the appending included. The clock
 // is read only at the tenths' bounds: reading a thread's CPU time is a system call, which per
-// chunk would weigh a fifth of the chunk's own work.
-void BM_MarkdownStream20KIn1000Chunks(benchmark::State& state) {
+// chunk would weigh a fifth of the chunk's own work. `feed(stream, grown, chunk)` hands the stream
+// the next chunk, `grown` already holding it.
+template <typename Feed>
+void streamInChunks(benchmark::State& state, Feed feed) {
     const QString text = answer(20 * 1024);
-    const GptMarkdownConfig c = config();
     double total = 0, single = 0, early = 0, late = 0;
     // Untimed, as the single render is timed warm: the first stream of a process compiles the
     // joined expressions of the component subsets it meets.
     {
         MarkdownStream warm;
+        QString grown;
         for (int k = 1; k <= 1000; ++k) {
-            benchmark::DoNotOptimize(warm.render(context(), text.left(text.size() * k / 1000), c));
+            const QStringView chunk =
+                QStringView(text).mid(grown.size(), text.size() * k / 1000 - grown.size());
+            grown.append(chunk);
+            benchmark::DoNotOptimize(feed(warm, grown, chunk));
         }
     }
     for (auto _ : state) {
@@ -81,8 +86,10 @@ void BM_MarkdownStream20KIn1000Chunks(benchmark::State& state) {
         QString grown;
         const auto renderChunks = [&](int from, int to) {
             for (int k = from + 1; k <= to; ++k) {
-                grown.append(QStringView(text).mid(grown.size(), text.size() * k / 1000 - grown.size()));
-                benchmark::DoNotOptimize(stream.render(context(), grown, c));
+                const QStringView chunk =
+                    QStringView(text).mid(grown.size(), text.size() * k / 1000 - grown.size());
+                grown.append(chunk);
+                benchmark::DoNotOptimize(feed(stream, grown, chunk));
             }
         };
         const double start = cpuNow();
@@ -108,7 +115,26 @@ void BM_MarkdownStream20KIn1000Chunks(benchmark::State& state) {
     state.counters["stream_ms"] = total / 1e6 / double(state.iterations());
     state.counters["one_ms"] = single / 1e6 / double(state.iterations());
 }
+
+// The grown text rendered again, the stream finding what it already has.
+void BM_MarkdownStream20KIn1000Chunks(benchmark::State& state) {
+    const GptMarkdownConfig c = config();
+    streamInChunks(state,
+                   [&c](MarkdownStream& stream, const QString& grown, QStringView) -> const QList<Span>& {
+                       return stream.render(context(), grown, c);
+                   });
+}
 BENCHMARK(BM_MarkdownStream20KIn1000Chunks)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The chunks handed over as they come.
+void BM_MarkdownStreamAppend20KIn1000Chunks(benchmark::State& state) {
+    const GptMarkdownConfig c = config();
+    streamInChunks(state,
+                   [&c](MarkdownStream& stream, const QString&, QStringView chunk) -> const QList<Span>& {
+                       return stream.append(context(), chunk, c);
+                   });
+}
+BENCHMARK(BM_MarkdownStreamAppend20KIn1000Chunks)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same through the view: document and layout included.
 void BM_MarkdownViewStream20KIn1000Chunks(benchmark::State& state) {

@@ -1,6 +1,6 @@
 // Model text rendered as Markdown: the component engine on the whole text, then the same text
-// streamed in chunks, where each chunk's spans must equal a fresh render of it; Mermaid sources
-// parsed as flowcharts.
+// streamed in chunks, given whole and appended as they come, where each chunk's spans must equal
+// a fresh render of the text so far; Mermaid sources parsed as flowcharts.
 
 #include "framework/ui/theme/theme.h"
 #include "fuzz/fuzz_support.h"
@@ -26,13 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     (void)dumpSpans(GptMarkdown::render(context, text, std::nullopt));
     MarkdownStream stream;
+    MarkdownStream appended;
     const qsizetype step = std::max<qsizetype>(1, text.size() / 12);
-    for (qsizetype n = std::min(step, text.size()); n > 0;
-         n = n == text.size() ? 0 : std::min(n + step, text.size())) {
+    for (qsizetype from = 0, n = std::min(step, text.size()); n > 0;
+         from = n, n = n == text.size() ? 0 : std::min(n + step, text.size())) {
         const QString chunk = GptMarkdown::normalize(text.left(n));
-        if (dumpSpans(stream.render(context, chunk, config)) !=
-            dumpSpans(GptMarkdown::render(context, chunk, std::nullopt))) {
+        const QString fresh = dumpSpans(GptMarkdown::render(context, chunk, std::nullopt));
+        if (dumpSpans(stream.render(context, chunk, config)) != fresh) {
             qd::fuzz::fail("a streamed chunk differs from a fresh render");
+        }
+        if (dumpSpans(appended.append(context, QStringView(text).mid(from, n - from), config)) != fresh) {
+            qd::fuzz::fail("an appended chunk differs from a fresh render");
         }
     }
     (void)Flowchart::parse(text);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -47,14 +48,14 @@ std::size_t dayTextHash(qint64 day, QStringView text) {
     return h ^ (h >> 29);
 }
 
-// Marks the summaries that repeat the local date and text of an earlier one. `times` are their
-// creation times. Positions go into an open-addressing table, so nothing is allocated per summary.
-std::vector<bool> repeatedSummaries(const QList<UserSummaryPtr>& summaries,
-                                    const std::vector<qint64>& times) {
-    const std::size_t n = times.size();
+// Marks the summaries that repeat the local date and text of an earlier one, given their texts
+// and creation times. Positions go into an open-addressing table, so nothing is allocated per
+// summary.
+std::vector<bool> repeatedSummaries(const std::vector<QStringView>& texts, const qint64* times) {
+    const std::size_t n = texts.size();
     qint64 from = std::numeric_limits<qint64>::max();
     qint64 to = 0;
-    for (const qint64 time : times) {
+    for (const qint64 time : std::span(times, n)) {
         if (time >= 1) {
             from = std::min(from, time);
             to = std::max(to, time);
@@ -72,9 +73,9 @@ std::vector<bool> repeatedSummaries(const QList<UserSummaryPtr>& summaries,
     std::vector<bool> repeated(n, false);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kReadAhead < n) {
-            __builtin_prefetch(summaries[qsizetype(i + kReadAhead)]->text.constData());
+            __builtin_prefetch(texts[i + kReadAhead].data());
         }
-        const QString& text = summaries[qsizetype(i)]->text;
+        const QStringView text = texts[i];
         dayOf[i] = days.dayOf(times[i]);
         hashOf[i] = dayTextHash(dayOf[i], text);
         for (std::size_t slot = hashOf[i] & mask;; slot = (slot + 1) & mask) {
@@ -83,7 +84,7 @@ std::vector<bool> repeatedSummaries(const QList<UserSummaryPtr>& summaries,
                 table[slot] = i;
                 break;
             }
-            if (hashOf[j] == hashOf[i] && dayOf[j] == dayOf[i] && summaries[qsizetype(j)]->text == text) {
+            if (hashOf[j] == hashOf[i] && dayOf[j] == dayOf[i] && texts[j] == text) {
                 repeated[i] = true;
                 break;
             }
@@ -92,46 +93,83 @@ std::vector<bool> repeatedSummaries(const QList<UserSummaryPtr>& summaries,
     return repeated;
 }
 
+// Sorts (time, position) pairs. When the times span less than 2^42 ms (about 139 years) and the
+// positions fit in 22 bits, each pair packs into one 64-bit key in the same order, and those
+// sort in about half the time.
+void sortByTime(std::vector<std::pair<qint64, qsizetype>>& order) {
+    constexpr int kPositionBits = 22;
+    constexpr quint64 kPositionMask = (quint64(1) << kPositionBits) - 1;
+    if (order.empty()) {
+        return;
+    }
+    qint64 low = order.front().first;
+    qint64 high = low;
+    for (const auto& [time, position] : order) {
+        low = std::min(low, time);
+        high = std::max(high, time);
+    }
+    if (order.size() > kPositionMask ||
+        quint64(high) - quint64(low) >= (quint64(1) << (64 - kPositionBits))) {
+        std::sort(order.begin(), order.end());
+        return;
+    }
+    std::vector<quint64> keys;
+    keys.reserve(order.size());
+    for (const auto& [time, position] : order) {
+        keys.push_back(((quint64(time) - quint64(low)) << kPositionBits) | quint64(position));
+    }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        order[k] = {qint64(quint64(low) + (keys[k] >> kPositionBits)), qsizetype(keys[k] & kPositionMask)};
+    }
+}
+
 }  // namespace
 
 const QList<framework::UserDataPtr>& UserTaskMergeData::list() const {
     if (!merged_.isEmpty()) {
         return merged_;
     }
-    std::vector<qint64> summaryTimes;
-    summaryTimes.reserve(std::size_t(userSummaryList.size()));
-    for (qsizetype i = 0; i < userSummaryList.size(); ++i) {
-        if (i + qsizetype(kReadAhead) < userSummaryList.size()) {
-            __builtin_prefetch(userSummaryList[i + qsizetype(kReadAhead)].get());
-        }
-        summaryTimes.push_back(userSummaryList[i]->createTime);
-    }
-    const std::vector<bool> repeated = repeatedSummaries(userSummaryList, summaryTimes);
-    // (time, position) pairs, results first, then the summaries kept: sorting these rather than the
-    // records keeps the keys side by side, and the position keeps records of one time in order.
+    // The records in list order, results first, each copied as its creation time is read: the
+    // copy writes to the record's control block, which lies beside the time, so every record is
+    // fetched from memory once and in memory order rather than again in time order.
     const qsizetype quizzes = userQuizList.size();
+    const qsizetype total = quizzes + userSummaryList.size();
+    std::vector<framework::UserDataPtr> records;
+    records.reserve(std::size_t(total));
+    std::vector<qint64> times;
+    times.reserve(std::size_t(total));
+    // The summaries' texts are taken on the same visit (the records stay alive meanwhile).
+    std::vector<QStringView> texts;
+    texts.reserve(std::size_t(userSummaryList.size()));
+    const auto read = [&records, &times](const auto& list, const auto& alsoRead) {
+        const qsizetype n = list.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i + qsizetype(kReadAhead) < n) {
+                __builtin_prefetch(list[i + qsizetype(kReadAhead)].get());
+            }
+            times.push_back(list[i]->createTime);
+            alsoRead(*list[i]);
+            records.push_back(list[i]);
+        }
+    };
+    read(userQuizList, [](const UserQuiz&) {});
+    read(userSummaryList, [&texts](const UserSummary& summary) { texts.emplace_back(summary.text); });
+    const std::vector<bool> repeated = repeatedSummaries(texts, times.data() + quizzes);
+    // (time, position) pairs of the results and the summaries kept: sorting these rather than the
+    // records keeps the keys side by side, and the position keeps records of one time in order.
     std::vector<std::pair<qint64, qsizetype>> order;
-    order.reserve(std::size_t(quizzes + userSummaryList.size()));
-    for (qsizetype i = 0; i < quizzes; ++i) {
-        if (i + qsizetype(kReadAhead) < quizzes) {
-            __builtin_prefetch(userQuizList[i + qsizetype(kReadAhead)].get());
-        }
-        order.emplace_back(userQuizList[i]->createTime, i);
-    }
-    for (std::size_t i = 0; i < summaryTimes.size(); ++i) {
-        if (!repeated[i]) {
-            order.emplace_back(summaryTimes[i], quizzes + qsizetype(i));
+    order.reserve(std::size_t(total));
+    for (qsizetype i = 0; i < total; ++i) {
+        if (i < quizzes || !repeated[std::size_t(i - quizzes)]) {
+            order.emplace_back(times[std::size_t(i)], i);
         }
     }
-    std::sort(order.begin(), order.end());
-    QList<framework::UserDataPtr> merged;
-    merged.reserve(qsizetype(order.size()));
+    sortByTime(order);
+    QList<framework::UserDataPtr> merged(qsizetype(order.size()));
+    framework::UserDataPtr* out = merged.data();
     for (const auto& [time, position] : order) {
-        if (position < quizzes) {
-            merged.append(userQuizList[position]);
-        } else {
-            merged.append(userSummaryList[position - quizzes]);
-        }
+        *out++ = std::move(records[std::size_t(position)]);
     }
     merged_ = std::move(merged);
     return merged_;

@@ -34,6 +34,34 @@ void CrvMarkdown::setText(const QString& text) {
     regenerate(false);
 }
 
+void CrvMarkdown::appendText(QStringView chunk) {
+    // White space the text ended in: a render of the whole text trimmed it, appending needs it.
+    qsizetype trailing = text_.size();
+    while (renderedWhole_ && trailing > 0 && text_.at(trailing - 1).isSpace()) {
+        --trailing;
+    }
+    const QString held = text_.mid(trailing);
+    text_.append(chunk);
+    if (chunk.isEmpty()) {
+        return;
+    }
+    if (takeTheme()) {
+        regenerate(true);
+        return;
+    }
+    normalizedKnown_ = false;
+    normalized_.clear();
+    renderedWhole_ = false;
+    const MdContext context = MdContext::fromTheme(framework::currentTheme(), theme_);
+    const GptMarkdownConfig config = GptMarkdown::config(context, style_, onLinkTap_, linkBuilder_);
+    if (held.isEmpty()) {
+        stream_.append(context, chunk, config);
+    } else {
+        stream_.append(context, held + chunk.toString(), config);
+    }
+    show(config, false);
+}
+
 void CrvMarkdown::setStyle(std::optional<MdTextStyle> style) {
     const bool same = style_.has_value() == style.has_value() && (!style_ || *style_ == *style);
     style_ = std::move(style);
@@ -59,15 +87,24 @@ void CrvMarkdown::changeEvent(QEvent* event) {
     }
 }
 
+bool CrvMarkdown::takeTheme() {
+    const GptMarkdownThemeData fresh = GptMarkdownThemeData::fromTheme(framework::currentTheme());
+    if (theme_ && *theme_ == fresh) {
+        return false;
+    }
+    theme_ = std::make_shared<const GptMarkdownThemeData>(fresh);
+    return true;
+}
+
 void CrvMarkdown::regenerate(bool force) {
     const QString normalized = GptMarkdown::normalize(text_);
-    if (!force && normalized == normalized_) {
+    if (!force && normalizedKnown_ && normalized == normalized_) {
         return;
     }
     normalized_ = normalized;
-    const GptMarkdownThemeData fresh = GptMarkdownThemeData::fromTheme(framework::currentTheme());
-    if (!theme_ || !(*theme_ == fresh)) {
-        theme_ = std::make_shared<const GptMarkdownThemeData>(fresh);
+    normalizedKnown_ = true;
+    renderedWhole_ = true;
+    if (takeTheme()) {
         force = true;
     }
     if (force) {
@@ -75,7 +112,12 @@ void CrvMarkdown::regenerate(bool force) {
     }
     const MdContext context = MdContext::fromTheme(framework::currentTheme(), theme_);
     const GptMarkdownConfig config = GptMarkdown::config(context, style_, onLinkTap_, linkBuilder_);
-    const QList<Span>& spans = stream_.render(context, normalized_, config);
+    stream_.render(context, normalized_, config);
+    show(config, force);
+}
+
+void CrvMarkdown::show(const GptMarkdownConfig& config, bool force) {
+    const QList<Span>& spans = stream_.spans();
     ++generations_;
     const qsizetype kept = force ? 0 : std::min(stream_.keptSpans(), body_->topLevelCount());
     lastKept_ = kept;

@@ -23,6 +23,7 @@ class MdWidget;
 //   auto* view = new CrvMarkdown(answer);                       // theme body style
 //   auto* view = new CrvMarkdown(text, style, onLinkTap, linkBuilder);
 //   view->setText(longer);                                      // streaming: re-renders the tail
+//   view->appendText(chunk);                                    // the same, given the chunk alone
 //
 // `style` replaces the theme's body style whole. `onLinkTap(url, title)` runs on a link click (no
 // action: links do nothing); `linkBuilder` returns what a link shows instead of the standard link
@@ -38,6 +39,9 @@ public:
     const QString& text() const { return text_; }
     // Regenerates only when the normalised text differs.
     void setText(const QString& text);
+    // The text with `chunk` added, rendered without reading the text before it again (a streamed
+    // answer's next piece): the same view as setText(text() + chunk).
+    void appendText(QStringView chunk);
     void setStyle(std::optional<MdTextStyle> style);
     // A new callback alone does not regenerate: spans keep the callbacks they were built with.
     // The next regeneration builds every span afresh, none from the last render.
@@ -64,9 +68,17 @@ protected:
 
 private:
     void regenerate(bool force);
+    // Takes the current theme's Markdown theme; returns whether it differs from the last one.
+    bool takeTheme();
+    // Shows the stream's spans; `force`: the whole document anew.
+    void show(const GptMarkdownConfig& config, bool force);
 
     QString text_;
     QString normalized_;
+    // `normalized_` is that of `text_`; after appended chunks only the stream holds it.
+    bool normalizedKnown_ = true;
+    // The stream was given the text whole (it then lacks the white space `text_` ends in).
+    bool renderedWhole_ = true;
     std::optional<MdTextStyle> style_;
     LinkTap onLinkTap_;
     LinkBuilder linkBuilder_;

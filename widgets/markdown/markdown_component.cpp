@@ -23,7 +23,8 @@ QRegularExpression compile(const QString& pattern, QRegularExpression::PatternOp
     return re;
 }
 
-std::shared_ptr<const MdRegex> compileForScan(const QString& pattern, QRegularExpression::PatternOptions flags) {
+std::shared_ptr<const MdRegex> compileForScan(const QString& pattern,
+                                              QRegularExpression::PatternOptions flags) {
     auto re = std::make_shared<const MdRegex>(pattern, flags);
     Q_ASSERT_X(re->isValid(), "MarkdownComponent", qPrintable(pattern));
     return re;
@@ -223,13 +224,24 @@ struct Scan {
     const MarkdownComponent::StreamPoint* gapFrom = nullptr;
     MarkdownComponent::StreamPoint* gapTo = nullptr;
     qsizetype* kept = nullptr;
+    // Where in `out` the last gap's run of an inline scan is (-1: none yet).
+    qsizetype lastGap = -1;
 
     // The gap [start, end). `stable`: the resume point, once found (the gap that starts there is
     // the one a longer text extends).
     void gap(qsizetype start, qsizetype end, const ResumePoint* stable, bool first) {
         if (!blockLevel) {
             if (end > start) {
-                out.append(Span::run(text.mid(start, end - start), config.style));
+                // Text between equal matches is often equal too (hostile runs): its run is copied.
+                const QStringView gapText = QStringView(text).mid(start, end - start);
+                if (lastGap >= 0 && lastGap < out.size() && out.at(lastGap).text == gapText) {
+                    Span copy = out.at(lastGap);
+                    out.append(std::move(copy));
+                } else {
+                    // (mid: a gap that is the whole text shares it rather than copying it)
+                    out.append(Span::run(text.mid(start, end - start), config.style));
+                }
+                lastGap = out.size() - 1;
             }
             return;
         }
@@ -281,12 +293,35 @@ struct Scan {
         }
     }
 
+    // The last match of a scan and where in `out` the one span it made is (-1: none). A scan
+    // only adds to `out` once it matched, so the place holds.
+    struct Repeat {
+        QString matched;
+        qsizetype span = -1;
+    };
+
+    // The span of a match. A match with the text of the one before it takes a copy of that one's
+    // span (spans share their parts): runs of one construct, such as thousands of "**a " in a
+    // row, build one span rather than one each.
+    void repeatOrSpanOfMatch(qsizetype start, qsizetype end, Repeat& repeat) {
+        if (repeat.span >= 0 && QStringView(text).mid(start, end - start) == repeat.matched) {
+            Span copy = out.at(repeat.span);
+            out.append(std::move(copy));
+            return;
+        }
+        const qsizetype before = out.size();
+        repeat.matched = text.mid(start, end - start);
+        spanOfMatch(context, repeat.matched, config, list, blockLevel, out);
+        repeat.span = out.size() == before + 1 ? before : -1;
+    }
+
     // After the first attempt that read to the end (at `search`): when the match there is one
     // whose component keeps its extent while none of its pieces follow it, and none do, takes it
     // and sets up probing on without that component, under that condition.
     bool takeSettledMatch(qsizetype& pos, qsizetype& search, quint32 mask, bool& first, qsizetype& maskFrom,
                           quint32& probeMask) {
-        const MdRegex::Match m = list.joinedFor(mask).match(text, search, MdRegex::Mode::Normal, false, validUtf16);
+        const MdRegex::Match m =
+            list.joinedFor(mask).match(text, search, MdRegex::Mode::Normal, false, validUtf16);
         // The partial match may start before the match only through a look-behind: the attempt
         // at `search` itself must fail without reading to the end.
         if (!m.hasMatch() || m.start - search > 1) {
@@ -335,13 +370,16 @@ struct Scan {
         quint32 probeMask = from.mask & list.all();
         qsizetype maskFrom = from.maskFrom;
         bool first = true;
+        Repeat repeat;
         // Spans before the current gap (`out` may already hold kept spans of the gap itself).
         qsizetype beforeGap = from.spans;
         // Matches lie after `search`: only that part decides which components can match, and a
         // component drops out once the scan has passed the last place a match of it can start
         // (hostile runs of openers without a closer would otherwise be tried from every opener).
         // Probing may reach the end, so the limits are found when first needed.
-        std::array<qsizetype, 32> limits{};
+        // Set for every component when first needed (left unset until then: clearing it on every
+        // scan showed in the streamed chunks' profile).
+        std::array<qsizetype, 32> limits;
         bool haveLimits = false;
         const qsizetype limitsFrom = search;
         const auto mask = [&] {
@@ -365,7 +403,8 @@ struct Scan {
         while (search <= text.size()) {
             MdRegex::Match m;
             if (phase != Phase::Match) {
-                m = list.joinedFor(probeMask).match(text, search, MdRegex::Mode::PartialHard, false, validUtf16);
+                m = list.joinedFor(probeMask).match(text, search, MdRegex::Mode::PartialHard, false,
+                                                    validUtf16);
                 if (m.hasPartialMatch()) {
                     // The reported start may include what a look-behind read before the attempt.
                     search = std::max(search, m.start);
@@ -404,7 +443,7 @@ struct Scan {
             }
             gap(pos, start, phase == Phase::Match ? stable : nullptr, first);
             first = false;
-            spanOfMatch(context, text.mid(start, end - start), config, list, blockLevel, out);
+            repeatOrSpanOfMatch(start, end, repeat);
             beforeGap = out.size();
             pos = end;
             search = end;
@@ -436,9 +475,12 @@ bool MarkdownComponent::claims(const QString& text, bool validUtf16) const {
 
 QList<Span> MarkdownComponent::generate(const MdContext& context, const QString& text,
                                         const GptMarkdownConfig& config, bool blockLevel) {
+    // A block-level text in which no block can match (most item bodies) is one gap: it is
+    // scanned as inline text.
+    const bool blockScan = blockLevel && globalList().maskFor(text) != 0;
     // A text without a piece any component needs is one run (a common case for the inner texts
     // of emphasis, cells and items).
-    if (!blockLevel && inlineList().piecesIn(text) == 0) {
+    if (!blockScan && inlineList().piecesIn(text) == 0) {
         QList<Span> plain;
         if (!text.isEmpty()) {
             plain.append(Span::run(text, config.style));
@@ -454,9 +496,9 @@ QList<Span> MarkdownComponent::generate(const MdContext& context, const QString&
         }
     }
     QList<Span> out;
-    Scan scan{context,    text,
-              config,     blockLevel ? globalList() : inlineList(),
-              blockLevel, QStringView(text).isValidUtf16(),
+    Scan scan{context,   text,
+              config,    blockScan ? globalList() : inlineList(),
+              blockScan, QStringView(text).isValidUtf16(),
               out};
     scan.run(ResumePoint{}, nullptr);
     if (memo) {

@@ -6,6 +6,7 @@ namespace qd::widgets {
 
 void MarkdownStream::reset() {
     text_.clear();
+    pending_.clear();
     spans_.clear();
     point_ = {};
     memo_ = std::make_shared<GenerateMemo>();
@@ -20,6 +21,20 @@ void MarkdownStream::startOverNext() {
     memo_ = std::make_shared<GenerateMemo>();
 }
 
+void MarkdownStream::resetOnNewLook(const MdContext& context, const GptMarkdownConfig& config) {
+    if (theme_ != context.theme || !style_ || !(*style_ == config.style)) {
+        // The text stays (an appending caller has no other copy); its spans are made afresh.
+        QString text = std::move(text_);
+        QString pending = std::move(pending_);
+        reset();
+        text_ = std::move(text);
+        pending_ = std::move(pending);
+        validUtf16_ = QStringView(text_).isValidUtf16();
+        theme_ = context.theme;
+        style_ = config.style;
+    }
+}
+
 const QList<Span>& MarkdownStream::render(const MdContext& context, const QString& text,
                                           const GptMarkdownConfig& config) {
     // Equality of the old text with the start of the new one (no order needed: a plain memory
@@ -27,20 +42,57 @@ const QList<Span>& MarkdownStream::render(const MdContext& context, const QStrin
     const bool extends =
         text.size() >= text_.size() &&
         std::memcmp(text.constData(), text_.constData(), size_t(text_.size()) * sizeof(QChar)) == 0;
-    if (theme_ != context.theme || !style_ || !(*style_ == config.style) || !extends) {
+    if (!extends) {
         reset();
-        theme_ = context.theme;
-        style_ = config.style;
     }
-    // Only the new part needs checking, from the last unit of the old one (a surrogate pair may
-    // have been split between chunks).
-    const qsizetype checkFrom = std::max<qsizetype>(0, text_.size() - 1);
-    if (!validUtf16_ || !QStringView(text).mid(checkFrom).isValidUtf16()) {
-        validUtf16_ = QStringView(text).isValidUtf16();
-    }
+    resetOnNewLook(context, config);
+    pending_.clear();
+    const qsizetype grownFrom = text_.size();
     // A copy of our own that grows by the new part: holding the caller's text would make the
     // caller's next append copy all of it.
     text_.append(QStringView(text).mid(text_.size()));
+    return renderGrown(context, grownFrom, config);
+}
+
+const QList<Span>& MarkdownStream::append(const MdContext& context, QStringView chunk,
+                                          const GptMarkdownConfig& config) {
+    resetOnNewLook(context, config);
+    // The normalised whole is the text with "\r\n" and then "\r" made "\n", trimmed. White
+    // space at the end is held back until something follows it (a "\r" among it may yet meet
+    // its "\n"); at the start it is dropped.
+    QString raw = pending_;
+    raw.append(chunk);
+    qsizetype end = raw.size();
+    while (end > 0 && raw.at(end - 1).isSpace()) {
+        --end;
+    }
+    pending_ = raw.mid(end);
+    raw.truncate(end);
+    qsizetype begin = 0;
+    if (text_.isEmpty()) {
+        while (begin < raw.size() && raw.at(begin).isSpace()) {
+            ++begin;
+        }
+    }
+    if (begin == raw.size() && !spans_.isEmpty()) {
+        return spans_;
+    }
+    QString part = raw.mid(begin);
+    part.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    part.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const qsizetype grownFrom = text_.size();
+    text_.append(part);
+    return renderGrown(context, grownFrom, config);
+}
+
+const QList<Span>& MarkdownStream::renderGrown(const MdContext& context, qsizetype grownFrom,
+                                               const GptMarkdownConfig& config) {
+    // Only the new part needs checking, from the last unit of the old one (a surrogate pair may
+    // have been split between chunks).
+    const qsizetype checkFrom = std::max<qsizetype>(0, grownFrom - 1);
+    if (!validUtf16_ || !QStringView(text_).mid(checkFrom).isValidUtf16()) {
+        validUtf16_ = QStringView(text_).isValidUtf16();
+    }
     memo_->nextRender();
     MdContext withMemo = context;
     withMemo.memo = memo_;
@@ -50,7 +102,7 @@ const QList<Span>& MarkdownStream::render(const MdContext& context, const QStrin
         point_ = {};
         spans_.clear();
     }
-    point_ = MarkdownComponent::generateStream(withMemo, text, config, point_, validUtf16_, spans_, kept_);
+    point_ = MarkdownComponent::generateStream(withMemo, text_, config, point_, validUtf16_, spans_, kept_);
     if (!validUtf16_) {
         // Nothing matched in such a text, which says nothing about a longer one.
         point_ = {};

@@ -292,6 +292,111 @@ TEST_F(MarkdownView, FuzzedStreamsEqualFreshRenders) {
     }
 }
 
+// Chunks appended as they come give, after each one, the spans of a fresh render of everything so
+// far. Each text is cut at every position (one-unit chunks) and into chunks of a few sizes, so the
+// cuts fall inside markers ("**", "```", "](", "\\("), table rows, CJK text and a "\r\n".
+struct AppendCase {
+    const char* name;
+    const char* text;
+};
+
+const AppendCase kAppendCases[] = {
+    {"EmphasisMarkers", "a **bold** and ***both*** then *it* ~~s~~ <u>u</u> **open"},
+    {"CodeFences", "text\n```py\nprint(1)\n```\n\n```\nopen fence\n``"},
+    {"TableRows", "| **h** | `c` |\n|:-:|--|\n| [a](http://a) | *i* |\n| 2 | \\(x\\) |\n\nafter"},
+    {"Cjk", "# 睡眠报告\n\n受试者**平均睡眠**7.5小时，见【来源】[2]。\n\n- 心率 *稳定*\n- 体温"},
+    {"LineEndsAndSpaces", "  \r\n lead\r\nline two\r\rthree\n\n  \t\n- item  \r\n"},
+    {"Formulas", "see \\(a_1\\) and \\[x^2\n+ y\\] done"},
+};
+
+class AppendedChunks : public MarkdownView, public ::testing::WithParamInterface<AppendCase> {};
+
+TEST_P(AppendedChunks, EqualAFreshRenderAfterEveryChunk) {
+    const QString text = QString::fromUtf8(GetParam().text);
+    const MdContext context = MdContext::fromTheme(framework::currentTheme());
+    const GptMarkdownConfig config = GptMarkdown::config(context, std::nullopt, {}, {});
+    for (const qsizetype size : {1, 2, 3, 7, 16}) {
+        MarkdownStream stream;
+        for (qsizetype at = 0; at < text.size(); at += size) {
+            const qsizetype end = std::min(at + size, text.size());
+            const QList<Span>& spans = stream.append(context, QStringView(text).mid(at, end - at), config);
+            const QString whole = text.left(end);
+            ASSERT_EQ(stream.text(), GptMarkdown::normalize(whole)) << size << " @" << end;
+            ASSERT_EQ(dumpSpans(spans).toStdString(),
+                      dumpSpans(GptMarkdown::render(context, whole, std::nullopt)).toStdString())
+                << size << " @" << end;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Markdown, AppendedChunks, ::testing::ValuesIn(kAppendCases),
+                         [](const ::testing::TestParamInfo<AppendCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Appending keeps spans from chunk to chunk; a new style renders the text so far afresh, and a
+// render of a text the chunks do not start switches to that text.
+TEST_F(MarkdownView, AppendKeepsSpansAndTheTextAcrossANewStyle) {
+    const QString answer = QString::fromUtf8(kStreamedAnswers[0]);
+    const MdContext context = MdContext::fromTheme(framework::currentTheme());
+    GptMarkdownConfig config = GptMarkdown::config(context, std::nullopt, {}, {});
+    MarkdownStream stream;
+    qsizetype kept = 0;
+    const qsizetype half = answer.size() / 2;
+    for (qsizetype at = 0; at < half; at += 5) {
+        stream.append(context, QStringView(answer).mid(at, std::min<qsizetype>(5, half - at)), config);
+        kept = std::max(kept, stream.keptSpans());
+    }
+    EXPECT_GT(kept, 5);
+    MdTextStyle larger = config.style;
+    larger.fontSize = 30;
+    config = GptMarkdown::config(context, larger, {}, {});
+    const QList<Span>& spans = stream.append(context, QStringView(answer).mid(half), config);
+    EXPECT_EQ(stream.keptSpans(), 0);
+    EXPECT_EQ(dumpSpans(spans).toStdString(),
+              dumpSpans(GptMarkdown::render(context, answer, larger)).toStdString());
+    const QString other = QStringLiteral("other **text**");
+    EXPECT_EQ(dumpSpans(stream.render(context, other, config)).toStdString(),
+              dumpSpans(GptMarkdown::render(context, other, larger)).toStdString());
+    EXPECT_EQ(dumpSpans(stream.append(context, u" more", config)).toStdString(),
+              dumpSpans(GptMarkdown::render(context, other + QStringLiteral(" more"), larger)).toStdString());
+}
+
+// A view given the chunks shows what a view given the whole text shows, also when chunks follow
+// a text set whole that ends in white space (which its render trimmed away).
+TEST_F(MarkdownView, AppendedTextShowsLikeTheWholeText) {
+    const MdContext context = MdContext::fromTheme(framework::currentTheme());
+    const QString texts[] = {QString::fromUtf8(kStreamedAnswers[0]), QString::fromUtf8(kStreamedAnswers[2]),
+                             QString::fromUtf8(kAppendCases[4].text)};
+    for (const QString& text : texts) {
+        CrvMarkdown view{QString()};
+        render(&view, QSize(500, 0));
+        const qsizetype half = text.size() / 2;
+        view.setText(text.left(half));
+        for (qsizetype at = half; at < text.size(); at += 3) {
+            view.appendText(QStringView(text).mid(at, 3));
+            ASSERT_EQ(view.text(), text.left(std::min(at + 3, text.size())));
+            ASSERT_EQ(dumpSpans(view.spans()).toStdString(),
+                      dumpSpans(GptMarkdown::render(context, view.text(), std::nullopt)).toStdString())
+                << at;
+        }
+        CrvMarkdown once(text);
+        render(&once, QSize(500, 0));
+        EXPECT_EQ(view.body()->document()->toHtml().toStdString(),
+                  once.body()->document()->toHtml().toStdString());
+        // Setting the text whole again after chunks renders it, though no whole text was known.
+        view.setText(text.left(half));
+        EXPECT_EQ(dumpSpans(view.spans()).toStdString(),
+                  dumpSpans(GptMarkdown::render(context, text.left(half), std::nullopt)).toStdString());
+    }
+    CrvMarkdown view(QStringLiteral("a  "));
+    view.appendText(u"\r");
+    view.appendText(u"\nb");
+    EXPECT_EQ(
+        dumpSpans(view.spans()).toStdString(),
+        dumpSpans(GptMarkdown::render(context, QStringLiteral("a  \r\nb"), std::nullopt)).toStdString());
+}
+
 // A text that does not extend the last one starts over.
 TEST_F(MarkdownView, EditedTextRendersAfresh) {
     const MdContext context = MdContext::fromTheme(framework::currentTheme());
