@@ -5,6 +5,7 @@
 #include "tessary/core/scenario/scenario_resolution.h"
 #include "tessary/stores/agent_execution_store.h"
 #include "testing/fake_clock.h"
+#include "testing/log_capture.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,8 +144,15 @@ TEST_F(AgentTurn, AutoModePicksTheAgentByTheUsersWords) {
     agentStore->toggleAutoMode();
     peer.reply(answer(QStringLiteral("OK.")));
 
+    test::LogCapture log("quillondesk.tessary");
     send(QStringLiteral("我最近失眠"));
     send(QStringLiteral("Tell me a story"));
+    for (const test::LogCapture::Line& line : log.lines()) {
+        if (line.type != QtDebugMsg) {
+            EXPECT_FALSE(line.text.contains(QStringLiteral("失眠")))
+                << "the user's words stay at debug level";
+        }
+    }
 
     EXPECT_EQ(startedAgents, QStringList({"sleep", "general"}));
     EXPECT_EQ(toolNames(body(0)["tools"]), QStringList({"lookup"}));
