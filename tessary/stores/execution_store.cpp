@@ -623,7 +623,7 @@ bool ExecutionStore::finalizeAnswer(const StreamTarget& target, StreamState& sta
     // Models that answer only in the reasoning channel: the reasoning is the answer.
     const QString candidate =
         response.trimmed().isEmpty() && !reasoning.trimmed().isEmpty() ? reasoning : response;
-    const std::optional<StructuredOutputOutcome> outcome =
+    std::optional<StructuredOutputOutcome> outcome =
         checkStructuredOutput(target, candidate, state.startedAt);
     const QString finalText = outcome ? outcome->text : candidate;
     chatStore_.finalizeAssistantMessage(
@@ -639,7 +639,7 @@ bool ExecutionStore::finalizeAnswer(const StreamTarget& target, StreamState& sta
                                   {"input_tokens", state.inputTokens},
                                   {"output_tokens", state.outputTokens}});
     if (outcome) {
-        received["structuredOutput"] = outcome->structuredOutput;
+        received["structuredOutput"] = std::move(outcome->structuredOutput);
     }
     events_.message.emitReceive(finalText, target.messageId, std::move(received), state.startedAt);
     qCDebug(lcTessary) << "✅ Message finalized, isTyping = false, returning false";

@@ -1,5 +1,6 @@
 #include "tessary/tests/turn/turn_test_support.h"
 
+#include "framework/core/locator.h"
 #include "tessary/core/agent/agent_registry.h"
 #include "tessary/core/output/output_schema_registry.h"
 #include "tessary/core/scenario/scenario_resolution.h"
@@ -135,6 +136,23 @@ TEST_F(AgentTurn, TheSelectedAgentAnswersWithItsPromptToolsAndName) {
     EXPECT_FALSE(body(0).contains("response_format"));
     EXPECT_EQ(startedAgents, QStringList({"triage"}));
     EXPECT_EQ(chat->agentExecutionStore(), agentStore.get());
+}
+
+TEST_F(AgentTurn, WithoutAStoreInTheOptionsTheLocatorsIsUsed) {
+    auto global = std::make_shared<AgentExecutionStore>(agentClock);
+    framework::Locator& locator = framework::Locator::instance();
+    locator.registerSingleton<AgentExecutionStore>(global);
+    MessageStore::Options options;
+    options.dependencies = &dependencies;
+    auto withGlobal = std::make_unique<MessageStore>(tools, options, framework::Clock::system());
+    locator.unregister<AgentExecutionStore>();
+    EXPECT_EQ(withGlobal->agentExecutionStore(), global.get());
+    global.reset();
+    peer.reply(answer(QStringLiteral("Hello.")));
+    test::runTask(withGlobal->sendMessage(QStringLiteral("Hi")));
+    EXPECT_EQ(sent(0)[0]["role"], Json("system"))
+        << "the chat keeps the store alive after it left the locator";
+    EXPECT_EQ(startedAgents, QStringList({"general"}));
 }
 
 TEST_F(AgentTurn, AutoModePicksTheAgentByTheUsersWords) {
