@@ -1,6 +1,9 @@
 #include "tessary/core/agent/agent_loader.h"
 #include "tessary/core/output/output_envelope_parser.h"
+#include "tessary/core/output/output_schema_registry.h"
+#include "tessary/core/output/scenario_schema_loader.h"
 #include "tessary/core/output/structured_output_parser.h"
+#include "tessary/core/output/structured_output_step.h"
 #include "tessary/core/output/structured_output_validator.h"
 
 #include <benchmark/benchmark.h>
@@ -172,6 +175,30 @@ void BM_StructuredOutputMegabyteAnswer(benchmark::State& state) {
     state.counters["answerBytes"] = double(megabyteAnswer().size());
 }
 BENCHMARK(BM_StructuredOutputMegabyteAnswer)->Unit(benchmark::kMillisecond);
+
+// The whole check the conversation loop runs on a final answer: parse, validate, envelope and the
+// "structuredOutput" record that keeps all of them.
+void BM_StructuredOutputStepMegabyteAnswer(benchmark::State& state) {
+    AgenticScenarioOutputContract contract;
+    contract.format = ScenarioOutputFormat::json;
+    contract.strict = true;
+    contract.jsonSchema = answerSchema();
+    OutputSchemaRegistry registry;
+    ScenarioSchemaLoader loader(registry);
+    StructuredOutputAnswer answer;
+    answer.contract = &contract;
+    answer.agentId = QStringLiteral("reporter");
+    answer.rawText = QString::fromStdString(megabyteAnswer());
+    for (auto _ : state) {
+        const std::optional<StructuredOutputOutcome> outcome = resolveStructuredOutput(answer, loader);
+        if (!outcome || !outcome->completed) {
+            state.SkipWithError("the answer did not pass");
+        }
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(megabyteAnswer().size()));
+}
+BENCHMARK(BM_StructuredOutputStepMegabyteAnswer)->Unit(benchmark::kMillisecond);
 
 void BM_StructuredOutputBareParse(benchmark::State& state) {
     const std::string& answer = megabyteAnswer();

@@ -108,8 +108,9 @@ double streamIntoChat(const QByteArray& body, std::size_t* observed) {
     });
     const quint64 generation = store.beginGeneration();
     const auto start = SteadyClock::now();
-    finish(intoChat(&store, {placeholder.id, QStringLiteral("stream:bench"), generation, QStringLiteral("m"),
-                             QStringLiteral("p"), std::nullopt},
+    finish(intoChat(&store,
+                    {placeholder.id, QStringLiteral("stream:bench"), generation, QStringLiteral("m"),
+                     QStringLiteral("p"), std::nullopt, std::nullopt, nullptr},
                     &body));
     const double ms = millisecondsOf(start);
     if (chat.messages().get().last().content.size() != body.count("\"content\"") * 5) {

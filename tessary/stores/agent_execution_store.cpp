@@ -154,7 +154,8 @@ std::optional<AgenticAgent> AgentExecutionStore::selectAgentForInput(const QStri
             const QString preview = input.size() > 50 ? input.left(50) + QStringLiteral("...") : input;
             qCInfo(lcTessary).noquote()
                 << QStringLiteral("🤖 Auto-selected agent: %1 (ID: %2)").arg(picked->name, picked->id);
-            qCInfo(lcTessary).noquote() << QStringLiteral("   Input preview: \"%1\"").arg(preview);
+            // The user's words may hold patient data: debug level only.
+            qCDebug(lcTessary).noquote() << QStringLiteral("   Input preview: \"%1\"").arg(preview);
             return picked;
         }
     }

@@ -7,6 +7,7 @@
 #include "tessary/core/logging.h"
 #include "tessary/core/session/models/session.h"
 #include "tessary/core/session/session_manager.h"
+#include "tessary/stores/agent_execution_store.h"
 
 #include <QSet>
 
@@ -328,8 +329,13 @@ bool ChatStore::completeQuestion(const QString& answer) {
 }
 
 QString ChatStore::effectiveSystemPrompt() const {
-    // The agent store supplies the prompt once agent stores are wired; without one there is none.
-    return {};
+    // Without an agent store the conversation has no system prompt.
+    if (!agentExecutionStore_) {
+        return {};
+    }
+    const std::optional<AgenticAgent>& agent = agentExecutionStore_->selectedBuiltinAgent().get();
+    qCDebug(lcTessary).noquote() << "Built-in agent: " + (agent ? agent->name : QStringLiteral("none"));
+    return agentExecutionStore_->effectiveSystemPrompt();
 }
 
 MessageRole ChatStore::convertRole(const QString& role) {

@@ -50,7 +50,8 @@ public:
     const std::optional<QString>& pendingRecoveryNote() const { return pendingRecoveryNote_; }
     void setPendingRecoveryNote(std::optional<QString> note) { pendingRecoveryNote_ = std::move(note); }
 
-    // The agent store given at construction; none until agent stores are wired.
+    // The agent store given at construction, whose effective system prompt heads every history;
+    // none for a chat without agents.
     AgentExecutionStore* agentStore() const { return agentExecutionStore_; }
     framework::Clock& clock() const { return clock_; }
 

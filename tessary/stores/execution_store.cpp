@@ -4,18 +4,26 @@
 #include "framework/core/json_parse.h"
 #include "framework/core/locator.h"
 #include "framework/core/uncaught_error.h"
+#include "tessary/core/agent/agent_registry.h"
+#include "tessary/core/agent/models/agent.h"
 #include "tessary/core/eventbus/event_stream_manager.h"
 #include "tessary/core/logging.h"
+#include "tessary/core/output/output_schema_registry.h"
+#include "tessary/core/output/scenario_schema_loader.h"
+#include "tessary/core/output/structured_output_step.h"
 #include "tessary/core/provider/provider_errors.h"
 #include "tessary/core/provider/provider_manager.h"
 #include "tessary/core/sandbox/sandbox_dependencies.h"
+#include "tessary/core/scenario/scenario_resolution.h"
 #include "tessary/core/session/models/session_message.h"
 #include "tessary/core/tool/tool_definition.h"
 #include "tessary/core/tool/tool_dialog_service.h"
 #include "tessary/core/tool/tool_executor_with_doom_loop.h"
 #include "tessary/core/tool/tool_manager.h"
+#include "tessary/stores/agent_execution_store.h"
 #include "tessary/stores/chat_store.h"
 #include "tessary/stores/provider_store.h"
+#include "tessary/stores/system_text.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -119,7 +127,8 @@ ExecutionStore::ExecutionStore(AgentExecutionStore* agentStore, ChatStore& chatS
       dependencies_(dependencies),
       toolManager_(toolManager),
       clock_(clock),
-      events_(events ? *events : EventStreamManager::instance()) {
+      events_(events ? *events : EventStreamManager::instance()),
+      schemaLoader_(std::make_unique<ScenarioSchemaLoader>(OutputSchemaRegistry::shared())) {
     qCDebug(lcTessary) << "🔄 Initializing doom loop detector";
     QPointer<ExecutionStore> self(this);
     doomLoopExecutor_ = std::make_unique<ToolExecutorWithDoomLoopDetection>([self](DoomLoopResult result) {
@@ -222,8 +231,12 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
     const quint64 generation = beginGeneration();
 
     // Without an agent store the turn runs the plain chat agent without a system prompt.
-    const QString agentId = QStringLiteral("chat");
-    const QString agentName = QStringLiteral("Chat");
+    const std::optional<AgenticAgent> agent = agentForTurn(text);
+    const std::shared_ptr<const ScenarioResolution> resolution = scenarioForTurn();
+    const QString agentId = agent ? agent->id : QStringLiteral("chat");
+    const QString agentName = agent ? agent->name : QStringLiteral("Chat");
+    const int steps = stepsFor(agent);
+    skillOutputContract_.reset();
     QString executionId;
     bool executionBegun = false;
     const auto endExecution = [&] {
@@ -235,7 +248,6 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
     std::exception_ptr failure;
     int iteration = 0;
     try {
-        toolManager_.setScenarioResolution(nullptr);
         const QString traceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         executionId = QStringLiteral("stream:") + traceId;
         events_.agent.emitStart(agentId, agentName, text, traceId);
@@ -245,7 +257,7 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
             ++iteration;
             qCDebug(lcTessary) << "────────────────────────────────────────";
             qCInfo(lcTessary).noquote() << QStringLiteral("🔄 Conversation loop iteration #%1").arg(iteration);
-            if (iteration > 1 && (iteration - 1) % std::max(1, defaultSteps_) == 0) {
+            if (iteration > 1 && (iteration - 1) % steps == 0) {
                 const bool proceed = co_await askToGoOn(iteration - 1);
                 if (!self) {
                     co_return;
@@ -273,9 +285,10 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
 
             const std::shared_ptr<ProviderStore> store = providerStore();
             const std::optional<Model> model = store ? store->currentModel().get() : std::nullopt;
-            toolManager_.setAgentDependencies(nullptr, nullptr,
-                                              model ? std::optional<QString>(model->id) : std::nullopt,
-                                              model ? std::optional<QString>(model->providerID) : std::nullopt);
+            toolManager_.setAgentDependencies(
+                nullptr, agentStore_ ? &agentStore_->agentRegistry() : nullptr,
+                model ? std::optional<QString>(model->id) : std::nullopt,
+                model ? std::optional<QString>(model->providerID) : std::nullopt);
             if (!toolManager_.isInitialized()) {
                 co_await toolManager_.initialize();
                 if (!self) {
@@ -290,9 +303,12 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
             if (!self) {
                 co_return;
             }
-            const Json tools = toolManager_.toolFunctions(std::nullopt);
+            Json tools = toolsForAgent(agent ? &*agent : nullptr);
             const QString providerId = model ? model->providerID : QString::fromLatin1(kDefaultProvider);
             const QString modelId = model ? model->id : defaultModel_;
+            Json contractOptions = Json::object();
+            std::optional<AgenticScenarioOutputContract> contract = applyOutputContract(
+                agent ? &*agent : nullptr, resolution.get(), providerId, messages, tools, contractOptions);
             const QStringList toolNames = toolNamesOf(tools);
             chatStore_.addSentToolsRecord(
                 SentToolsRecord{messageIdNow(), toolNames, int(toolNames.size()), clock_.now()});
@@ -304,11 +320,22 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
             options["tools"] = tools;
             options["max_tokens"] = kMaxTokens;
             options["traceId"] = traceId.toStdString();
+            for (auto& [key, value] : contractOptions.items()) {
+                options[key] = std::move(value);
+            }
             const std::shared_ptr<ProviderManager> streamManager = providerManager();
             if (!streamManager) {
                 throw framework::Error(QStringLiteral("No provider manager is registered"));
             }
-            StreamTarget target{messageId, executionId, generation, modelId, providerId, std::nullopt};
+            StreamTarget target;
+            target.messageId = messageId;
+            target.executionId = executionId;
+            target.generation = generation;
+            target.modelId = modelId;
+            target.providerId = providerId;
+            target.agentId = agent ? std::optional<QString>(agent->id) : std::nullopt;
+            target.contract = std::move(contract);
+            target.resolution = resolution;
             goOn = co_await processStreamWithBuffer(
                 target, streamManager->streamChatCompletions(std::move(messages), modelId, options, providerId));
             if (!self) {
@@ -594,19 +621,27 @@ bool ExecutionStore::finalizeAnswer(const StreamTarget& target, StreamState& sta
     const QString response = currentStreamingResponse_.get();
     const QString reasoning = currentStreamingReasoning_.get();
     // Models that answer only in the reasoning channel: the reasoning is the answer.
-    const QString finalText =
+    const QString candidate =
         response.trimmed().isEmpty() && !reasoning.trimmed().isEmpty() ? reasoning : response;
-    chatStore_.finalizeAssistantMessage(target.messageId, finalText, reasoning);
+    std::optional<StructuredOutputOutcome> outcome =
+        checkStructuredOutput(target, candidate, state.startedAt);
+    const QString finalText = outcome ? outcome->text : candidate;
+    chatStore_.finalizeAssistantMessage(
+        target.messageId, finalText, reasoning,
+        outcome ? std::optional<Json>(Json::object({{"structuredOutput", outcome->structuredOutput}}))
+                : std::nullopt);
     if (currentAssistantMessageId_ == target.messageId) {
         currentAssistantMessageId_.reset();
     }
     clearStreamingTexts(false);
-    events_.message.emitReceive(finalText, target.messageId,
-                                Json::object({{"model", target.modelId.toStdString()},
-                                              {"provider", target.providerId.toStdString()},
-                                              {"input_tokens", state.inputTokens},
-                                              {"output_tokens", state.outputTokens}}),
-                                state.startedAt);
+    Json received = Json::object({{"model", target.modelId.toStdString()},
+                                  {"provider", target.providerId.toStdString()},
+                                  {"input_tokens", state.inputTokens},
+                                  {"output_tokens", state.outputTokens}});
+    if (outcome) {
+        received["structuredOutput"] = std::move(outcome->structuredOutput);
+    }
+    events_.message.emitReceive(finalText, target.messageId, std::move(received), state.startedAt);
     qCDebug(lcTessary) << "✅ Message finalized, isTyping = false, returning false";
     return false;
 }
@@ -630,6 +665,7 @@ QCoro::Task<bool> ExecutionStore::dispatchToolCalls(StreamTarget target, std::ma
     QPointer<ExecutionStore> self(this);
     bool executed = false;
     bool failed = false;
+    std::optional<StructuredOutputOutcome> submitted;
     for (const auto& [index, call] : calls) {
         // A stop or a newer turn ends the step before the next call is attached or run.
         if (!isActive(target.generation)) {
@@ -680,6 +716,14 @@ QCoro::Task<bool> ExecutionStore::dispatchToolCalls(StreamTarget target, std::ma
             if (!decoded.is_object()) {
                 throw framework::Error(QStringLiteral("Tool arguments must be a JSON object"));
             }
+            if (name == QLatin1StringView(kSubmitEnvelopeTool) && target.contract) {
+                // The structured result itself: checked, never run or recorded as a tool call.
+                submitted = checkStructuredOutput(
+                    target,
+                    QString::fromStdString(decoded.dump(-1, ' ', false, Json::error_handler_t::replace)),
+                    state->startedAt);
+                continue;
+            }
             if (call.id) {
                 chatStore_.finalizeAssistantMessageWithToolCall(target.messageId, *call.id, name, call.arguments,
                                                                 currentStreamingReasoning_.get());
@@ -710,6 +754,13 @@ QCoro::Task<bool> ExecutionStore::dispatchToolCalls(StreamTarget target, std::ma
     if (!isActive(target.generation)) {
         co_return false;
     }
+    if (submitted) {
+        chatStore_.finalizeAssistantMessage(
+            target.messageId, submitted->text, currentStreamingReasoning_.get(),
+            Json::object({{"structuredOutput", submitted->structuredOutput}}));
+        clearStreamingTexts(false);
+        co_return false;
+    }
     if (state->bufferedFragments > 0) {
         chatStore_.refreshMessage(target.messageId);
         state->bufferedFragments = 0;
@@ -738,11 +789,12 @@ QCoro::Task<ExecutionStore::Continuation> ExecutionStore::executeTool(StreamTarg
     try {
         events_.tool.emitBefore(arguments, toolName);
         ToolExecutorWithDoomLoopDetection::Run run = [self, messageId = target.messageId,
-                                                      executionId = target.executionId, toolName, arguments] {
+                                                      executionId = target.executionId, toolName, arguments,
+                                                      resolution = target.resolution] {
             if (!self) {
                 throw framework::Error(QStringLiteral("The conversation was closed"));
             }
-            return self->runTool(messageId, executionId, toolName, arguments);
+            return self->runTool(messageId, executionId, toolName, arguments, resolution);
         };
         const ToolExecutionResult result = co_await doomLoopExecutor_->executeWithDetection(arguments, run, toolName);
         if (!self) {
@@ -766,6 +818,9 @@ QCoro::Task<ExecutionStore::Continuation> ExecutionStore::executeTool(StreamTarg
                           std::move(metadata));
         if (toolMetadataListener_) {
             toolMetadataListener_(toolName, result.metadata);
+        }
+        if (!isError && toolName == u"skill") {
+            activateSkillOutputContract(result.metadata);
         }
         events_.tool.emitAfter(ToolEventExecutionResult{!isError}, toolName);
         if (!isError) {
@@ -800,14 +855,15 @@ QCoro::Task<ExecutionStore::Continuation> ExecutionStore::executeTool(StreamTarg
     co_return Continuation::failed;
 }
 
-QCoro::Task<ToolExecutionResult> ExecutionStore::runTool(QString messageId, QString executionId, QString toolName,
-                                                         Json arguments) {
+QCoro::Task<ToolExecutionResult> ExecutionStore::runTool(
+    QString messageId, QString executionId, QString toolName, Json arguments,
+    std::shared_ptr<const ScenarioResolution> resolution) {
     ToolContext context;
     context.sessionId = QStringLiteral("session-%1").arg(clock_.nowMs());
     context.messageId = messageId;
     context.agent = QStringLiteral("claude");
     context.toolName = toolName;
-    context.extra = Json::object();
+    context.extra = resolution ? resolution->toContextMap() : Json::object();
     context.extra["executionId"] = executionId.toStdString();
     context.messages = Json::array();
     for (const ChatMessage& message : chatStore_.messages().get()) {
@@ -817,6 +873,125 @@ QCoro::Task<ToolExecutionResult> ExecutionStore::runTool(QString messageId, QStr
     // The one way a model's call runs: the manager applies the denial rules and the permission
     // check.
     co_return co_await toolManager_.executeTool(std::move(toolName), std::move(arguments), std::move(context));
+}
+
+std::optional<AgenticAgent> ExecutionStore::agentForTurn(const QString& text) {
+    std::optional<AgenticAgent> agent;
+    if (agentStore_) {
+        agent = agentStore_->selectAgentForInput(text);
+        if (agentStore_->isAutoMode().get()) {
+            qCInfo(lcTessary).noquote() << QStringLiteral("🤖 Auto mode: Using %1 agent")
+                                               .arg(agent ? agent->name : QStringLiteral("default"));
+        }
+    }
+    // The answering agent's own rules hold for the whole turn; another agent's never linger.
+    toolManager_.setAgentPermission(agent ? agent->permission : std::nullopt);
+    return agent;
+}
+
+std::shared_ptr<const ScenarioResolution> ExecutionStore::scenarioForTurn() {
+    std::shared_ptr<const ScenarioResolution> resolution;
+    if (agentStore_) {
+        if (std::optional<ScenarioResolution> effective = agentStore_->effectiveScenarioResolution()) {
+            resolution = std::make_shared<const ScenarioResolution>(std::move(*effective));
+        }
+    }
+    toolManager_.setScenarioResolution(resolution.get());
+    return resolution;
+}
+
+int ExecutionStore::stepsFor(const std::optional<AgenticAgent>& agent) const {
+    const qint64 steps = agent && agent->steps && *agent->steps > 0 ? *agent->steps : qint64(defaultSteps_);
+    return int(std::clamp<qint64>(steps, 1, std::numeric_limits<int>::max()));
+}
+
+Json ExecutionStore::toolsForAgent(const AgenticAgent* agent) const {
+    std::optional<QStringList> allowed;
+    bool withoutSkills = false;
+    if (agent) {
+        allowed = agent->tools;
+        // An agent still asking its questions must not load skills yet.
+        const auto stage = agent->options.find("inquiryStage");
+        withoutSkills = stage != agent->options.end() && *stage == "inquiry";
+    }
+    Json functions = Json::array();
+    for (const auto& tool : toolManager_.getToolsForAgent(allowed)) {
+        if (!(withoutSkills && tool->id() == u"skill")) {
+            functions.push_back(tool->toOpenAIFunction());
+        }
+    }
+    return functions;
+}
+
+std::optional<AgenticScenarioOutputContract> ExecutionStore::applyOutputContract(
+    const AgenticAgent* agent, const ScenarioResolution* resolution, const QString& providerId,
+    QList<Message>& messages, Json& tools, Json& options) const {
+    std::optional<AgenticScenarioOutputContract> contract =
+        outputContractInForce(skillOutputContract_, resolution, agent);
+    const QString formatName = resolution ? resolution->scenario.scenarioId
+                               : agent    ? agent->id
+                                          : QStringLiteral("structured_output");
+    StructuredOutputRequest request =
+        structuredOutputRequest(contract, skillOutputContract_.has_value(), providerId, formatName);
+    if (request.submitTool) {
+        tools.push_back(std::move(*request.submitTool));
+    }
+    if (!request.instruction.isEmpty()) {
+        messages = withSystemText(std::move(messages), request.instruction);
+    }
+    if (request.toolChoice) {
+        options["tool_choice"] = std::move(*request.toolChoice);
+    }
+    if (request.responseFormat) {
+        options["response_format"] = std::move(*request.responseFormat);
+    }
+    return contract;
+}
+
+std::optional<StructuredOutputOutcome> ExecutionStore::checkStructuredOutput(const StreamTarget& target,
+                                                                             const QString& rawText,
+                                                                             const QDateTime& startedAt) {
+    StructuredOutputAnswer answer;
+    answer.contract = target.contract ? &*target.contract : nullptr;
+    answer.resolution = target.resolution.get();
+    answer.agentId = target.agentId;
+    answer.providerId = target.providerId;
+    answer.modelId = target.modelId;
+    answer.rawText = rawText;
+    answer.processedAt = clock_.now();
+    std::optional<StructuredOutputOutcome> outcome = resolveStructuredOutput(answer, *schemaLoader_);
+    if (!outcome) {
+        return outcome;
+    }
+    if (outcome->completed) {
+        qCInfo(lcTessary).noquote() << "✅ Structured output completed for message " + target.messageId;
+        events_.workflow.emitStructuredOutputCompleted(target.messageId, outcome->structuredOutput,
+                                                       outcome->scenarioId, startedAt);
+    } else {
+        qCWarning(lcTessary).noquote()
+            << QStringLiteral("⚠️ Structured output failed the check (%1 errors) for message %2")
+                   .arg(outcome->errors.size())
+                   .arg(target.messageId);
+        events_.workflow.emitStructuredOutputValidationFailed(outcome->errors, target.messageId,
+                                                              outcome->scenarioId, startedAt);
+    }
+    return outcome;
+}
+
+void ExecutionStore::activateSkillOutputContract(const ToolMetadata& metadata) {
+    const auto value = metadata.extra.find("skillOutputContract");
+    if (value == metadata.extra.end() || !value->is_object()) {
+        return;
+    }
+    try {
+        skillOutputContract_ = AgenticScenarioOutputContract::fromJson(*value);
+    } catch (const framework::JsonError&) {
+        qCWarning(lcTessary).noquote() << "Ignoring a skill output contract that cannot be read: " +
+                                              framework::describeError(std::current_exception());
+        return;
+    }
+    qCInfo(lcTessary).noquote() << "📎 Skill output contract activated: " +
+                                       skillOutputContract_->schemaId.value_or(QStringLiteral("null"));
 }
 
 void ExecutionStore::stopGeneration() {

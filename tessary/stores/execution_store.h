@@ -3,8 +3,10 @@
 #include "framework/core/json.h"
 #include "framework/core/observable.h"
 #include "tessary/core/provider/chat_stream.h"
+#include "tessary/core/scenario/models/scenario_output_contract.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -26,9 +28,14 @@ class ChatStore;
 class EventStreamManager;
 class ProviderManager;
 class ProviderStore;
+class ScenarioSchemaLoader;
 class ToolExecutorWithDoomLoopDetection;
 class ToolManager;
+struct AgenticAgent;
 struct DoomLoopResult;
+struct Message;
+struct ScenarioResolution;
+struct StructuredOutputOutcome;
 struct SandboxDependencies;
 struct ToolExecutionResult;
 struct ToolDialogRequest;
@@ -38,8 +45,12 @@ struct ToolMetadata;
 // goes to the current provider as a streamed completion, the answer and reasoning stream into the
 // observable fields and the assistant message, requested tools run in index order through the
 // tool manager (behind the repetition guard), their results go back as tool messages, and the
-// loop repeats until a plain answer, a halting tool failure, a stop or a newer turn. Failures end
-// as one short Chinese message in the conversation. UI thread only.
+// loop repeats until a plain answer, a halting tool failure, a submitted structured result, a stop
+// or a newer turn. Failures end as one short Chinese message in the conversation. UI thread only.
+//
+// With an agent store, each turn answers with the agent and scenario it picks (the agent's tool
+// list, permission rules and step count), and an output contract in force shapes every request
+// and checks every final answer.
 //
 // Every turn has a generation number; only the active generation writes to the conversation and
 // the streaming fields, so a stopped or superseded turn leaves the newer state alone.
@@ -103,6 +114,9 @@ public:
         QString modelId;
         QString providerId;
         std::optional<QString> agentId;
+        // The output contract of the iteration, and the turn's scenario.
+        std::optional<AgenticScenarioOutputContract> contract;
+        std::shared_ptr<const ScenarioResolution> resolution;
     };
     // Reads one streamed answer into the fields and the message and runs the tools it asks for;
     // true when the conversation goes back to the model.
@@ -135,7 +149,8 @@ private:
     QCoro::Task<Continuation> executeTool(StreamTarget target, QString toolCallId, framework::Json arguments,
                                           QString toolName);
     QCoro::Task<ToolExecutionResult> runTool(QString messageId, QString executionId, QString toolName,
-                                             framework::Json arguments);
+                                             framework::Json arguments,
+                                             std::shared_ptr<const ScenarioResolution> resolution);
     QCoro::Task<bool> showDoomLoopDialog(DoomLoopResult result);
     bool finalizeAnswer(const StreamTarget& target, StreamState& state);
     void settleToolPlaceholder(const QString& messageId);
@@ -149,6 +164,24 @@ private:
     void appendToolMessage(QString id, const QString& callId, const QString& content,
                            std::optional<framework::Json> metadata = std::nullopt);
     void setError(const QString& message);
+
+    // The agent of a turn (its permission rules go to the tool manager) and its scenario.
+    std::optional<AgenticAgent> agentForTurn(const QString& text);
+    std::shared_ptr<const ScenarioResolution> scenarioForTurn();
+    int stepsFor(const std::optional<AgenticAgent>& agent) const;
+    framework::Json toolsForAgent(const AgenticAgent* agent) const;
+    // Chooses the iteration's contract and shapes the request for it: the submit tool joins
+    // `tools`, the instruction `messages`, "tool_choice" and "response_format" `options`.
+    std::optional<AgenticScenarioOutputContract> applyOutputContract(
+        const AgenticAgent* agent, const ScenarioResolution* resolution, const QString& providerId,
+        QList<Message>& messages, framework::Json& tools, framework::Json& options) const;
+    // Checks a final answer (or a submitted envelope) under the iteration's contract and publishes
+    // the result; none when no JSON contract applies.
+    std::optional<StructuredOutputOutcome> checkStructuredOutput(const StreamTarget& target,
+                                                                 const QString& rawText,
+                                                                 const QDateTime& startedAt);
+    void activateSkillOutputContract(const ToolMetadata& metadata);
+
     bool isActive(quint64 generation) const { return activeGenerationId_ == generation; }
     // A newer turn has started: writing would land in its state.
     bool isSuperseded(quint64 generation) const { return activeGenerationId_ && *activeGenerationId_ != generation; }
@@ -162,6 +195,9 @@ private:
     EventStreamManager& events_;
     std::unique_ptr<ToolExecutorWithDoomLoopDetection> doomLoopExecutor_;
     ToolMetadataListener toolMetadataListener_;
+    std::unique_ptr<ScenarioSchemaLoader> schemaLoader_;
+    // Activated by a skill's result; holds for the rest of the turn.
+    std::optional<AgenticScenarioOutputContract> skillOutputContract_;
     QString defaultModel_ = QString::fromLatin1(kDefaultModel);
     int defaultSteps_ = kDefaultSteps;
 

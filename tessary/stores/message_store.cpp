@@ -1,20 +1,35 @@
 #include "tessary/stores/message_store.h"
 
+#include "framework/core/locator.h"
 #include "framework/core/uncaught_error.h"
 #include "tessary/core/logging.h"
 #include "tessary/core/provider/provider_manager.h"
 #include "tessary/core/tool/tool_manager.h"
 #include "tessary/core/vfs/vfs_context.h"
+#include "tessary/stores/agent_execution_store.h"
 #include "tessary/stores/chat_store.h"
 
 namespace qd::tessary {
 
-MessageStore::MessageStore(ToolManager& toolManager, Options options, framework::Clock& clock, QObject* parent)
+namespace {
+
+std::shared_ptr<AgentExecutionStore> locatorAgentStore(const AgentExecutionStore* given) {
+    framework::Locator& locator = framework::Locator::instance();
+    return !given && locator.isReady<AgentExecutionStore>() ? locator.get<AgentExecutionStore>() : nullptr;
+}
+
+}  // namespace
+
+MessageStore::MessageStore(ToolManager& toolManager, Options options, framework::Clock& clock,
+                           QObject* parent)
     : QObject(parent),
       toolManager_(toolManager),
-      chatStore_(std::make_unique<ChatStore>(options.agentExecutionStore, options.dependencies, clock)),
-      executionStore_(std::make_unique<ExecutionStore>(options.agentExecutionStore, *chatStore_,
-                                                       options.dependencies, toolManager, clock, options.events)) {
+      globalAgentStore_(locatorAgentStore(options.agentExecutionStore)) {
+    AgentExecutionStore* agentStore =
+        options.agentExecutionStore ? options.agentExecutionStore : globalAgentStore_.get();
+    chatStore_ = std::make_unique<ChatStore>(agentStore, options.dependencies, clock);
+    executionStore_ = std::make_unique<ExecutionStore>(agentStore, *chatStore_, options.dependencies,
+                                                       toolManager, clock, options.events);
     executionStore_->setDefaultModel(std::move(options.defaultModel));
     // Nobody waits for this; the loop initialises again before it sends.
     if (const std::shared_ptr<ProviderManager> manager = executionStore_->providerManager()) {

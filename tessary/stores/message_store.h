@@ -33,7 +33,8 @@ class MessageStore : public QObject {
 
 public:
     struct Options {
-        // None until agent stores are wired: the turn runs the plain chat agent.
+        // The sandbox's agent store; when null, the one in the service locator, and without one
+        // the turn runs the plain chat agent without a system prompt. Must outlive the store.
         AgentExecutionStore* agentExecutionStore = nullptr;
         // The model when the provider store has no current one.
         QString defaultModel = QString::fromLatin1(ExecutionStore::kDefaultModel);
@@ -48,6 +49,8 @@ public:
     ~MessageStore() override;
 
     ToolManager& toolManager() const { return toolManager_; }
+    // The agent store the chat and its loop share; null when there is none.
+    AgentExecutionStore* agentExecutionStore() const { return executionStore_->agentStore(); }
     ChatStore& chatStore() const { return *chatStore_; }
     ExecutionStore& executionStore() const { return *executionStore_; }
 
@@ -82,6 +85,8 @@ public:
 
 private:
     ToolManager& toolManager_;
+    // Keeps the service locator's agent store alive while the chat uses it.
+    std::shared_ptr<AgentExecutionStore> globalAgentStore_;
     std::unique_ptr<ChatStore> chatStore_;
     std::unique_ptr<ExecutionStore> executionStore_;
 };

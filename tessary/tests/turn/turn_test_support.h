@@ -91,18 +91,7 @@ struct EventLog {
 class TurnFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Json config = Json::object();
-        config["provider"]["deepseek"] = Json{{"baseURL", peer.baseUrl().toStdString()}, {"timeout", 5000}};
-        preferences->setValue("provider_config", framework::toQString(config.dump()));
-        AuthManager auth(secureStore);
-        test::runTask(auth.saveAPIKey("deepseek", kKey));
-        ProviderManagerServices services;
-        services.secureStore = secureStore;
-        services.preferences = preferences;
-        manager = std::make_shared<ProviderManager>(store, services);
-        test::runTask(manager->initialize());
-        store->setCurrentModel(manager->getModel("deepseek", "deepseek-chat"));
-        dependencies.providerManager = manager;
+        useProvider("deepseek", peer, "deepseek-chat");
         dependencies.providerStore = store;
 
         lookup = std::make_shared<ScriptedTool>(QStringLiteral("lookup"), [](const Json& params) {
@@ -113,6 +102,22 @@ protected:
         tools.setPermissionRuleset(PermissionRuleset::fromConfig(Json{{"*", "allow"}}));
         tools.setDialogService(dialogs);
         makeStore();
+    }
+
+    // Points the provider at the peer, with the key stored, and makes the model the current one.
+    void useProvider(const char* providerId, LlmPeer& target, const char* modelId) {
+        Json config = Json::object();
+        config["provider"][providerId] = Json{{"baseURL", target.baseUrl().toStdString()}, {"timeout", 5000}};
+        preferences->setValue("provider_config", framework::toQString(config.dump()));
+        AuthManager auth(secureStore);
+        test::runTask(auth.saveAPIKey(providerId, kKey));
+        ProviderManagerServices services;
+        services.secureStore = secureStore;
+        services.preferences = preferences;
+        manager = std::make_shared<ProviderManager>(store, services);
+        test::runTask(manager->initialize());
+        store->setCurrentModel(manager->getModel(providerId, modelId));
+        dependencies.providerManager = manager;
     }
 
     void makeStore(EventStreamManager* streams = nullptr) {
