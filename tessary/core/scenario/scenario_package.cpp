@@ -62,7 +62,8 @@ QList<SkillInfo> loadSkills(const QString& packageDir, QStringList& warnings) {
                                         .arg(skill.name, path));
                     byName.remove(skill.name);
                 }
-                byName.insert(skill.name, std::move(skill));
+                const QString name = skill.name;
+                byName.insert(name, std::move(skill));
             } catch (const std::exception& error) {
                 warnings.append(QStringLiteral("Failed to load scenario-local skill ") + path + QStringLiteral(": ") +
                                 QString::fromUtf8(error.what()));
