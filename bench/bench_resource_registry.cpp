@@ -47,10 +47,12 @@ void writeNamespace(const QString& base, const QString& tag, Counts counts) {
                       "\nrequires: [kb.guide" + QByteArray::number(i % 5) + "]\n---\n" + body(i));
     }
     for (int i = 0; i < counts.scenarios; ++i) {
-        writeFile(QStringLiteral("%1/scenarios/c%2/SCENARIO.md").arg(base).arg(i),
-                  "---\nscenarioId: " + tag.toUtf8() + "-scenario-" + QByteArray::number(i) +
-                      "\nversion: 1.0.\nscenarioType: 8\nagentId: general\nskillIds: [a, b]\ntools: [read_file]\n"
-                      "temperature: 0.3\ncapabilities:\n  delivery:\n    renderer: scenario-card\n---\n" + body(i));
+        writeFile(
+            QStringLiteral("%1/scenarios/c%2/SCENARIO.md").arg(base).arg(i),
+            "---\nscenarioId: " + tag.toUtf8() + "-scenario-" + QByteArray::number(i) +
+                "\nversion: 1.0.\nscenarioType: 8\nagentId: general\nskillIds: [a, b]\ntools: [read_file]\n"
+                "temperature: 0.3\ncapabilities:\n  delivery:\n    renderer: scenario-card\n---\n" +
+                body(i));
     }
     for (int i = 0; i < counts.plugins; ++i) {
         const QString dir = QStringLiteral("%1/plugins/p%2").arg(base).arg(i);
@@ -61,7 +63,8 @@ void writeNamespace(const QString& base, const QString& tag, Counts counts) {
                   "---\nname: " + tag.toUtf8() + "-helper-" + QByteArray::number(i) +
                       "\ntools: [read_file, grep]\nmodel: sonnet\n---\n" + body(i));
         writeFile(dir + QStringLiteral("/commands/run.md"), "---\ndescription: Run\n---\nRun it.");
-        writeFile(dir + QStringLiteral("/skills/extra.md"), "---\nname: extra\ndescription: Extra\n---\n" + body(i));
+        writeFile(dir + QStringLiteral("/skills/extra.md"),
+                  "---\nname: extra\ndescription: Extra\n---\n" + body(i));
     }
 }
 
@@ -73,13 +76,13 @@ struct DataTree {
     DataTree() {
         root = dir.path() + QStringLiteral("/.tessary/external");
         for (const char* language : {"zh", "en", "res"}) {
-            writeNamespace(root + QStringLiteral("/system/m/") + QLatin1String(language), QLatin1String(language),
-                           {200, 40, 10});
+            writeNamespace(root + QStringLiteral("/system/m/") + QLatin1String(language),
+                           QLatin1String(language), {200, 40, 10});
         }
         writeNamespace(root + QStringLiteral("/accounts/u1"), QStringLiteral("acct"), {100, 20, 10});
         for (int w = 0; w < 5; ++w) {
-            writeNamespace(root + QStringLiteral("/accounts/u1/kivos/w%1").arg(w), QStringLiteral("w%1").arg(w),
-                           {60, 12, 2});
+            writeNamespace(root + QStringLiteral("/accounts/u1/kivos/w%1").arg(w),
+                           QStringLiteral("w%1").arg(w), {60, 12, 2});
         }
     }
 };
@@ -97,7 +100,8 @@ QCoro::Task<> preload(ResourceRegistry* registry, bool* finished, QEventLoop* wa
 
 void BM_RegistryPreloadAll(benchmark::State& state) {
     DataTree& data = tree();
-    QLoggingCategory::setFilterRules(QStringLiteral("quillondesk.tessary.info=false\nquillondesk.tessary.warning=false"));
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("quillondesk.tessary.info=false\nquillondesk.tessary.warning=false"));
     const QByteArray savedHome = qgetenv("HOME");
     qputenv("HOME", data.dir.path().toUtf8());
     UnifiedPathService paths([] { return false; });

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         const SkillInfo skill = SkillInfo::fromMarkdown(QStringLiteral("/fuzz/SKILL.md"), text);
-        for (const QStringList* list : {&skill.allowedTools, &skill.tags, &skill.requires_, &skill.requiredTools}) {
+        for (const QStringList* list :
+             {&skill.allowedTools, &skill.tags, &skill.requires_, &skill.requiredTools}) {
             for (const QString& item : *list) {
                 if (item.trimmed().isEmpty()) {
                     qd::fuzz::fail("a blank list entry");

@@ -79,8 +79,8 @@ void setUpRegistryLanguage(framework::Locator& locator) {
                 }
             });
     } catch (const std::exception& error) {
-        qCWarning(lcClient).noquote() << "ResourceRegistry language setup failed (non-fatal): " +
-                                             QString::fromUtf8(error.what());
+        qCWarning(lcClient).noquote()
+            << "ResourceRegistry language setup failed (non-fatal): " + QString::fromUtf8(error.what());
     }
 }
 

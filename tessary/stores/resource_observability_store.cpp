@@ -55,16 +55,19 @@ std::optional<std::chrono::microseconds> ResourceObservabilityStore::averageDura
 QList<ResourceCallNode> ResourceObservabilityStore::buildCausalTree() const {
     QList<ResourceCallNode> sessions;
     for (const ResourceCallRecord& call : records_) {
-        auto session = std::find_if(sessions.begin(), sessions.end(),
-                                    [&call](const ResourceCallNode& node) { return node.label == call.sessionId; });
+        auto session = std::find_if(sessions.begin(), sessions.end(), [&call](const ResourceCallNode& node) {
+            return node.label == call.sessionId;
+        });
         if (session == sessions.end()) {
             sessions.append({QStringLiteral("session:") + call.sessionId, call.sessionId, {}, std::nullopt});
             session = sessions.end() - 1;
         }
-        auto agent = std::find_if(session->children.begin(), session->children.end(),
-                                  [&call](const ResourceCallNode& node) { return node.label == call.agentId; });
+        auto agent =
+            std::find_if(session->children.begin(), session->children.end(),
+                         [&call](const ResourceCallNode& node) { return node.label == call.agentId; });
         if (agent == session->children.end()) {
-            session->children.append({QStringLiteral("agent:") + call.agentId, call.agentId, {}, std::nullopt});
+            session->children.append(
+                {QStringLiteral("agent:") + call.agentId, call.agentId, {}, std::nullopt});
             agent = session->children.end() - 1;
         }
         agent->children.append({call.resourceUrn, call.resourceUrn, {}, call});

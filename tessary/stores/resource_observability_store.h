@@ -57,7 +57,8 @@ public:
     void dispose();
 
 private:
-    QHash<QString, int> dimensionCounts(const std::function<QString(const ResourceCallRecord&)>& dimension) const;
+    QHash<QString, int> dimensionCounts(
+        const std::function<QString(const ResourceCallRecord&)>& dimension) const;
 
     QList<ResourceCallRecord> records_;
     int total_ = 0;

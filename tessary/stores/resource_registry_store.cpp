@@ -64,13 +64,14 @@ void ResourceRegistryStore::syncFromRegistry() {
         batch.set(scenarios_, scenarios);
         batch.set(isSynced_, true);
     }
-    qCDebug(lcTessary).noquote() << QStringLiteral("ResourceRegistryStore ← registry: skills=%1, plugins=%2, scenarios=%3 "
-                                                   "(lang=%4, kivo=%5)")
-                                        .arg(skills.size())
-                                        .arg(plugins.size())
-                                        .arg(scenarios.size())
-                                        .arg(registry_->activeLanguage(),
-                                             registry_->activeKivoId().value_or(QStringLiteral("none")));
+    qCDebug(lcTessary).noquote()
+        << QStringLiteral(
+               "ResourceRegistryStore ← registry: skills=%1, plugins=%2, scenarios=%3 "
+               "(lang=%4, kivo=%5)")
+               .arg(skills.size())
+               .arg(plugins.size())
+               .arg(scenarios.size())
+               .arg(registry_->activeLanguage(), registry_->activeKivoId().value_or(QStringLiteral("none")));
 }
 
 }  // namespace qd::tessary

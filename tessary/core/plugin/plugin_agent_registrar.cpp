@@ -8,7 +8,8 @@
 
 namespace qd::tessary {
 
-void PluginAgentRegistrar::registerFromPlugins(const QList<AgenticPlugin>& plugins, ResourceRegistry& registry) const {
+void PluginAgentRegistrar::registerFromPlugins(const QList<AgenticPlugin>& plugins,
+                                               ResourceRegistry& registry) const {
     framework::Locator& locator = framework::Locator::instance();
     if (!locator.isReady<AgentExecutionStore>()) {
         qCDebug(lcTessary) << "PluginAgentRegistrar: AgentExecutionStore not registered, skipping";
@@ -25,7 +26,8 @@ void PluginAgentRegistrar::registerFromPlugins(const QList<AgenticPlugin>& plugi
                     continue;
                 }
                 if (agents.getAgent(agentComponent->name)) {
-                    qCDebug(lcTessary).noquote() << "PluginAgentRegistrar: agent already registered: " + agentComponent->name;
+                    qCDebug(lcTessary).noquote()
+                        << "PluginAgentRegistrar: agent already registered: " + agentComponent->name;
                     continue;
                 }
                 const AgenticAgent agent = AgenticAgent::fromComponent(*agentComponent);
@@ -36,12 +38,13 @@ void PluginAgentRegistrar::registerFromPlugins(const QList<AgenticPlugin>& plugi
             }
         }
         store->agents().set(agents.getAllAgents());
-        qCInfo(lcTessary).noquote() << QStringLiteral("PluginAgentRegistrar: registered %1 plugin agents (total: %2)")
+        qCInfo(lcTessary).noquote() << QStringLiteral(
+                                           "PluginAgentRegistrar: registered %1 plugin agents (total: %2)")
                                            .arg(count)
                                            .arg(store->agents().get().size());
     } catch (const std::exception& error) {
-        qCCritical(lcTessary).noquote() << "PluginAgentRegistrar: failed to register plugin agents: " +
-                                               QString::fromUtf8(error.what());
+        qCCritical(lcTessary).noquote()
+            << "PluginAgentRegistrar: failed to register plugin agents: " + QString::fromUtf8(error.what());
     }
 }
 

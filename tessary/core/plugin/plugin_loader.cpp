@@ -46,7 +46,8 @@ QString errorText(const std::exception& error) {
 template <class Build>
 void scanMarkdown(const QString& directory, const char* kind, QList<PluginComponent>& out, Build build) {
     if (!QFileInfo(directory).isDir()) {
-        qCWarning(lcTessary).noquote() << QStringLiteral("%1 directory not found: ").arg(QLatin1String(kind)) + directory;
+        qCWarning(lcTessary).noquote()
+            << QStringLiteral("%1 directory not found: ").arg(QLatin1String(kind)) + directory;
         return;
     }
     FileWalker::walk(directory, FileWalker::Links::skip, [&](const QString& path) {
@@ -60,8 +61,9 @@ void scanMarkdown(const QString& directory, const char* kind, QList<PluginCompon
             }
             out.append(build(path, text));
         } catch (const std::exception& error) {
-            qCCritical(lcTessary).noquote() << QStringLiteral("Failed to load %1: ").arg(QString::fromLatin1(kind).toLower()) +
-                                                   path + QStringLiteral(" (") + errorText(error) + u')';
+            qCCritical(lcTessary).noquote()
+                << QStringLiteral("Failed to load %1: ").arg(QString::fromLatin1(kind).toLower()) + path +
+                       QStringLiteral(" (") + errorText(error) + u')';
         }
         return true;
     });
@@ -111,7 +113,8 @@ QStringList PluginLoader::discoverPluginsNow(const QString& pluginsDir) {
         return found;
     }
     if (!QFileInfo(pluginsDir).isReadable()) {
-        qCWarning(lcTessary).noquote() << "Cannot access plugins directory (permission denied): " + pluginsDir;
+        qCWarning(lcTessary).noquote()
+            << "Cannot access plugins directory (permission denied): " + pluginsDir;
         return found;
     }
     QDirIterator it(pluginsDir, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -139,7 +142,8 @@ bool PluginLoader::validatePlugin(const QString& pluginDir) {
         return (map.contains("name") || map.contains("pluginId")) && map.contains("version") &&
                map.contains("description");
     } catch (const std::exception& error) {
-        qCCritical(lcTessary).noquote() << "Failed to validate plugin: " + pluginDir + " (" + errorText(error) + u')';
+        qCCritical(lcTessary).noquote()
+            << "Failed to validate plugin: " + pluginDir + " (" + errorText(error) + u')';
         return false;
     }
 }
@@ -186,20 +190,20 @@ AgenticPlugin PluginLoader::loadPluginNow(const QString& pluginDir) {
         qCInfo(lcTessary).noquote() << QStringLiteral("Loaded %1 commands").arg(commands.size());
 
         QList<PluginComponent> agents;
-        scanMarkdown(dir.filePath(QStringLiteral("agents")), "Agents", agents,
-                     [&metadata](const QString& path, const QString& text) -> PluginComponent {
-                         AgentComponent agent = plugin_markdown::agentFromMarkdown(path, text);
-                         if (metadata.agentConfigs) {
-                             if (const AgentToolConfig* config = findToolConfig(*metadata.agentConfigs, agent.name)) {
-                                 qCInfo(lcTessary).noquote()
-                                     << QStringLiteral("🔧 Merged tool config for %1: %2 tools")
-                                            .arg(agent.name)
-                                            .arg(config->tools.size());
-                                 agent = mergeToolConfig(std::move(agent), *config);
-                             }
-                         }
-                         return agent;
-                     });
+        scanMarkdown(
+            dir.filePath(QStringLiteral("agents")), "Agents", agents,
+            [&metadata](const QString& path, const QString& text) -> PluginComponent {
+                AgentComponent agent = plugin_markdown::agentFromMarkdown(path, text);
+                if (metadata.agentConfigs) {
+                    if (const AgentToolConfig* config = findToolConfig(*metadata.agentConfigs, agent.name)) {
+                        qCInfo(lcTessary).noquote() << QStringLiteral("🔧 Merged tool config for %1: %2 tools")
+                                                           .arg(agent.name)
+                                                           .arg(config->tools.size());
+                        agent = mergeToolConfig(std::move(agent), *config);
+                    }
+                }
+                return agent;
+            });
         qCInfo(lcTessary).noquote() << QStringLiteral("Loaded %1 agents").arg(agents.size());
 
         const QList<HookComponent> hooks = loadHooks(dir.filePath(QStringLiteral("hooks")), metadata.name);
@@ -267,10 +271,12 @@ QList<HookComponent> PluginLoader::loadHooks(const QString& hooksPath, const QSt
                 textOrNone(entry, "function");
             }
             hooks.append(HookComponent{QStringLiteral("%1-%2").arg(pluginName).arg(hooks.size()),
-                                       QStringLiteral("Hook for ") + pluginName, hookEventTypeFromText(event)});
+                                       QStringLiteral("Hook for ") + pluginName,
+                                       hookEventTypeFromText(event)});
         }
     } catch (const std::exception& error) {
-        qCCritical(lcTessary).noquote() << "Failed to load hooks: " + hooksPath + " (" + errorText(error) + u')';
+        qCCritical(lcTessary).noquote()
+            << "Failed to load hooks: " + hooksPath + " (" + errorText(error) + u')';
         return {};
     }
     return hooks;

@@ -28,7 +28,9 @@ struct ResourceNamespace {
     QString key() const;
     QString toString() const { return key(); }
     bool operator==(const ResourceNamespace& other) const { return key() == other.key(); }
-    friend size_t qHash(const ResourceNamespace& ns, size_t seed = 0) noexcept { return qHash(ns.key(), seed); }
+    friend size_t qHash(const ResourceNamespace& ns, size_t seed = 0) noexcept {
+        return qHash(ns.key(), seed);
+    }
 };
 
 }  // namespace qd::tessary

@@ -34,8 +34,8 @@ QString resourceEdgeKindText(ResourceEdgeKind kind) {
 }
 
 QString ResourceEdge::identity() const {
-    return (kind == ResourceEdgeKind::exposes ? QStringLiteral("e ") : QStringLiteral("r ")) + from.toString() +
-           u' ' + to.toString();
+    return (kind == ResourceEdgeKind::exposes ? QStringLiteral("e ") : QStringLiteral("r ")) +
+           from.toString() + u' ' + to.toString();
 }
 
 QString ResourceEdge::toString() const {
@@ -45,8 +45,9 @@ QString ResourceEdge::toString() const {
 }
 
 QString ResourceInventorySummary::toString() const {
-    return QStringLiteral("ResourceInventorySummary(%1 namespaces, %2 agents, %3 skills, %4 plugins, %5 scenarios, "
-                          "active: %6 / %7)")
+    return QStringLiteral(
+               "ResourceInventorySummary(%1 namespaces, %2 agents, %3 skills, %4 plugins, %5 scenarios, "
+               "active: %6 / %7)")
         .arg(namespaceCount)
         .arg(agentCount)
         .arg(skillCount)
@@ -67,7 +68,8 @@ const NamespacedResources* ResourceRegistry::bucket(const QString& key) const {
 }
 
 QStringList ResourceRegistry::queryKeys(const ActiveResourceQuery& query) const {
-    QStringList keys{QStringLiteral("system:") + query.language.value_or(activeLanguage_), QStringLiteral("account")};
+    QStringList keys{QStringLiteral("system:") + query.language.value_or(activeLanguage_),
+                     QStringLiteral("account")};
     if (query.kivoId) {
         keys.append(QStringLiteral("kivo:") + *query.kivoId);
     } else if (query.includeActiveKivo && activeKivoId_) {
@@ -111,7 +113,8 @@ QList<AgenticScenario> ResourceRegistry::activeScenarios(bool includeActiveKivo)
 
 QList<AgenticPlugin> ResourceRegistry::activePlugins(const std::optional<QString>& language) const {
     QList<AgenticPlugin> plugins;
-    for (const QString& key : {QStringLiteral("system:") + language.value_or(activeLanguage_), QStringLiteral("account")}) {
+    for (const QString& key :
+         {QStringLiteral("system:") + language.value_or(activeLanguage_), QStringLiteral("account")}) {
         if (const NamespacedResources* found = bucket(key)) {
             plugins += found->plugins;
         }
@@ -178,8 +181,8 @@ ResourceInventorySummary ResourceRegistry::summary() const {
     ResourceInventorySummary summary;
     summary.namespaceCount = namespaces_.size();
     for (const auto& [key, resources] : namespaces_) {
-        const NamespaceStats stats{resources->agents.size(), resources->taggedSkills.size(), resources->plugins.size(),
-                                   resources->scenarios.size()};
+        const NamespaceStats stats{resources->agents.size(), resources->taggedSkills.size(),
+                                   resources->plugins.size(), resources->scenarios.size()};
         summary.agentCount += stats.agents;
         summary.skillCount += stats.skills;
         summary.pluginCount += stats.plugins;
@@ -261,7 +264,8 @@ void ResourceRegistry::registerRuntimeAgent(const AgenticAgent& agent) {
         return;
     }
     runtimeAgents_.insert(agent.id, agent);
-    qCInfo(lcTessary).noquote() << "ResourceRegistry: registered runtime agent " + agent.name + " (" + agent.id + ")";
+    qCInfo(lcTessary).noquote() << "ResourceRegistry: registered runtime agent " + agent.name + " (" +
+                                       agent.id + ")";
     notify();
 }
 
@@ -280,11 +284,12 @@ void ResourceRegistry::activateKivo(const QString& kivoId) {
     }
     activeKivoId_ = kivoId;
     if (const NamespacedResources* found = bucket(QStringLiteral("kivo:") + kivoId)) {
-        qCInfo(lcTessary).noquote() << QStringLiteral("ResourceRegistry: activateKivo(%1) ✅ plugins=%2, agents=%3, skills=%4")
-                                           .arg(kivoId)
-                                           .arg(found->plugins.size())
-                                           .arg(found->agents.size())
-                                           .arg(found->taggedSkills.size());
+        qCInfo(lcTessary).noquote()
+            << QStringLiteral("ResourceRegistry: activateKivo(%1) ✅ plugins=%2, agents=%3, skills=%4")
+                   .arg(kivoId)
+                   .arg(found->plugins.size())
+                   .arg(found->agents.size())
+                   .arg(found->taggedSkills.size());
     } else {
         QStringList kivoKeys;
         for (const QString& key : namespaces_.keys()) {

@@ -52,8 +52,8 @@ QList<T> loadDirectory(const QString& directory, const char* what, Load load) {
     try {
         return load(directory);
     } catch (const std::exception& error) {
-        qCWarning(lcTessary).noquote() << QStringLiteral("Failed to load %1 from ").arg(QLatin1String(what)) + directory +
-                                              ": " + errorText(error);
+        qCWarning(lcTessary).noquote() << QStringLiteral("Failed to load %1 from ").arg(QLatin1String(what)) +
+                                              directory + ": " + errorText(error);
         return {};
     }
 }
@@ -126,7 +126,8 @@ QList<TaggedSkillInfo> scanSkillFiles(const QString& directory, SkillSourceType 
                     skills.append({SkillInfo::fromMarkdown(path, *text), type});
                 }
             } catch (const std::exception& error) {
-                qCWarning(lcTessary).noquote() << "Skipping invalid skill file " + path + ": " + errorText(error);
+                qCWarning(lcTessary).noquote()
+                    << "Skipping invalid skill file " + path + ": " + errorText(error);
             }
             return true;
         });
@@ -144,14 +145,14 @@ ResourceRegistry::ResourcePtr skillNode(const QString& sourceId, const SkillInfo
         metadata.description = skill.description;
     }
     return std::make_shared<models::SkillResource>(
-        ResourceUrn::parse(QStringLiteral("urn:crv:skill:%1:%2@0.0.0").arg(sourceId, skill.name)), ResourceOrigin{},
-        std::move(manifest), std::move(metadata), true);
+        ResourceUrn::parse(QStringLiteral("urn:crv:skill:%1:%2@0.0.0").arg(sourceId, skill.name)),
+        ResourceOrigin{}, std::move(manifest), std::move(metadata), true);
 }
 
 ResourceRegistry::ResourcePtr agentNode(const QString& sourceId, const AgenticAgent& agent) {
     return std::make_shared<models::AgentResource>(
-        ResourceUrn::parse(QStringLiteral("urn:crv:agent:%1:%2@0.0.0").arg(sourceId, agent.id)), ResourceOrigin{},
-        ResourceManifest{}, ResourceMetadata{}, true);
+        ResourceUrn::parse(QStringLiteral("urn:crv:agent:%1:%2@0.0.0").arg(sourceId, agent.id)),
+        ResourceOrigin{}, ResourceManifest{}, ResourceMetadata{}, true);
 }
 
 ResourceRegistry::ResourcePtr scenarioNode(const QString& sourceId, const AgenticScenario& scenario) {
@@ -189,7 +190,8 @@ ResourceRegistry::ResourcePtr scenarioNode(const QString& sourceId, const Agenti
     }
     metadata.extra = std::move(extra);
     return std::make_shared<models::ScenarioResource>(
-        ResourceUrn::parse(QStringLiteral("urn:crv:scenario:%1:%2@%3").arg(sourceId, scenario.scenarioId, scenario.version)),
+        ResourceUrn::parse(
+            QStringLiteral("urn:crv:scenario:%1:%2@%3").arg(sourceId, scenario.scenarioId, scenario.version)),
         ResourceOrigin{}, std::move(manifest), std::move(metadata), true);
 }
 
@@ -226,15 +228,17 @@ NamespaceLoad loadSystemNow(const QString& base, const QString& key) {
         try {
             load.nodes = buildNodes(QStringLiteral("local-sys"), *bucket, pluginAgents, agents);
         } catch (const std::exception& error) {
-            qCWarning(lcTessary).noquote() << "Failed to register resources for " + key + ": " + errorText(error);
+            qCWarning(lcTessary).noquote()
+                << "Failed to register resources for " + key + ": " + errorText(error);
         }
-        qCInfo(lcTessary).noquote() << QStringLiteral("Loaded %1: plugins=%2, agents=%3, scenarios=%4, skills=%5 (dir=%6)")
-                                           .arg(key)
-                                           .arg(bucket->plugins.size())
-                                           .arg(bucket->agents.size())
-                                           .arg(bucket->scenarios.size())
-                                           .arg(bucket->taggedSkills.size())
-                                           .arg(base);
+        qCInfo(lcTessary).noquote()
+            << QStringLiteral("Loaded %1: plugins=%2, agents=%3, scenarios=%4, skills=%5 (dir=%6)")
+                   .arg(key)
+                   .arg(bucket->plugins.size())
+                   .arg(bucket->agents.size())
+                   .arg(bucket->scenarios.size())
+                   .arg(bucket->taggedSkills.size())
+                   .arg(base);
         load.bucket = std::move(bucket);
     } catch (const std::exception& error) {
         qCCritical(lcTessary).noquote() << "Failed to load system namespace " + key + ": " + errorText(error);
@@ -261,7 +265,8 @@ NamespaceLoad loadAccountNow(const AccountDirs& dirs) {
         const QList<AgenticAgent> pluginAgents = agentsOfPlugins(bucket->plugins);
         bucket->agents = pluginAgents + agents;
         load.nodes = buildNodes(QStringLiteral("local-acct"), *bucket, pluginAgents, agents);
-        qCInfo(lcTessary).noquote() << QStringLiteral("Loaded account: plugins=%1, agents=%2, scenarios=%3, skills=%4")
+        qCInfo(lcTessary).noquote() << QStringLiteral(
+                                           "Loaded account: plugins=%1, agents=%2, scenarios=%3, skills=%4")
                                            .arg(bucket->plugins.size())
                                            .arg(bucket->agents.size())
                                            .arg(bucket->scenarios.size())
@@ -282,14 +287,16 @@ NamespaceLoad loadKivoNow(const QString& base, const QString& kivoId) {
         const QList<AgenticAgent> pluginAgents = agentsOfPlugins(bucket->plugins);
         const QList<AgenticAgent> agents = loadAgents(base + QStringLiteral("/agents"));
         bucket->scenarios = loadScenarios(base + QStringLiteral("/scenarios"));
-        const QList<TaggedSkillInfo> committed = scanSkillFiles(base + QStringLiteral("/skills"), SkillSourceType::kivoCommitted);
+        const QList<TaggedSkillInfo> committed =
+            scanSkillFiles(base + QStringLiteral("/skills"), SkillSourceType::kivoCommitted);
         const QList<TaggedSkillInfo> drafts =
             scanSkillFiles(base + QStringLiteral("/workspace/skills"), SkillSourceType::kivoDraft);
         bucket->taggedSkills = committed + drafts;
         bucket->agents = pluginAgents + agents;
         load.nodes = buildNodes(QStringLiteral("local-kivo-") + kivoId, *bucket, pluginAgents, agents);
         qCInfo(lcTessary).noquote()
-            << QStringLiteral("Loaded kivo:%1: plugins=%2, agents=%3, scenarios=%4, skills=%5 committed + %6 draft")
+            << QStringLiteral(
+                   "Loaded kivo:%1: plugins=%2, agents=%3, scenarios=%4, skills=%5 committed + %6 draft")
                    .arg(kivoId)
                    .arg(bucket->plugins.size())
                    .arg(bucket->agents.size())
@@ -298,7 +305,8 @@ NamespaceLoad loadKivoNow(const QString& base, const QString& kivoId) {
                    .arg(drafts.size());
         load.bucket = std::move(bucket);
     } catch (const std::exception& error) {
-        qCCritical(lcTessary).noquote() << "Failed to load kivo namespace " + kivoId + ": " + errorText(error);
+        qCCritical(lcTessary).noquote()
+            << "Failed to load kivo namespace " + kivoId + ": " + errorText(error);
         return NamespaceLoad{};
     }
     return load;
@@ -363,7 +371,8 @@ QStringList ResourceRegistry::discoverLanguages(const QString& merchant) {
     }
     QStringList languages = subdirectoryNames(merchantDir);
     for (const QString& language : languages) {
-        qCDebug(lcTessary).noquote() << "Discovered language dir: " + language + " at " + merchantDir + u'/' + language;
+        qCDebug(lcTessary).noquote() << "Discovered language dir: " + language + " at " + merchantDir + u'/' +
+                                            language;
     }
     if (!languages.contains(activeLanguage_)) {
         languages.append(activeLanguage_);
@@ -448,11 +457,12 @@ QCoro::Task<> ResourceRegistry::preloadAll(QString merchant, QString accountId) 
         co_return;
     }
     isPreloaded_ = true;
-    qCInfo(lcTessary).noquote() << QStringLiteral("ResourceRegistry: preloaded %1 namespaces in %2ms (graph: %3 nodes, %4 edges)")
-                                       .arg(namespaces_.size())
-                                       .arg(stopwatch.elapsed())
-                                       .arg(nodeCount())
-                                       .arg(edgeCount());
+    qCInfo(lcTessary).noquote()
+        << QStringLiteral("ResourceRegistry: preloaded %1 namespaces in %2ms (graph: %3 nodes, %4 edges)")
+               .arg(namespaces_.size())
+               .arg(stopwatch.elapsed())
+               .arg(nodeCount())
+               .arg(edgeCount());
     logSummary();
     notify();
 }
@@ -484,26 +494,30 @@ QCoro::Task<> ResourceRegistry::reloadKivoNamespace(QString accountId, QString k
         co_return;
     }
     if (const NamespacedResources* found = bucket(QStringLiteral("kivo:") + kivoId)) {
-        qCInfo(lcTessary).noquote() << QStringLiteral("ResourceRegistry: reloaded kivo:%1 plugins=%2, agents=%3, scenarios=%4, skills=%5")
-                                           .arg(kivoId)
-                                           .arg(found->plugins.size())
-                                           .arg(found->agents.size())
-                                           .arg(found->scenarios.size())
-                                           .arg(found->taggedSkills.size());
+        qCInfo(lcTessary).noquote()
+            << QStringLiteral(
+                   "ResourceRegistry: reloaded kivo:%1 plugins=%2, agents=%3, scenarios=%4, skills=%5")
+                   .arg(kivoId)
+                   .arg(found->plugins.size())
+                   .arg(found->agents.size())
+                   .arg(found->scenarios.size())
+                   .arg(found->taggedSkills.size());
     } else {
-        qCWarning(lcTessary).noquote() << "ResourceRegistry: reloaded kivo:" + kivoId + " but bucket is still missing";
+        qCWarning(lcTessary).noquote()
+            << "ResourceRegistry: reloaded kivo:" + kivoId + " but bucket is still missing";
     }
     notify();
 }
 
 void ResourceRegistry::logSummary() const {
     const ResourceInventorySummary s = summary();
-    qCInfo(lcTessary).noquote() << QStringLiteral("Registry summary: %1 namespaces, %2 agents, %3 skills, %4 plugins, %5 scenarios")
-                                       .arg(s.namespaceCount)
-                                       .arg(s.agentCount)
-                                       .arg(s.skillCount)
-                                       .arg(s.pluginCount)
-                                       .arg(s.scenarioCount);
+    qCInfo(lcTessary).noquote()
+        << QStringLiteral("Registry summary: %1 namespaces, %2 agents, %3 skills, %4 plugins, %5 scenarios")
+               .arg(s.namespaceCount)
+               .arg(s.agentCount)
+               .arg(s.skillCount)
+               .arg(s.pluginCount)
+               .arg(s.scenarioCount);
     for (const auto& [key, stats] : s.perNamespace) {
         qCDebug(lcTessary).noquote() << QStringLiteral("  %1: %2 agents, %3 skills, %4 plugins, %5 scenarios")
                                             .arg(key)

@@ -46,7 +46,8 @@ AgenticRoutine AgenticRoutine::fromSkill(const SkillInfo& skill) {
 }
 
 QString AgenticRoutine::toString() const {
-    return QStringLiteral("AgenticRoutine(id: %1, type: RoutineType.%2, name: %3)").arg(id, typeName(type), name);
+    return QStringLiteral("AgenticRoutine(id: %1, type: RoutineType.%2, name: %3)")
+        .arg(id, typeName(type), name);
 }
 
 }  // namespace qd::tessary

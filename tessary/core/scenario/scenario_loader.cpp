@@ -34,9 +34,9 @@ QList<AgenticScenario> ScenarioLoader::loadDirectoryNow(const QString& path) {
             return true;
         });
     } catch (const std::exception& error) {
-        throw framework::IoError(QStringLiteral("Failed to load scenarios from directory: ") +
-                                 QString::fromUtf8(error.what()),
-                                 path);
+        throw framework::IoError(
+            QStringLiteral("Failed to load scenarios from directory: ") + QString::fromUtf8(error.what()),
+            path);
     }
     return scenarios;
 }
@@ -60,8 +60,8 @@ std::optional<AgenticScenario> ScenarioLoader::loadFileNow(const QString& path) 
     try {
         return AgenticScenario::fromFile(path, *text);
     } catch (const std::exception& failure) {
-        throw ScenarioFormatError(QStringLiteral("Failed to load scenario file ") + path + QStringLiteral(": ") +
-                                  QString::fromUtf8(failure.what()));
+        throw ScenarioFormatError(QStringLiteral("Failed to load scenario file ") + path +
+                                  QStringLiteral(": ") + QString::fromUtf8(failure.what()));
     }
 }
 

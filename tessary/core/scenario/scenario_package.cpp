@@ -27,7 +27,8 @@ QList<AgenticAgent> loadAgents(const QString& packageDir, QStringList& warnings)
                   [](const AgenticAgent& a, const AgenticAgent& b) { return a.id < b.id; });
         return agents;
     } catch (const std::exception& error) {
-        const QString warning = QStringLiteral("Failed to load scenario-local agents: ") + QString::fromUtf8(error.what());
+        const QString warning =
+            QStringLiteral("Failed to load scenario-local agents: ") + QString::fromUtf8(error.what());
         warnings.append(warning);
         qCWarning(lcTessary).noquote() << warning;
         return {};
@@ -58,25 +59,28 @@ QList<SkillInfo> loadSkills(const QString& packageDir, QStringList& warnings) {
                 }
                 SkillInfo skill = SkillInfo::fromMarkdown(path, *text);
                 if (byName.contains(skill.name)) {
-                    warnings.append(QStringLiteral("Duplicate scenario-local skill \"%1\" at %2; using the later file")
-                                        .arg(skill.name, path));
+                    warnings.append(
+                        QStringLiteral("Duplicate scenario-local skill \"%1\" at %2; using the later file")
+                            .arg(skill.name, path));
                     byName.remove(skill.name);
                 }
                 const QString name = skill.name;
                 byName.insert(name, std::move(skill));
             } catch (const std::exception& error) {
-                warnings.append(QStringLiteral("Failed to load scenario-local skill ") + path + QStringLiteral(": ") +
-                                QString::fromUtf8(error.what()));
+                warnings.append(QStringLiteral("Failed to load scenario-local skill ") + path +
+                                QStringLiteral(": ") + QString::fromUtf8(error.what()));
             }
             return true;
         });
     } catch (const std::exception& error) {
-        const QString warning = QStringLiteral("Failed to scan scenario-local skills: ") + QString::fromUtf8(error.what());
+        const QString warning =
+            QStringLiteral("Failed to scan scenario-local skills: ") + QString::fromUtf8(error.what());
         warnings.append(warning);
         qCWarning(lcTessary).noquote() << warning;
     }
     QList<SkillInfo> skills = byName.values();
-    std::sort(skills.begin(), skills.end(), [](const SkillInfo& a, const SkillInfo& b) { return a.name < b.name; });
+    std::sort(skills.begin(), skills.end(),
+              [](const SkillInfo& a, const SkillInfo& b) { return a.name < b.name; });
     return skills;
 }
 
@@ -99,14 +103,15 @@ QStringList ScenarioPackage::localAgentIds() const {
 }
 
 QCoro::Task<ScenarioPackage> ScenarioPackageResolver::load(AgenticScenario scenario) {
-    return framework::runInWorker<ScenarioPackage>([scenario = std::move(scenario)] { return loadNow(scenario); });
+    return framework::runInWorker<ScenarioPackage>(
+        [scenario = std::move(scenario)] { return loadNow(scenario); });
 }
 
 ScenarioPackage ScenarioPackageResolver::loadNow(const AgenticScenario& scenario) {
     ScenarioPackage package;
     const QString directory = scenario.directory();
-    if (scenario.location.trimmed().isEmpty() || directory.trimmed().isEmpty() || scenario.location.contains(u"://") ||
-        !QFileInfo(directory).isDir()) {
+    if (scenario.location.trimmed().isEmpty() || directory.trimmed().isEmpty() ||
+        scenario.location.contains(u"://") || !QFileInfo(directory).isDir()) {
         return package;
     }
     package.localAgents = loadAgents(directory, package.warnings);

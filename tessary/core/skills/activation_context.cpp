@@ -6,7 +6,8 @@
 
 namespace qd::tessary {
 
-std::shared_ptr<ActivationContext> ActivationContext::create(QString id, const std::shared_ptr<ActivationContext>& parent) {
+std::shared_ptr<ActivationContext> ActivationContext::create(
+    QString id, const std::shared_ptr<ActivationContext>& parent) {
     std::shared_ptr<ActivationContext> context(new ActivationContext(std::move(id)));
     if (parent) {
         context->parent_ = parent;
@@ -50,7 +51,8 @@ void ActivationContext::dispose() {
     }
     const auto self = shared_from_this();  // a parent dropping us must not end this call
     disposed_ = true;
-    qCDebug(lcTessary).noquote() << QStringLiteral("ActivationContext(%1): disposing, children=%2").arg(id_).arg(children_.size());
+    qCDebug(lcTessary).noquote()
+        << QStringLiteral("ActivationContext(%1): disposing, children=%2").arg(id_).arg(children_.size());
     const QList<std::shared_ptr<ActivationContext>> children = children_;
     for (const auto& child : children) {
         if (!child->disposed_) {

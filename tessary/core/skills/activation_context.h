@@ -19,7 +19,8 @@ public:
     using ResourcePtr = std::shared_ptr<const models::Resource>;
 
     // Attached to `parent`'s children when given.
-    static std::shared_ptr<ActivationContext> create(QString id, const std::shared_ptr<ActivationContext>& parent = {});
+    static std::shared_ptr<ActivationContext> create(QString id,
+                                                     const std::shared_ptr<ActivationContext>& parent = {});
     // A child with a generated id ("act_<ms>_<sequence>").
     std::shared_ptr<ActivationContext> createChild();
     static QString generateId();

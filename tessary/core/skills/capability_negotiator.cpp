@@ -33,10 +33,13 @@ QList<ResourcePtr> NegotiationResult::providerResources() const {
 }
 
 QString NegotiationResult::toString() const {
-    return QStringLiteral("NegotiationResult(resolved: %1, unresolved: %2)").arg(resolved.size()).arg(listText(unresolved));
+    return QStringLiteral("NegotiationResult(resolved: %1, unresolved: %2)")
+        .arg(resolved.size())
+        .arg(listText(unresolved));
 }
 
-CapabilityNegotiator::CapabilityNegotiator(std::shared_ptr<ResourceRegistry> registry) : registry_(std::move(registry)) {}
+CapabilityNegotiator::CapabilityNegotiator(std::shared_ptr<ResourceRegistry> registry)
+    : registry_(std::move(registry)) {}
 
 int CapabilityNegotiator::originRank(models::ResourceOriginKind kind) {
     switch (kind) {
@@ -69,16 +72,18 @@ NegotiationResult CapabilityNegotiator::negotiate(const QStringList& capabilitie
             continue;
         }
         if (candidates.size() > 1) {
-            std::stable_sort(candidates.begin(), candidates.end(), [](const ResourcePtr& a, const ResourcePtr& b) {
-                const int byVersion = a->urn().version().compareTo(b->urn().version());
-                if (byVersion != 0) {
-                    return byVersion > 0;
-                }
-                return originRank(a->origin().kind) < originRank(b->origin().kind);
-            });
+            std::stable_sort(candidates.begin(), candidates.end(),
+                             [](const ResourcePtr& a, const ResourcePtr& b) {
+                                 const int byVersion = a->urn().version().compareTo(b->urn().version());
+                                 if (byVersion != 0) {
+                                     return byVersion > 0;
+                                 }
+                                 return originRank(a->origin().kind) < originRank(b->origin().kind);
+                             });
         }
         result.resolved.insert(capability, candidates.front());
-        qCDebug(lcTessary).noquote() << "CapabilityNegotiator: " + capability + " → " + candidates.front()->urn().toString();
+        qCDebug(lcTessary).noquote() << "CapabilityNegotiator: " + capability + " → " +
+                                            candidates.front()->urn().toString();
     }
     return result;
 }
@@ -90,28 +95,31 @@ SkillActivationManager::SkillActivationManager(std::shared_ptr<ResourceRegistry>
 std::shared_ptr<ActivationContext> SkillActivationManager::activateSkill(
     const Resource& skill, const std::shared_ptr<ActivationContext>& parent) const {
     const std::shared_ptr<ActivationContext> context =
-        parent ? parent->createChild() : ActivationContext::create(QStringLiteral("skill:") + skill.urn().toString());
+        parent ? parent->createChild()
+               : ActivationContext::create(QStringLiteral("skill:") + skill.urn().toString());
     const QStringList& requires_ = skill.manifest().requires_;
     if (!requires_.isEmpty()) {
         const NegotiationResult negotiated = negotiator_->negotiate(requires_, skill.urn());
         if (!negotiated.unresolved.isEmpty()) {
-            qCWarning(lcTessary).noquote() << "SkillActivationManager: skill \"" + skill.urn().name() +
-                                                  "\" has unsatisfied requirements: " + listText(negotiated.unresolved);
+            qCWarning(lcTessary).noquote()
+                << "SkillActivationManager: skill \"" + skill.urn().name() +
+                       "\" has unsatisfied requirements: " + listText(negotiated.unresolved);
         }
         context->activateAll(negotiated.providerResources());
     }
     for (const models::ResourceUrn& exposed : skill.manifest().exposes) {
         const ResourcePtr* found = registry_->resources().find(exposed.toString());
         if (!found || !(*found)->enabled()) {
-            qCDebug(lcTessary).noquote() << "SkillActivationManager: exposed resource " + exposed.name() +
-                                                " not found or disabled";
+            qCDebug(lcTessary).noquote()
+                << "SkillActivationManager: exposed resource " + exposed.name() + " not found or disabled";
             continue;
         }
         context->activate(*found);
         qCDebug(lcTessary).noquote() << "SkillActivationManager: exposed resource " + (*found)->urn().name() +
                                             " via skill " + skill.urn().name();
     }
-    qCInfo(lcTessary).noquote() << QStringLiteral("SkillActivationManager: activated skill %1 (context resources: %2)")
+    qCInfo(lcTessary).noquote() << QStringLiteral(
+                                       "SkillActivationManager: activated skill %1 (context resources: %2)")
                                        .arg(skill.urn().name())
                                        .arg(context->resourceCount());
     return context;
@@ -142,7 +150,8 @@ QString KbContextProvider::truncateKbText(const QString& kbId, const QString& te
 QCoro::Task<QString> KbContextProvider::buildKbContext(QStringList requirements) const {
     QStringList selected;
     for (const QString& requirement : requirements) {
-        if (requirement.startsWith(QLatin1String("capability.kb.")) || requirement.startsWith(QLatin1String("kb."))) {
+        if (requirement.startsWith(QLatin1String("capability.kb.")) ||
+            requirement.startsWith(QLatin1String("kb."))) {
             selected.append(requirement.startsWith(QLatin1String("capability."))
                                 ? requirement.mid(int(sizeof("capability.") - 1))
                                 : requirement);
@@ -153,7 +162,8 @@ QCoro::Task<QString> KbContextProvider::buildKbContext(QStringList requirements)
     }
     const NegotiationResult negotiated = negotiator_->negotiate(selected);
     if (!negotiated.unresolved.isEmpty()) {
-        qCWarning(lcTessary).noquote() << "KbContextProvider: unresolved KB capabilities: " + listText(negotiated.unresolved);
+        qCWarning(lcTessary).noquote()
+            << "KbContextProvider: unresolved KB capabilities: " + listText(negotiated.unresolved);
     }
     QList<std::shared_ptr<const models::KbResource>> kbs;
     for (const ResourcePtr& resource : negotiated.providerResources()) {
@@ -172,7 +182,8 @@ QCoro::Task<QString> KbContextProvider::buildKbContext(QStringList requirements)
         if (text.isEmpty()) {
             continue;
         }
-        block += QStringLiteral("<kb id=\"%1\" type=\"%2\">\n").arg(kb->kbId(), models::kbContentTypeName(kb->contentType()));
+        block += QStringLiteral("<kb id=\"%1\" type=\"%2\">\n")
+                     .arg(kb->kbId(), models::kbContentTypeName(kb->contentType()));
         block += text + QStringLiteral("\n</kb>\n");
     }
     block += QStringLiteral("</knowledge_base>");

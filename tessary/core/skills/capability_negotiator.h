@@ -50,7 +50,8 @@ private:
 // of its requirements and the resources it exposes.
 class SkillActivationManager {
 public:
-    SkillActivationManager(std::shared_ptr<ResourceRegistry> registry, std::shared_ptr<CapabilityNegotiator> negotiator);
+    SkillActivationManager(std::shared_ptr<ResourceRegistry> registry,
+                           std::shared_ptr<CapabilityNegotiator> negotiator);
 
     std::shared_ptr<ActivationContext> activateSkill(const models::Resource& skill,
                                                      const std::shared_ptr<ActivationContext>& parent) const;
@@ -66,7 +67,8 @@ class KbContextProvider {
 public:
     static constexpr qsizetype kDefaultLimit = 16384;
 
-    explicit KbContextProvider(std::shared_ptr<CapabilityNegotiator> negotiator, qsizetype limit = kDefaultLimit);
+    explicit KbContextProvider(std::shared_ptr<CapabilityNegotiator> negotiator,
+                               qsizetype limit = kDefaultLimit);
 
     QCoro::Task<QString> buildKbContext(QStringList requirements) const;
     // One knowledge base's text within the limit, with the "[kb truncated: N bytes omitted]" note.

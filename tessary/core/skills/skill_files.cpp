@@ -100,7 +100,8 @@ std::optional<QString> SkillVirtualPaths::file(const QString& filePath, const QS
     const Qt::CaseSensitivity sensitivity = windows ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const SplitPath directory = splitPath(skillDirectory, windows);
     const SplitPath file = splitPath(filePath, windows);
-    if (directory.root.compare(file.root, sensitivity) != 0 || file.segments.size() < directory.segments.size()) {
+    if (directory.root.compare(file.root, sensitivity) != 0 ||
+        file.segments.size() < directory.segments.size()) {
         return std::nullopt;
     }
     for (qsizetype i = 0; i < directory.segments.size(); ++i) {

@@ -27,7 +27,8 @@ public:
     // "skill://<id>/".
     static QString root(const QString& skillId);
     // The file's "skill://" path, or none when it lies outside the skill's folder.
-    static std::optional<QString> file(const QString& filePath, const QString& skillDirectory, const QString& skillId);
+    static std::optional<QString> file(const QString& filePath, const QString& skillDirectory,
+                                       const QString& skillId);
     static bool looksLikeWindowsPath(const QString& path);
 };
 

@@ -36,9 +36,10 @@ protected:
         write("plugins/demo/plugin.json",
               R"({"name": "demo", "version": "1.0.0", "description": "Demo", "author": {"name": "Ann"},
                   "agents": [{"agentId": "Code-Reviewer", "tools": ["bash", "read"], "model": "opus"}]})");
-        write("plugins/demo/agents/codereviewer.md", "---\nname: codereviewer\ntools: [read, grep]\n"
-                                                     "keywords: {en: [review], zh: [审查]}\n"
-                                                     "capabilityProfiles: {ro: [read], bad: [read, rm]}\n---\nReview code.");
+        write("plugins/demo/agents/codereviewer.md",
+              "---\nname: codereviewer\ntools: [read, grep]\n"
+              "keywords: {en: [review], zh: [审查]}\n"
+              "capabilityProfiles: {ro: [read], bad: [read, rm]}\n---\nReview code.");
         write("plugins/demo/agents/crlf.md", "---\r\nname: other\r\n---\r\nbody");
         write("plugins/demo/agents/broken.md", "---\nname: [unclosed\n---\n");
         write("plugins/demo/agents/numbers.md", "---\ntools: [1, read]\n---\n");
@@ -47,9 +48,11 @@ protected:
         write("plugins/demo/skills/listname.md", "---\nname: [a, b]\n---\n");
         write("plugins/demo/skills/reference.md", "plain reference notes");
         write("plugins/demo/skills/crlf.md", "---\r\nname: c\r\n---\r\n");
-        write("plugins/demo/hooks", R"({"hooks": [{"event": "PRETOOLUSE", "command": "x"}, {"event": "whatever"}]})");
+        write("plugins/demo/hooks",
+              R"({"hooks": [{"event": "PRETOOLUSE", "command": "x"}, {"event": "whatever"}]})");
         write("outside/secret.md", "---\nname: secret\n---\nOutside the package.");
-        QFile::link(tree.file(QStringLiteral("outside")), tree.file(QStringLiteral("plugins/demo/skills/linked")));
+        QFile::link(tree.file(QStringLiteral("outside")),
+                    tree.file(QStringLiteral("plugins/demo/skills/linked")));
         write("plugins/nodesc/plugin.json", R"({"name": "nodesc", "version": "1"})");
         write("plugins/idonly/plugin.json", R"({"pluginId": "pid", "version": "2", "description": ""})");
         write("plugins/badhooks/plugin.json", R"({"name": "badhooks", "version": "1", "description": "d"})");
@@ -58,7 +61,9 @@ protected:
         write("plugins/wrongtype/plugin.json", R"({"name": "w", "version": [1], "description": "d"})");
         QDir().mkpath(tree.file(QStringLiteral("plugins/empty")));
     }
-    void write(const char* relative, const char* text) { tree.write(QString::fromUtf8(relative), QByteArray(text)); }
+    void write(const char* relative, const char* text) {
+        tree.write(QString::fromUtf8(relative), QByteArray(text));
+    }
     QString dir(const char* relative) const { return tree.file(QString::fromUtf8(relative)); }
 
     tooltest::TempTree tree;
@@ -80,14 +85,16 @@ TEST_F(PluginTree, ComponentsInKindOrderWithMergedToolConfig) {
     QStringList agents = names(demo, QStringLiteral("agent"));
     agents.sort();
     EXPECT_EQ(agents, (QStringList{QStringLiteral("codereviewer"), QStringLiteral("crlf")}));
-    EXPECT_EQ(names(demo, QStringLiteral("hook")), (QStringList{QStringLiteral("demo-0"), QStringLiteral("demo-1")}));
+    EXPECT_EQ(names(demo, QStringLiteral("hook")),
+              (QStringList{QStringLiteral("demo-0"), QStringLiteral("demo-1")}));
     EXPECT_EQ(names(demo, QStringLiteral("skill")), QStringList{QStringLiteral("pdf")});
     EXPECT_EQ(pluginComponentType(demo.components.first()), u"command");
     EXPECT_EQ(pluginComponentType(demo.components.last()), u"skill");
 
     const auto* reviewer = component<AgentComponent>(demo, QStringLiteral("codereviewer"));
     ASSERT_NE(reviewer, nullptr);
-    EXPECT_EQ(reviewer->tools, (QStringList{QStringLiteral("read"), QStringLiteral("grep"), QStringLiteral("bash")}));
+    EXPECT_EQ(reviewer->tools,
+              (QStringList{QStringLiteral("read"), QStringLiteral("grep"), QStringLiteral("bash")}));
     EXPECT_EQ(reviewer->model, u"opus");
     EXPECT_EQ(reviewer->mode, u"all");
     EXPECT_EQ(reviewer->keywords, (QStringList{QStringLiteral("review"), QStringLiteral("审查")}));
@@ -101,9 +108,11 @@ TEST_F(PluginTree, ComponentsInKindOrderWithMergedToolConfig) {
     EXPECT_EQ(pdf->tools, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(pdf->content, u"Use it.");
     EXPECT_EQ(std::get<HookComponent>(demo.components[3]).eventType, HookEventType::preToolUse);
-    EXPECT_EQ(hookEventTypeText(std::get<HookComponent>(demo.components[4]).eventType), u"HookEventType.stop");
-    EXPECT_EQ(demo.metadata.toJson().dump(),
-              R"({"name":"demo","version":"1.0.0","description":"Demo","author":{"name":"Ann"},"agents":[{"name":"Code-Reviewer","tools":["bash","read"],"model":"opus"}]})");
+    EXPECT_EQ(hookEventTypeText(std::get<HookComponent>(demo.components[4]).eventType),
+              u"HookEventType.stop");
+    EXPECT_EQ(
+        demo.metadata.toJson().dump(),
+        R"({"name":"demo","version":"1.0.0","description":"Demo","author":{"name":"Ann"},"agents":[{"name":"Code-Reviewer","tools":["bash","read"],"model":"opus"}]})");
 }
 
 TEST_F(PluginTree, SingleLoadsAndTheirFailures) {
@@ -119,16 +128,19 @@ TEST_F(PluginTree, SingleLoadsAndTheirFailures) {
     }
     write("plugins/noname/plugin.json", R"({"version": "1", "description": "d", "agents": [{"tools": []}]})");
     EXPECT_THROW(PluginLoader::loadPluginNow(dir("plugins/noname")), PluginLoadException);
-    write("plugins/nameless-agent/plugin.json", R"({"name": "n", "version": "1", "agents": [{"agentId": "  "}]})");
+    write("plugins/nameless-agent/plugin.json",
+          R"({"name": "n", "version": "1", "agents": [{"agentId": "  "}]})");
     EXPECT_THROW(PluginLoader::loadPluginNow(dir("plugins/nameless-agent")), PluginLoadException);
 }
 
 TEST_F(PluginTree, NameListAgentsApplyNoToolConfig) {
-    write("plugins/names/plugin.json", R"({"name": "names", "version": "1", "description": "d", "agents": ["x"]})");
+    write("plugins/names/plugin.json",
+          R"({"name": "names", "version": "1", "description": "d", "agents": ["x"]})");
     write("plugins/names/agents/x.md", "---\ntools: read\n---\n");
     const AgenticPlugin plugin = PluginLoader::loadPluginNow(dir("plugins/names"));
     EXPECT_EQ(plugin.metadata.agents, QStringList{QStringLiteral("x")});
-    EXPECT_EQ(component<AgentComponent>(plugin, QStringLiteral("x"))->tools, QStringList{QStringLiteral("read")});
+    EXPECT_EQ(component<AgentComponent>(plugin, QStringLiteral("x"))->tools,
+              QStringList{QStringLiteral("read")});
 }
 
 }  // namespace

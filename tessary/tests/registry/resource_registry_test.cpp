@@ -1,8 +1,8 @@
+#include "tessary/core/registry/resource_registry.h"
 #include "framework/core/locator.h"
 #include "tessary/core/agent/agent_registry.h"
 #include "tessary/core/path/unified_path_service.h"
 #include "tessary/core/plugin/plugin_agent_registrar.h"
-#include "tessary/core/registry/resource_registry.h"
 #include "tessary/stores/agent_execution_store.h"
 #include "tessary/stores/resource_observability_store.h"
 #include "tessary/stores/resource_registry_store.h"
@@ -54,7 +54,8 @@ protected:
     }
     void skill(const QString& folder, const QString& name, const QByteArray& extra = {}) const {
         write(folder + u'/' + name + QStringLiteral("/SKILL.md"),
-              "---\nname: " + name.toUtf8() + "\ndescription: about " + name.toUtf8() + "\n" + extra + "---\nBody.");
+              "---\nname: " + name.toUtf8() + "\ndescription: about " + name.toUtf8() + "\n" + extra +
+                  "---\nBody.");
     }
     void preload(const QString& account = QStringLiteral("u1")) {
         test::runTask(registry.preloadAll(QStringLiteral("m"), account));
@@ -72,8 +73,10 @@ TEST_F(AgentDataTree, QueriesReadSystemAccountThenWorkspace) {
     skill(QStringLiteral("accounts/u1/skills"), QStringLiteral("a"));
     skill(QStringLiteral("accounts/u1/kivos/w/skills"), QStringLiteral("a"));
     skill(QStringLiteral("accounts/u1/kivos/w/workspace/skills"), QStringLiteral("draft"));
-    write(QStringLiteral("accounts/u1/kivos/w/plugins/kp/plugin.json"), R"({"name": "kp", "version": "1", "description": "d"})");
-    write(QStringLiteral("system/m/zh/plugins/sp/plugin.json"), R"({"name": "sp", "version": "1", "description": "d"})");
+    write(QStringLiteral("accounts/u1/kivos/w/plugins/kp/plugin.json"),
+          R"({"name": "kp", "version": "1", "description": "d"})");
+    write(QStringLiteral("system/m/zh/plugins/sp/plugin.json"),
+          R"({"name": "sp", "version": "1", "description": "d"})");
     write(QStringLiteral("system/m/zh/plugins/sp/skills/s.md"), "---\nname: plug\n---\nPlugged.");
     write(QStringLiteral("system/m/zh/plugins/sp/agents/helper.md"), "---\nname: helper\n---\nHelp.");
     preload();
@@ -84,16 +87,21 @@ TEST_F(AgentDataTree, QueriesReadSystemAccountThenWorkspace) {
         QStringList expected;
     };
     registry.activateKivo(QStringLiteral("w"));
-    const QStringList zhAccountKivo{QStringLiteral("system/m/zh/plugins/sp/skills/s.md"), QStringLiteral("system/m/zh/skills/a/SKILL.md"),
-                                    QStringLiteral("accounts/u1/skills/a/SKILL.md"), QStringLiteral("accounts/u1/kivos/w/skills/a/SKILL.md"),
+    const QStringList zhAccountKivo{QStringLiteral("system/m/zh/plugins/sp/skills/s.md"),
+                                    QStringLiteral("system/m/zh/skills/a/SKILL.md"),
+                                    QStringLiteral("accounts/u1/skills/a/SKILL.md"),
+                                    QStringLiteral("accounts/u1/kivos/w/skills/a/SKILL.md"),
                                     QStringLiteral("accounts/u1/kivos/w/workspace/skills/draft/SKILL.md")};
     const Case cases[] = {
         {"defaults", {}, zhAccountKivo},
         {"without the active workspace", {std::nullopt, std::nullopt, false}, zhAccountKivo.mid(0, 3)},
         {"explicit workspace wins", {std::nullopt, QStringLiteral("w"), false}, zhAccountKivo},
-        {"explicit language", {QStringLiteral("en"), std::nullopt, false},
+        {"explicit language",
+         {QStringLiteral("en"), std::nullopt, false},
          {QStringLiteral("system/m/en/skills/a/SKILL.md"), QStringLiteral("accounts/u1/skills/a/SKILL.md")}},
-        {"unknown language", {QStringLiteral("fr"), std::nullopt, false}, {QStringLiteral("accounts/u1/skills/a/SKILL.md")}},
+        {"unknown language",
+         {QStringLiteral("fr"), std::nullopt, false},
+         {QStringLiteral("accounts/u1/skills/a/SKILL.md")}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(locations(registry.activeSkills(c.query), root), c.expected) << c.name;
@@ -105,14 +113,15 @@ TEST_F(AgentDataTree, QueriesReadSystemAccountThenWorkspace) {
     // Buckets are filed in the order their loads finish.
     QStringList keys = registry.fullInventory().keys();
     keys.sort();
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("account"), QStringLiteral("kivo:w"), QStringLiteral("system:en"),
-                                 QStringLiteral("system:zh")}));
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("account"), QStringLiteral("kivo:w"),
+                                 QStringLiteral("system:en"), QStringLiteral("system:zh")}));
 }
 
 TEST_F(AgentDataTree, PreloadDiscoversLanguagesAndFallsBackToTheActiveOne) {
     preload();
     EXPECT_TRUE(registry.isPreloaded());
-    EXPECT_EQ(registry.fullInventory().keys().filter(QStringLiteral("system:")), QStringList{QStringLiteral("system:zh")});
+    EXPECT_EQ(registry.fullInventory().keys().filter(QStringLiteral("system:")),
+              QStringList{QStringLiteral("system:zh")});
     ResourceRegistry second(paths);
     second.activateLanguage(QStringLiteral("qiz"));
     QDir().mkpath(root + QStringLiteral("/system/m/kbs"));
@@ -121,7 +130,8 @@ TEST_F(AgentDataTree, PreloadDiscoversLanguagesAndFallsBackToTheActiveOne) {
     test::runTask(second.preloadAll(QStringLiteral("m"), QStringLiteral("u1")));
     QStringList keys = second.fullInventory().keys().filter(QStringLiteral("system:"));
     keys.sort();
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("system:en"), QStringLiteral("system:kbs"), QStringLiteral("system:qiz")}));
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("system:en"), QStringLiteral("system:kbs"),
+                                 QStringLiteral("system:qiz")}));
     EXPECT_EQ(second.summary().namespaceCount, 4);
 }
 
@@ -133,9 +143,12 @@ TEST_F(AgentDataTree, GraphNodesOfScenariosAndSkills) {
     preload();
     const auto scenarios = registry.byType(ResourceType::scenario);
     ASSERT_EQ(urnTexts(scenarios), QStringList{QStringLiteral("urn:crv:scenario:local-acct:s@1.2.0")});
-    EXPECT_EQ(scenarios.first()->metadata().tags, (QStringList{QStringLiteral("agent:helper"), QStringLiteral("t")}));
-    EXPECT_EQ(urnTexts(registry.exposedBy(scenarios.first()->urn())), QStringList{QStringLiteral("urn:crv:skill:local-acct:a@0.0.0")});
-    EXPECT_EQ(registry.byType(ResourceType::skill).first()->manifest().requires_, QStringList{QStringLiteral("kb.x")});
+    EXPECT_EQ(scenarios.first()->metadata().tags,
+              (QStringList{QStringLiteral("agent:helper"), QStringLiteral("t")}));
+    EXPECT_EQ(urnTexts(registry.exposedBy(scenarios.first()->urn())),
+              QStringList{QStringLiteral("urn:crv:skill:local-acct:a@0.0.0")});
+    EXPECT_EQ(registry.byType(ResourceType::skill).first()->manifest().requires_,
+              QStringList{QStringLiteral("kb.x")});
 }
 
 TEST_F(AgentDataTree, ReloadDropsResourcesRemovedFromDisk) {
@@ -182,7 +195,8 @@ TEST_F(AgentDataTree, WorkspaceSwitchResetAndRuntimeAgentsNotify) {
     EXPECT_EQ(registry.merchantCode(), u"m");
     EXPECT_TRUE(registry.activeAgents({}).isEmpty());
     EXPECT_EQ(registry.summary().toString(),
-              u"ResourceInventorySummary(0 namespaces, 0 agents, 0 skills, 0 plugins, 0 scenarios, active: zh / no kivo)");
+              u"ResourceInventorySummary(0 namespaces, 0 agents, 0 skills, 0 plugins, 0 scenarios, active: "
+              u"zh / no kivo)");
 }
 
 TEST_F(AgentDataTree, StoreNeverShowsThePreviousAccount) {
@@ -212,14 +226,16 @@ TEST_F(AgentDataTree, StoreNeverShowsThePreviousAccount) {
 TEST(ResourceGraph, EdgesFollowTheBatchOrder) {
     test::TempHome home;
     UnifiedPathService paths{[] { return false; }};
-    const auto node = [](const char* urn, QStringList provides, QStringList requires_, QStringList exposes = {}) {
+    const auto node = [](const char* urn, QStringList provides, QStringList requires_,
+                         QStringList exposes = {}) {
         ResourceManifest manifest;
         manifest.provides = std::move(provides);
         manifest.requires_ = std::move(requires_);
         for (const QString& exposed : exposes) {
             manifest.exposes.append(ResourceUrn::parse(exposed));
         }
-        return std::make_shared<models::SkillResource>(ResourceUrn::parse(QString::fromUtf8(urn)), models::ResourceOrigin{}, manifest);
+        return std::make_shared<models::SkillResource>(ResourceUrn::parse(QString::fromUtf8(urn)),
+                                                       models::ResourceOrigin{}, manifest);
     };
     const QString a = QStringLiteral("urn:crv:skill:n:a@1.0.0");
     const QString b = QStringLiteral("urn:crv:skill:n:b@1.0.0");
@@ -231,7 +247,10 @@ TEST(ResourceGraph, EdgesFollowTheBatchOrder) {
     };
     const Case cases[] = {
         {"provider later in the batch",
-         [&](ResourceRegistry& r) { r.registerAll({node("urn:crv:skill:n:a@1.0.0", {}, {"cap"}), node("urn:crv:skill:n:b@1.0.0", {"cap"}, {})}); },
+         [&](ResourceRegistry& r) {
+             r.registerAll({node("urn:crv:skill:n:a@1.0.0", {}, {"cap"}),
+                            node("urn:crv:skill:n:b@1.0.0", {"cap"}, {})});
+         },
          {QStringLiteral("Edge(requires: %1 → %2)").arg(a, b)}},
         {"provider registered afterwards",
          [&](ResourceRegistry& r) {
@@ -246,10 +265,13 @@ TEST(ResourceGraph, EdgesFollowTheBatchOrder) {
              r.registerResource(node("urn:crv:skill:n:a@1.0.0", {}, {"cap"}));
          },
          {QStringLiteral("Edge(requires: %1 → %2)").arg(a, b)}},
-        {"self provider", [&](ResourceRegistry& r) { r.registerResource(node("urn:crv:skill:n:a@1.0.0", {"cap"}, {"cap"})); },
+        {"self provider",
+         [&](ResourceRegistry& r) { r.registerResource(node("urn:crv:skill:n:a@1.0.0", {"cap"}, {"cap"})); },
          {QStringLiteral("Edge(requires: %1 → %1)").arg(a)}},
         {"duplicate exposure once",
-         [&](ResourceRegistry& r) { r.registerResource(node("urn:crv:skill:n:a@1.0.0", {}, {}, {x, x})); },
+         [&](ResourceRegistry& r) {
+             r.registerResource(node("urn:crv:skill:n:a@1.0.0", {}, {}, {x, x}));
+         },
          {QStringLiteral("Edge(exposes: %1 → %2)").arg(a, x)}},
         {"re-registration drops old exposures",
          [&](ResourceRegistry& r) {
@@ -314,10 +336,20 @@ TEST(ResourceObservabilityStore, EmptyViewsWithoutRecords) {
     EXPECT_TRUE(store.statsByType().empty());
     EXPECT_TRUE(store.statsBySession().isEmpty());
     EXPECT_FALSE(store.averageDuration().has_value());
-    store.record({ResourceType::skill, QStringLiteral("u"), QStringLiteral("s1"), {}, QStringLiteral("a"),
-                  std::chrono::microseconds(10), true});
-    store.record({ResourceType::kb, QStringLiteral("v"), QStringLiteral("s1"), {}, QStringLiteral("a"),
-                  std::chrono::microseconds(21), false});
+    store.record({ResourceType::skill,
+                  QStringLiteral("u"),
+                  QStringLiteral("s1"),
+                  {},
+                  QStringLiteral("a"),
+                  std::chrono::microseconds(10),
+                  true});
+    store.record({ResourceType::kb,
+                  QStringLiteral("v"),
+                  QStringLiteral("s1"),
+                  {},
+                  QStringLiteral("a"),
+                  std::chrono::microseconds(21),
+                  false});
     EXPECT_EQ(store.averageDuration()->count(), 15);
     ASSERT_EQ(store.buildCausalTree().size(), 1);
     EXPECT_EQ(store.buildCausalTree().first().children.first().children.size(), 2);

@@ -22,11 +22,13 @@ protected:
 };
 
 TEST_F(ScenarioFiles, MarkdownFallbacksBodyAndSourceTextOfNumbers) {
-    const QString path = write(QStringLiteral("p/SCENARIO.md"),
-                               "---\r\nversion: 1.10\ntemperature: 0.70\nmaxTokens: \"0x10\"\nscenarioType: \"3\"\n"
-                               "isOfficial: \"true\"\ntools: read_file, grep\nextra: 1\nmetadata: {extra: 2, kept: k}\n"
-                               "---\n\n  You run.\n");
-    const AgenticScenario s = AgenticScenario::fromMarkdown(path, QString::fromUtf8(tree.read(QStringLiteral("p/SCENARIO.md"))));
+    const QString path =
+        write(QStringLiteral("p/SCENARIO.md"),
+              "---\r\nversion: 1.10\ntemperature: 0.70\nmaxTokens: \"0x10\"\nscenarioType: \"3\"\n"
+              "isOfficial: \"true\"\ntools: read_file, grep\nextra: 1\nmetadata: {extra: 2, kept: k}\n"
+              "---\n\n  You run.\n");
+    const AgenticScenario s =
+        AgenticScenario::fromMarkdown(path, QString::fromUtf8(tree.read(QStringLiteral("p/SCENARIO.md"))));
     EXPECT_EQ(s.scenarioId, u"SCENARIO");
     EXPECT_EQ(s.scenarioName, u"SCENARIO");
     EXPECT_EQ(s.version, u"1.10");
@@ -55,8 +57,9 @@ TEST_F(ScenarioFiles, JsonKeyRules) {
     EXPECT_FALSE(s.module.has_value());
     ASSERT_TRUE(s.fork.has_value());
     EXPECT_EQ(s.fork->toJson()["forkedAt"], "2026-03-01T00:00:00.000Z");
-    EXPECT_THROW(AgenticScenario::fromJson(parsedJson(R"({"skillScope": {"includeAllActive": "yes"}})"), QString()),
-                 std::exception);
+    EXPECT_THROW(
+        AgenticScenario::fromJson(parsedJson(R"({"skillScope": {"includeAllActive": "yes"}})"), QString()),
+        std::exception);
 }
 
 TEST_F(ScenarioFiles, ReferencedLayoutStaysInsideThePackage) {
@@ -66,12 +69,14 @@ TEST_F(ScenarioFiles, ReferencedLayoutStaysInsideThePackage) {
     QFile::link(tree.file(QStringLiteral("outside.json")), tree.file(QStringLiteral("p/ui/link.json")));
     const QString path = write(QStringLiteral("p/SCENARIO.md"), "---\nid: a\n---\n");
     const auto read = [&path](const QString& ui) {
-        return AgenticScenario::fromMarkdown(path, QStringLiteral("---\nid: a\nui:\n  layoutPath: \"%1\"\n  k: v\n---\nbody").arg(ui));
+        return AgenticScenario::fromMarkdown(
+            path, QStringLiteral("---\nid: a\nui:\n  layoutPath: \"%1\"\n  k: v\n---\nbody").arg(ui));
     };
     EXPECT_EQ(read(QStringLiteral("ui/screen.json")).ui->dump(), R"({"screens":["main"]})");
-    for (const QString& refused : {QStringLiteral("ui/missing.json"), QStringLiteral("../outside.json"),
-                                   QStringLiteral("../../etc/passwd"), tree.file(QStringLiteral("outside.json")),
-                                   QStringLiteral("ui/link.json")}) {
+    for (const QString& refused :
+         {QStringLiteral("ui/missing.json"), QStringLiteral("../outside.json"),
+          QStringLiteral("../../etc/passwd"), tree.file(QStringLiteral("outside.json")),
+          QStringLiteral("ui/link.json")}) {
         const AgenticScenario s = read(refused);
         EXPECT_EQ(QString::fromStdString((*s.ui)["layoutPath"].get<std::string>()), refused);
         EXPECT_EQ((*s.ui)["k"], "v");
@@ -87,7 +92,8 @@ TEST_F(ScenarioFiles, LoaderFindsScenarioDocumentsAndSkipsBadOnes) {
     write(QStringLiteral("s/e/SCENARIO.md"), "---\nid: [unclosed\n---\n");
     write(QStringLiteral("s/f/scenario.json"), R"({"scenarioId": "f"})");
     QStringList ids;
-    for (const AgenticScenario& s : test::runTask(ScenarioLoader::loadFromDirectory(tree.file(QStringLiteral("s"))))) {
+    for (const AgenticScenario& s :
+         test::runTask(ScenarioLoader::loadFromDirectory(tree.file(QStringLiteral("s"))))) {
         ids << s.scenarioId;
     }
     ids.sort();
@@ -133,23 +139,26 @@ class ScenarioTypes : public testing::TestWithParam<TypeCase> {};
 
 TEST_P(ScenarioTypes, ResolveAndMatchCreativeBench) {
     const TypeCase& c = GetParam();
-    const AgenticScenario s = AgenticScenario::fromJson(parsedJson(c.document), QStringLiteral("/x/scenario.json"));
+    const AgenticScenario s =
+        AgenticScenario::fromJson(parsedJson(c.document), QStringLiteral("/x/scenario.json"));
     EXPECT_EQ(ScenarioTypeResolver::resolve(s), c.type) << c.name;
     EXPECT_EQ(ScenarioWorkbenchQuery::creativeBench().matches(s), c.creative) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScenarioTypes,
-    testing::Values(TypeCase{"legacy mdt", R"({"scenarioId": "clinical-mdt-v3"})", 3, false},
-                    TypeCase{"mdt before cohort", R"({"scenarioId": "cohort-mdt"})", 3, false},
-                    TypeCase{"case and blanks", R"({"scenarioId": " Creative-Bench "})", 8, false},
-                    TypeCase{"explicit zero", R"({"scenarioId": "creative-bench", "scenarioType": 0})", 0, false},
-                    TypeCase{"out of range", R"({"scenarioId": "creative-bench", "scenarioType": 12})", 0, false},
-                    TypeCase{"typed with renderer",
-                             R"({"scenarioType": 8, "capabilities": {"delivery": {"renderer": "scenario-card"}}})", 8, true},
-                    TypeCase{"typed without renderer", R"({"scenarioType": 8})", 8, false},
-                    TypeCase{"typed other renderer",
-                             R"({"scenarioType": 8, "capabilities": {"delivery": {"renderer": "x"}}})", 8, false}));
+    testing::Values(
+        TypeCase{"legacy mdt", R"({"scenarioId": "clinical-mdt-v3"})", 3, false},
+        TypeCase{"mdt before cohort", R"({"scenarioId": "cohort-mdt"})", 3, false},
+        TypeCase{"case and blanks", R"({"scenarioId": " Creative-Bench "})", 8, false},
+        TypeCase{"explicit zero", R"({"scenarioId": "creative-bench", "scenarioType": 0})", 0, false},
+        TypeCase{"out of range", R"({"scenarioId": "creative-bench", "scenarioType": 12})", 0, false},
+        TypeCase{"typed with renderer",
+                 R"({"scenarioType": 8, "capabilities": {"delivery": {"renderer": "scenario-card"}}})", 8,
+                 true},
+        TypeCase{"typed without renderer", R"({"scenarioType": 8})", 8, false},
+        TypeCase{"typed other renderer",
+                 R"({"scenarioType": 8, "capabilities": {"delivery": {"renderer": "x"}}})", 8, false}));
 
 }  // namespace
 }  // namespace qd::tessary

@@ -1,5 +1,5 @@
-#include "tessary/core/routine/agentic_routine.h"
 #include "tessary/core/skills/skill_info.h"
+#include "tessary/core/routine/agentic_routine.h"
 
 #include <gtest/gtest.h>
 
@@ -47,24 +47,28 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"inline list keeps empty item", "---\ntools: [a, , b]\n---\n", "tools", "a||b", true},
         GrammarCase{"empty brackets give one empty item", "---\ntags: []\n---\n", "tags", "", true},
         GrammarCase{"block list", "---\ntags:\n  - x\n  - y\nname: a\n---\n", "tags", "x|y", true},
-        GrammarCase{"block list unindented", "---\ntools:\n- read\n- grep\n---\n", "tools", "read|grep", true},
+        GrammarCase{"block list unindented", "---\ntools:\n- read\n- grep\n---\n", "tools", "read|grep",
+                    true},
         GrammarCase{"block list empty marker", "---\ntags:\n  []\n---\n", "tags", "", true},
         GrammarCase{"empty value absent", "---\ndescription:\nname: a\n---\n", "description", nullptr},
         GrammarCase{"literal block keeps indentation", "---\ndescription: |\n  one\n  two\n\nname: a\n---\n",
                     "description", "  one\n  two"},
-        GrammarCase{"folded block joins by indentation", "---\ndescription: >\n  one\n  two\n\nname: a\n---\n",
-                    "description", "  one  two"},
-        GrammarCase{"key line after block joins it", "---\ndescription: |\n  one\ntools: a\n---\n", "tools", nullptr},
+        GrammarCase{"folded block joins by indentation",
+                    "---\ndescription: >\n  one\n  two\n\nname: a\n---\n", "description", "  one  two"},
+        GrammarCase{"key line after block joins it", "---\ndescription: |\n  one\ntools: a\n---\n", "tools",
+                    nullptr},
         GrammarCase{"block on last line stores nothing", "---\nname: a\ndescription: |\n---\n", "description",
                     nullptr},
-        GrammarCase{"hyphens in a value close the header", "---\nname: a---b\ndescription: d\n---\n", "name", "a"},
+        GrammarCase{"hyphens in a value close the header", "---\nname: a---b\ndescription: d\n---\n", "name",
+                    "a"},
         GrammarCase{"version stays text", "---\nversion: 1.10\n---\n", "version", "1.10"}));
 
 TEST(SkillInfo, ReadsRecordAndBody) {
     const SkillInfo skill = SkillInfo::fromMarkdown(
         QStringLiteral("/s/pdf/SKILL.md"),
         QStringLiteral("---\nname: pdf\ndescription: Reads PDFs\ntools: read_file, grep\ntags:\n  - docs\n"
-                       "requires: [kb.guides, capability.kb.x]\nworkspaceAccess: [read, write]\n---\n\n# PDF\nUse it.\n"));
+                       "requires: [kb.guides, capability.kb.x]\nworkspaceAccess: [read, write]\n---\n\n# "
+                       "PDF\nUse it.\n"));
     EXPECT_EQ(skill.name, u"pdf");
     EXPECT_EQ(skill.description, u"Reads PDFs");
     EXPECT_EQ(skill.content, u"# PDF\nUse it.");
@@ -72,16 +76,19 @@ TEST(SkillInfo, ReadsRecordAndBody) {
     EXPECT_EQ(skill.tags, QStringList{QStringLiteral("docs")});
     EXPECT_EQ(skill.requires_, (QStringList{QStringLiteral("kb.guides"), QStringLiteral("capability.kb.x")}));
     EXPECT_EQ(skill.workspaceAccess, QStringLiteral("[read, write]"));
-    EXPECT_EQ(QString::fromStdString(skill.toJson().dump()),
-              QStringLiteral(R"({"name":"pdf","description":"Reads PDFs","location":"/s/pdf/SKILL.md","content":"# PDF\nUse it.","allowedTools":["read_file","grep"],"tags":["docs"],"requires":["kb.guides","capability.kb.x"],"workspaceAccess":"[read, write]"})"));
+    EXPECT_EQ(
+        QString::fromStdString(skill.toJson().dump()),
+        QStringLiteral(
+            R"({"name":"pdf","description":"Reads PDFs","location":"/s/pdf/SKILL.md","content":"# PDF\nUse it.","allowedTools":["read_file","grep"],"tags":["docs"],"requires":["kb.guides","capability.kb.x"],"workspaceAccess":"[read, write]"})"));
 }
 
 TEST(SkillInfo, FallbacksAndTagAlias) {
-    const SkillInfo nameless = SkillInfo::fromMarkdown(QStringLiteral("/s/x/SKILL.md"),
-                                                       QStringLiteral("---\ntags: []\nskillTags: [a, b]\n---\nbody"));
+    const SkillInfo nameless = SkillInfo::fromMarkdown(
+        QStringLiteral("/s/x/SKILL.md"), QStringLiteral("---\ntags: []\nskillTags: [a, b]\n---\nbody"));
     EXPECT_EQ(nameless.name, u"SKILL");
     EXPECT_EQ(nameless.tags, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    const SkillInfo noHeader = SkillInfo::fromMarkdown(QStringLiteral("/s/x/SKILL.md"), QStringLiteral("\n---\nname: a\n---\n"));
+    const SkillInfo noHeader =
+        SkillInfo::fromMarkdown(QStringLiteral("/s/x/SKILL.md"), QStringLiteral("\n---\nname: a\n---\n"));
     EXPECT_EQ(noHeader.content, u"\n---\nname: a\n---\n");
 }
 
@@ -100,7 +107,8 @@ TEST(SkillInfo, Validity) {
 }
 
 TEST(SkillInfo, EqualByNameAndLocationOnly) {
-    SkillInfo a{.name = QStringLiteral("a"), .location = QStringLiteral("/x"), .content = QStringLiteral("1")};
+    SkillInfo a{
+        .name = QStringLiteral("a"), .location = QStringLiteral("/x"), .content = QStringLiteral("1")};
     SkillInfo b = a;
     b.content = QStringLiteral("2");
     EXPECT_EQ(a, b);
@@ -108,8 +116,10 @@ TEST(SkillInfo, EqualByNameAndLocationOnly) {
 }
 
 TEST(AgenticRoutine, FromSkill) {
-    const AgenticRoutine routine = AgenticRoutine::fromSkill(
-        SkillInfo{.name = QStringLiteral("pdf"), .description = QStringLiteral("d"), .allowedTools = {QStringLiteral("grep")}});
+    const AgenticRoutine routine =
+        AgenticRoutine::fromSkill(SkillInfo{.name = QStringLiteral("pdf"),
+                                            .description = QStringLiteral("d"),
+                                            .allowedTools = {QStringLiteral("grep")}});
     EXPECT_EQ(routine.toString(), u"AgenticRoutine(id: pdf, type: RoutineType.skill, name: pdf)");
     EXPECT_EQ(routine.tools, QStringList{QStringLiteral("grep")});
     EXPECT_EQ(routine.source.toString(), u"RoutineSource(origin: RoutineOrigin.user, pluginId: null)");

@@ -13,8 +13,8 @@ using framework::Json;
 namespace {
 
 [[noreturn]] void failType(const char* key, const char* expected) {
-    throw PluginLoadException(QStringLiteral("\"%1\" must be %2").arg(QLatin1String(key), QLatin1String(expected)),
-                              QString());
+    throw PluginLoadException(
+        QStringLiteral("\"%1\" must be %2").arg(QLatin1String(key), QLatin1String(expected)), QString());
 }
 
 // Absent or null gives none; a value that is not a text fails.
@@ -178,7 +178,8 @@ PluginMetadata PluginMetadata::fromJson(const Json& map) {
         name = optionalText(map, "pluginId");
     }
     if (!name) {
-        throw PluginLoadException(QStringLiteral("plugin.json names no plug-in (\"name\" or \"pluginId\")"), QString());
+        throw PluginLoadException(QStringLiteral("plugin.json names no plug-in (\"name\" or \"pluginId\")"),
+                                  QString());
     }
     metadata.name = *name;
     const std::optional<QString> version = optionalText(map, "version");
@@ -252,9 +253,9 @@ QString pluginComponentName(const PluginComponent& component) {
 }
 
 QString hookEventTypeText(HookEventType type) {
-    static const char* const kNames[] = {"preToolUse",   "postToolUse", "stop",
-                                         "subagentStop", "sessionStart", "sessionEnd",
-                                         "userPromptSubmit", "preCompact", "notification"};
+    static const char* const kNames[] = {"preToolUse",       "postToolUse",  "stop",
+                                         "subagentStop",     "sessionStart", "sessionEnd",
+                                         "userPromptSubmit", "preCompact",   "notification"};
     return QStringLiteral("HookEventType.") + QLatin1String(kNames[int(type)]);
 }
 

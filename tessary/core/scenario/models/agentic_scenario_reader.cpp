@@ -20,11 +20,11 @@ namespace {
 constexpr qint64 kMaxReferencedFileBytes = 4 * 1024 * 1024;
 
 const char* const kKnownKeys[] = {
-    "scenarioId", "scenarioName", "id",          "name",       "description",    "version",     "scenarioType",
-    "isOfficial", "fork",         "groupId",     "group_id",   "agentId",        "module",      "moduleBinding",
-    "skillIds",   "skills",       "skillTags",   "deniedSkillIds", "skillScope", "tools",       "deniedTools",
-    "model",      "temperature",  "maxTokens",   "requires",   "exposes",        "output",      "ui",
-    "workflow",   "metadata",     "content",     "location"};
+    "scenarioId", "scenarioName", "id",        "name",           "description", "version", "scenarioType",
+    "isOfficial", "fork",         "groupId",   "group_id",       "agentId",     "module",  "moduleBinding",
+    "skillIds",   "skills",       "skillTags", "deniedSkillIds", "skillScope",  "tools",   "deniedTools",
+    "model",      "temperature",  "maxTokens", "requires",       "exposes",     "output",  "ui",
+    "workflow",   "metadata",     "content",   "location"};
 
 bool isKnownKey(const std::string& key) {
     for (const char* known : kKnownKeys) {
@@ -205,8 +205,8 @@ ScenarioForkInfo ScenarioForkInfo::fromJson(const Json& value) {
     if (!time.isValid()) {
         time = QDateTime(QDate::fromString(forkedAt, Qt::ISODate), QTime(0, 0));
     }
-    if (fork.sourceScenarioId.isEmpty() || fork.sourceVersion.isEmpty() || fork.sourceContentSha256.isEmpty() ||
-        !time.isValid()) {
+    if (fork.sourceScenarioId.isEmpty() || fork.sourceVersion.isEmpty() ||
+        fork.sourceContentSha256.isEmpty() || !time.isValid()) {
         throw ScenarioFormatError(QStringLiteral("Scenario fork metadata is incomplete"));
     }
     fork.forkedAt = UtcMicroseconds(std::chrono::milliseconds(time.toUTC().toMSecsSinceEpoch()));
@@ -225,8 +225,8 @@ AgenticScenario AgenticScenario::fromJson(const Json& map, const QString& locati
     } else {
         s.scenarioId = textAt(doc, "id").value_or(stem);
     }
-    s.scenarioName = textAt(doc, "scenarioName")
-                         .value_or(textAt(doc, "name").value_or(textAt(doc, "id").value_or(stem)));
+    s.scenarioName =
+        textAt(doc, "scenarioName").value_or(textAt(doc, "name").value_or(textAt(doc, "id").value_or(stem)));
     s.description = textAt(doc, "description").value_or(QString());
     s.version = textAt(doc, "version").value_or(QStringLiteral("0.0.0"));
     s.hasExplicitScenarioType = jsonMember(doc, "scenarioType") != nullptr;
@@ -310,7 +310,8 @@ QString AgenticScenario::directory() const {
 }
 
 QString AgenticScenario::toString() const {
-    return QStringLiteral("AgenticScenario(id: %1, version: %2, name: %3)").arg(scenarioId, version, scenarioName);
+    return QStringLiteral("AgenticScenario(id: %1, version: %2, name: %3)")
+        .arg(scenarioId, version, scenarioName);
 }
 
 }  // namespace qd::tessary
