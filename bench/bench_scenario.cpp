@@ -122,10 +122,10 @@ public:
             agents.append(agent);
         }
         for (int i = 0; i < 2000; ++i) {
-            skills.append(SkillInfo{QStringLiteral("skill-%1").arg((i * 7919) % 2000),
-                                    QStringLiteral("A skill"),
-                                    {QStringLiteral("tag-%1").arg(i % 20)},
-                                    {QStringLiteral("read_file")}});
+            skills.append(SkillInfo{.name = QStringLiteral("skill-%1").arg((i * 7919) % 2000),
+                                    .description = QStringLiteral("A skill"),
+                                    .tags = {QStringLiteral("tag-%1").arg(i % 20)},
+                                    .allowedTools = {QStringLiteral("read_file")}});
         }
     }
     QList<AgenticAgent> activeAgents(const ActiveResourceQuery&) const override { return agents; }

@@ -84,6 +84,17 @@ int main(int argc, char** argv) {
                       "output": {"format": "json", "schemaId": "r.v1", "strict": true}, "temperature": 0.2})",
                   "---\nname: planner\nmode: primary\nkeywords: [plan, 计划]\nmaxTokens: 2048\n---\nYou plan.\n",
                   "---\r\nname: x\r\n---\r\nbody"}) &&
+        writeAll(root / "skill_document",
+                 {"---\nname: pdf\ndescription: |\n  one\n  two\n\ntools: [a, , b]\ntags:\n  - x\n---\nBody",
+                  "---\nname: [a]\ndescription: d\n---\n", "---\r\nname: a---\ndescription: >\n"}) &&
+        writeAll(root / "scenario_document",
+                 {"---\nscenarioId: s\nversion: 1.10\nui:\n  layoutPath: ../../x\nfork: {forkedAt: x}\n---\nBody",
+                  R"({"scenarioId": "s", "scenarioType": 1e400, "skillScope": {"includeAllActive": 1}})",
+                  "---\n---\n"}) &&
+        writeAll(root / "plugin_package",
+                 {R"({"name": "p", "version": "1", "description": "d", "agents": [{"agentId": "a", "tools": ["x"]}],
+                      "hooks": [{"event": "PreToolUse", "command": "c"}]})",
+                  "---\nname: a\ntools: [read]\ncapabilityProfiles: {ro: [read]}\nkeywords: {en: [k]}\n---\nBody"}) &&
         writeAll(root / "structured_output",
                  {std::string("\x01") + R"({"blocks": [{"type": "markdown", "content": "# t"}], "structuredData": {}})",
                   std::string(1, '\0') + "Here:\n```json\n{\"blocks\": [{\"type\": \"table\", \"rows\": [{}, 1]}]}\n```",

@@ -6,6 +6,7 @@
 #include "client/app/api_key_setup.h"
 #include "client/app/data_layer_wiring.h"
 #include "client/app/provider_wiring.h"
+#include "client/app/resource_registry_wiring.h"
 #include "client/app/workbench_apis.h"
 #include "client/stores/dialog_store.h"
 #include "client/stores/scoring_store.h"
@@ -343,9 +344,13 @@ QCoro::Task<> ServiceLocator::postLogin(QString accountId) {
         // Left without a teardown (the user's own logout, an account switch): take it down now.
         co_await teardownAccount();
     }
-    // The agent runtime moves onto the account: directory tree, database, task workspaces. A
-    // failure is logged there; the rest of the account still comes up.
+    // The resource registry and its stores, once per process.
+    registerResourceRegistry(Locator::instance());
+    // The agent runtime moves onto the account: directory tree, database, task workspaces, the
+    // registry's preload. A failure is logged there; the rest of the account still comes up.
     co_await tessary::initializeForAccount(accountId);
+    connectNegotiator(Locator::instance());
+    setUpRegistryLanguage(Locator::instance());
     registerSessionStore(Locator::instance(), accountState().clock);
     AccountState& state = accountState();
     state.accountId = accountId;
@@ -365,6 +370,7 @@ QCoro::Task<> ServiceLocator::teardownAccount() {
     co_await disposeSessionStore(Locator::instance());
     // The agent runtime lets go of the account's database and workspaces.
     co_await tessary::cleanupForAccount();
+    tearDownResourceRegistry(Locator::instance());
     AccountState& state = accountState();
     state.accountReady = false;
     state.accountId.clear();

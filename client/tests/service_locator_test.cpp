@@ -39,6 +39,9 @@
 #include "framework/stores/error_store.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
+#include "tessary/core/registry/resource_registry.h"
+#include "tessary/stores/resource_observability_store.h"
+#include "tessary/stores/resource_registry_store.h"
 #include "models/api/device_api.h"
 #include "models/api/device_repository.h"
 #include "models/api/download_api.h"
@@ -69,6 +72,8 @@
 #include "testing/run_task.h"
 #include "testing/websocket_peer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -337,6 +342,35 @@ TEST(AccountSetUp, SignInBuildsTheAgentAccountAndSignOutLetsItGo) {
     runTask(ServiceLocator::teardownAccount());
     EXPECT_EQ(tessary::DatabaseHelper::instance().currentAccountPath(), std::nullopt);
     EXPECT_EQ(tessary::WorkspaceManager::instance().currentAccountId(), std::nullopt);
+    ServiceLocator::resetAccountState();
+}
+
+TEST(AccountSetUp, SignInPreloadsTheResourceRegistryAndSignOutEmptiesIt) {
+    test::TempHome home;
+    ServiceLocator::resetAccountState();
+    const QString skill = home.homePath() + QStringLiteral("/.tessary/external/accounts/42/skills/notes/SKILL.md");
+    QDir().mkpath(QFileInfo(skill).absolutePath());
+    QFile file(skill);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("---\nname: notes\ndescription: Takes notes\n---\nBody");
+    file.close();
+    runTask(ServiceLocator::postLogin(QStringLiteral("42")));
+    framework::Locator& locator = framework::Locator::instance();
+    const auto registry = locator.get<tessary::ResourceRegistry>();
+    const auto store = locator.get<tessary::ResourceRegistryStore>();
+    EXPECT_TRUE(registry->isPreloaded());
+    EXPECT_EQ(locator.get<tessary::ScenarioResourceSource>().get(), registry.get());
+    ASSERT_EQ(store->skills().get().size(), 1);
+    EXPECT_EQ(store->skills().get().first().name, "notes");
+    EXPECT_TRUE(locator.isRegistered<tessary::ResourceObservabilityStore>());
+
+    runTask(ServiceLocator::teardownAccount());
+    EXPECT_FALSE(registry->isPreloaded());
+    EXPECT_TRUE(registry->activeSkills().isEmpty());
+    EXPECT_FALSE(store->isAttached());
+    EXPECT_TRUE(store->skills().get().isEmpty());
+    EXPECT_FALSE(locator.isRegistered<tessary::ResourceObservabilityStore>());
+    EXPECT_EQ(locator.get<tessary::ResourceRegistry>().get(), registry.get()) << "the registry stays registered";
     ServiceLocator::resetAccountState();
 }
 

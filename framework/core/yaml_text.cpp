@@ -84,18 +84,26 @@ Json plainScalar(const QString& s) {
     return s.toStdString();
 }
 
-Json scalarValue(const YAML::Node& node) {
+// A plain scalar read as a number whose own rendering differs from its source text keeps the text.
+Json keptNumber(Json value, const std::string& source, YamlNumbers numbers) {
+    if (numbers == YamlNumbers::keepSourceText && value.is_number() && value.dump() != source) {
+        return source;
+    }
+    return value;
+}
+
+Json scalarValue(const YAML::Node& node, YamlNumbers numbers) {
     const std::string& tag = node.Tag();
     const QString text = QString::fromStdString(node.Scalar());
     if (tag == "?") {
-        return plainScalar(text);
+        return keptNumber(plainScalar(text), node.Scalar(), numbers);
     }
     if (tag == "tag:yaml.org,2002:null") {
         return nullptr;
     }
     if (tag == "tag:yaml.org,2002:bool" || tag == "tag:yaml.org,2002:int" ||
         tag == "tag:yaml.org,2002:float") {
-        return plainScalar(text);
+        return keptNumber(plainScalar(text), node.Scalar(), numbers);
     }
     // Quoted and block scalars ("!") and every other tag are text.
     return node.Scalar();
@@ -113,24 +121,24 @@ std::string keyText(const YAML::Node& key) {
     return out.c_str();
 }
 
-Json toJson(const YAML::Node& node, int& budget, int depth) {
+Json toJson(const YAML::Node& node, int& budget, int depth, YamlNumbers numbers) {
     if (--budget < 0 || depth > kMaxDepth) {
         throw YamlError(QStringLiteral("The YAML document is too large or too deep"), 0);
     }
     switch (node.Type()) {
         case YAML::NodeType::Scalar:
-            return scalarValue(node);
+            return scalarValue(node, numbers);
         case YAML::NodeType::Sequence: {
             Json array = Json::array();
             for (const YAML::Node& item : node) {
-                array.push_back(toJson(item, budget, depth + 1));
+                array.push_back(toJson(item, budget, depth + 1, numbers));
             }
             return array;
         }
         case YAML::NodeType::Map: {
             Json object = Json::object();
             for (const auto& entry : node) {
-                object[keyText(entry.first)] = toJson(entry.second, budget, depth + 1);
+                object[keyText(entry.first)] = toJson(entry.second, budget, depth + 1, numbers);
             }
             return object;
         }
@@ -154,6 +162,10 @@ bool isUnprintable(char16_t c) {
 }  // namespace
 
 Json parseYaml(const QString& text) {
+    return parseYaml(text, YamlNumbers::typed);
+}
+
+Json parseYaml(const QString& text, YamlNumbers numbers) {
     YAML::Node root;
     try {
         root = YAML::Load(text.toStdString());
@@ -162,7 +174,7 @@ Json parseYaml(const QString& text) {
         throw YamlError(QString::fromStdString(e.msg), e.mark.is_null() ? 0 : e.mark.line + 1);
     }
     int budget = kMaxNodes;
-    return toJson(root, budget, 0);
+    return toJson(root, budget, 0, numbers);
 }
 
 bool isPlainYamlText(const QString& value) {

@@ -22,6 +22,17 @@ private:
 // always text. Map keys become their text. An empty text gives null. Throws YamlError.
 Json parseYaml(const QString& text);
 
+// How plain scalars that the core schema reads as numbers come out.
+enum class YamlNumbers {
+    // Always as numbers.
+    typed,
+    // As numbers only when the number writes back as the very text of the scalar; "1.10", "1e3" or
+    // "0x1F" stay texts, so a version or an id keeps what its author wrote. Readers whose numeric
+    // keys parse texts as well lose nothing.
+    keepSourceText,
+};
+Json parseYaml(const QString& text, YamlNumbers numbers);
+
 // `value` written as a YAML scalar that reads back as this very text: plain where that is safe,
 // double-quoted with escapes otherwise (digits, "true", "null", ": " or " #" inside, a leading
 // indicator or blank, control characters, ...).

@@ -16,7 +16,7 @@ using test::parsedJson;
 using test::writtenText;
 
 SkillInfo skill(const char* name, QStringList tags = {}, const char* description = "") {
-    return SkillInfo{QString::fromUtf8(name), QString::fromUtf8(description), std::move(tags), {}};
+    return SkillInfo{.name = QString::fromUtf8(name), .description = QString::fromUtf8(description), .tags = std::move(tags)};
 }
 
 AgenticAgent agent(const char* id) {

@@ -1,11 +1,16 @@
 #include "tessary/core/sandbox/account_bootstrap.h"
 
+#include "framework/config/config.h"
 #include "framework/core/keyed_async_lock.h"
+#include "framework/core/locator.h"
+#include "framework/stores/auth_store.h"
 #include "tessary/core/logging.h"
 #include "tessary/core/path/path_resolver.h"
 #include "tessary/core/path/unified_path_service.h"
+#include "tessary/core/registry/resource_registry.h"
 #include "tessary/core/workspace/workspace_manager.h"
 #include "tessary/data/storage/database_helper.h"
+#include "tessary/stores/resource_registry_store.h"
 
 namespace qd::tessary {
 
@@ -13,12 +18,38 @@ namespace {
 
 const QString kLockKey = QStringLiteral("account");
 
-// The resource registry and the plug-in manager are not part of this build: their steps end
-// where they would when none is registered.
-QCoro::Task<> preloadResourceRegistry(QString) {
-    co_return;
+// The signed-in merchant, else the installation's default merchant code.
+QString currentMerchant() {
+    framework::Locator& locator = framework::Locator::instance();
+    if (locator.isReady<framework::AuthStore>()) {
+        const QString merchant = locator.get<framework::AuthStore>()->merchant().get();
+        if (!merchant.isEmpty()) {
+            return merchant;
+        }
+    }
+    return framework::Config::merchant.toLower();
 }
 
+// Loads the registry's namespaces for the account; a failure is only logged.
+QCoro::Task<> preloadResourceRegistry(QString accountId) {
+    framework::Locator& locator = framework::Locator::instance();
+    if (!locator.isReady<ResourceRegistry>()) {
+        co_return;
+    }
+    const std::shared_ptr<ResourceRegistry> registry = locator.get<ResourceRegistry>();
+    const QString merchant = currentMerchant();
+    qCInfo(lcTessary).noquote() << "ResourceRegistry preload: merchant=" + merchant + ", accountId=" + accountId;
+    try {
+        if (locator.isReady<ResourceRegistryStore>()) {
+            locator.get<ResourceRegistryStore>()->attachRegistry(*registry);
+        }
+        co_await registry->preloadAll(merchant, accountId);
+    } catch (const std::exception& error) {
+        qCWarning(lcTessary).noquote() << "_preloadResourceRegistry: preloadAll failed: " + QString::fromUtf8(error.what());
+    }
+}
+
+// The account's plug-ins are read by the registry's preload; no separate plug-in manager exists.
 QCoro::Task<> loadAccountPlugins(QString) {
     co_return;
 }
@@ -87,11 +118,19 @@ QCoro::Task<> cleanupForAccount(AccountRuntime runtime) {
     }
     co_await runtime.database->resetAccount();
     detachKivoKbBridge();
+    if (framework::Locator::instance().isReady<ResourceRegistryStore>()) {
+        framework::Locator::instance().get<ResourceRegistryStore>()->detachRegistry();
+    }
     qCInfo(lcTessary) << "=== Account cleanup complete ===";
 }
 
-QCoro::Task<> reloadKivoResources(QString, QString) {
-    co_return;
+QCoro::Task<> reloadKivoResources(QString accountId, QString kivoId) {
+    framework::Locator& locator = framework::Locator::instance();
+    if (!locator.isReady<ResourceRegistry>()) {
+        co_return;
+    }
+    const std::shared_ptr<ResourceRegistry> registry = locator.get<ResourceRegistry>();
+    co_await registry->reloadKivoNamespace(accountId, kivoId);
 }
 
 void detachKivoKbBridge() {}

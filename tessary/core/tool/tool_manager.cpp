@@ -3,6 +3,8 @@
 #include "framework/core/clock.h"
 #include "tessary/core/logging.h"
 #include "tessary/core/path/path_resolver.h"
+#include "tessary/core/skills/activation_context.h"
+#include "tessary/core/skills/capability_negotiator.h"
 #include "tessary/core/permission/permission_checker.h"
 #include "tessary/core/scenario/scenario_resolution.h"
 #include "tessary/core/tool/host_scope.h"
@@ -249,6 +251,23 @@ void ToolManager::rebuildRegistry() {
     registry().clear();
     registerBuiltinTools(workingDirectory_);
     restoreHostGrantedTools();
+}
+
+void ToolManager::setNegotiator(std::shared_ptr<CapabilityNegotiator> negotiator) {
+    negotiator_ = std::move(negotiator);
+    if (!negotiator_) {
+        kbProvider_.reset();
+        activationManager_.reset();
+        return;
+    }
+    kbProvider_ = std::make_shared<KbContextProvider>(negotiator_, KbContextProvider::kDefaultLimit);
+    activationManager_ = std::make_shared<SkillActivationManager>(negotiator_->registry(), negotiator_);
+}
+
+void ToolManager::setRootActivationContext(std::shared_ptr<ActivationContext> context) {
+    rootActivation_ = std::move(context);
+    qCInfo(lcTessary).noquote() << QStringLiteral("SkillTool rootActivationContext ") +
+                                       (rootActivation_ ? QStringLiteral("set") : QStringLiteral("cleared"));
 }
 
 void ToolManager::setKivoId(std::optional<QString> kivoId) {

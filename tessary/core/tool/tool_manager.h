@@ -22,8 +22,12 @@ class Clock;
 
 namespace qd::tessary {
 
+class ActivationContext;
 class AgentExecutor;
 class AgentRegistry;
+class CapabilityNegotiator;
+class KbContextProvider;
+class SkillActivationManager;
 class OutputTruncator;
 struct ScenarioResolution;
 class ToolConfirmation;
@@ -118,6 +122,16 @@ public:
     std::shared_ptr<VFSContext> vfsContext() const { return vfsContext_; }
     bool hasVFS() const;
 
+    // Skill loading: a knowledge-base provider (16384 characters per knowledge base) and an
+    // activation manager are built over the negotiator and its registry.
+    void setNegotiator(std::shared_ptr<CapabilityNegotiator> negotiator);
+    const std::shared_ptr<CapabilityNegotiator>& negotiator() const { return negotiator_; }
+    const std::shared_ptr<KbContextProvider>& kbContextProvider() const { return kbProvider_; }
+    const std::shared_ptr<SkillActivationManager>& skillActivationManager() const { return activationManager_; }
+    // The session's root activation context; skill loads open their contexts below it.
+    void setRootActivationContext(std::shared_ptr<ActivationContext> context);
+    const std::shared_ptr<ActivationContext>& rootActivationContext() const { return rootActivation_; }
+
     // The active assistant workspace and agent, for the skill tool.
     void setKivoId(std::optional<QString> kivoId);
     const std::optional<QString>& kivoId() const { return kivoId_; }
@@ -172,6 +186,10 @@ private:
     std::optional<QString> kivoId_;
     std::optional<QString> activeAgent_;
     std::shared_ptr<VFSContext> vfsContext_;
+    std::shared_ptr<CapabilityNegotiator> negotiator_;
+    std::shared_ptr<KbContextProvider> kbProvider_;
+    std::shared_ptr<SkillActivationManager> activationManager_;
+    std::shared_ptr<ActivationContext> rootActivation_;
     std::optional<QString> workingDirectory_;
     bool initialized_ = false;
     // Lets a call that resumes after the manager is gone notice it.

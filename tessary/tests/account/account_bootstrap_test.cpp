@@ -1,6 +1,9 @@
+#include "framework/core/locator.h"
 #include "framework/storage/sqlite_database.h"
+#include "tessary/core/registry/resource_registry.h"
 #include "tessary/core/session/session_manager.h"
 #include "tessary/core/session/session_storage.h"
+#include "tessary/stores/resource_registry_store.h"
 #include "tessary/tests/account/account_test_support.h"
 #include "testing/run_task.h"
 
@@ -46,6 +49,32 @@ TEST(AccountBootstrap, TwoAccountsInOneHomeKeepTheirOwnDatabasesWorkspacesAndSes
     EXPECT_EQ(agent.resolver.calls.filter("account "),
               (QStringList{"account 42", "account none", "account 43"}));
     EXPECT_EQ(QFileInfo(agent.accountDir("42")).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
+
+TEST(AccountBootstrap, PreloadsTheRegisteredResourceRegistryAndDetachesItsStoreAtCleanup) {
+    test::AgentHome agent;
+    const QString skillPath = agent.accountDir("42") + "/skills/notes/SKILL.md";
+    QDir().mkpath(QFileInfo(skillPath).absolutePath());
+    QFile skill(skillPath);
+    ASSERT_TRUE(skill.open(QIODevice::WriteOnly));
+    skill.write("---\nname: notes\ndescription: Takes notes\n---\nBody");
+    skill.close();
+    framework::Locator& locator = framework::Locator::instance();
+    auto registry = std::make_shared<ResourceRegistry>(agent.paths);
+    auto store = std::make_shared<ResourceRegistryStore>();
+    locator.registerSingleton<ResourceRegistry>(registry);
+    locator.registerSingleton<ResourceRegistryStore>(store);
+
+    EXPECT_TRUE(runTask(initializeForAccount(agent.runtime(), "42")).success);
+    EXPECT_TRUE(registry->isPreloaded());
+    EXPECT_EQ(registry->accountId(), "42");
+    ASSERT_EQ(store->skills().get().size(), 1);
+    EXPECT_EQ(store->skills().get().first().name, "notes");
+    runTask(cleanupForAccount(agent.runtime()));
+    EXPECT_FALSE(store->isAttached());
+    EXPECT_TRUE(store->skills().get().isEmpty());
+    locator.unregister<ResourceRegistryStore>();
+    locator.unregister<ResourceRegistry>();
 }
 
 TEST(AccountBootstrap, AnUnopenableDatabaseFailsBeforeTheWorkspaces) {

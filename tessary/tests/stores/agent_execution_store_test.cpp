@@ -181,8 +181,8 @@ TEST_F(AgentStoreTest, ScenarioContextSection) {
     ScenarioResolution r;
     r.scenario = s;
     r.agent = reader("triage");
-    r.skills = {SkillInfo{QStringLiteral("notes"), {}, {}, {}},
-                SkillInfo{QStringLiteral("scales"), {}, {}, {}}};
+    r.skills = {SkillInfo{.name = QStringLiteral("notes")},
+                SkillInfo{.name = QStringLiteral("scales")}};
     store.bindScenarioResolution(r);
     store.selectScenario(s);
     const QString section = store.scenarioContextSection(*store.effectiveScenarioResolution());

@@ -16,6 +16,8 @@ struct ScenarioDeliveryCapability {
     std::optional<QString> schemaId;
     std::optional<QString> renderer;
 
+    // A non-map gives all three absent.
+    static ScenarioDeliveryCapability fromJson(const Json& value);
     bool isEmpty() const { return !tool && !schemaId && !renderer; }
     Json toJson() const;
 };
@@ -32,6 +34,8 @@ struct ScenarioCapabilities {
     std::optional<QString> mode;
     bool supportsVersions = false;
 
+    // A non-map gives the empty capabilities; "mode" and "supportsVersions" come from the nested "ui".
+    static ScenarioCapabilities fromJson(const Json& value);
     bool isEmpty() const;
     Json toJson() const;
 };

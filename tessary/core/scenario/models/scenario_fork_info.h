@@ -15,6 +15,8 @@ struct ScenarioForkInfo {
     // Kept to the microsecond, since a fork time read from a peer may carry them.
     UtcMicroseconds forkedAt{};
 
+    // Raises ScenarioFormatError ("Scenario fork metadata must be an object", "... is incomplete").
+    static ScenarioForkInfo fromJson(const Json& value);
     // "forkedAt" as ISO 8601 UTC text with a trailing "Z".
     Json toJson() const;
 };

@@ -16,6 +16,8 @@ struct SkillScopePolicy {
     QStringList excludeTags;
     bool includeAllActive = false;
 
+    // A non-map gives the default policy; a non-boolean "includeAllActive" raises JsonError.
+    static SkillScopePolicy fromJson(const Json& value);
     bool isDefault() const;
     // The legacy lists of a scenario as a policy (no exclusion tags, not all active).
     static SkillScopePolicy fromLegacy(const QStringList& skillIds, const QStringList& skillTags,
