@@ -82,6 +82,42 @@ TEST(ToolCatalogue, ParameterChecksOfEveryRegisteredTool) {
     }
 }
 
+// The texts the model reads in each built-in tool's function definition.
+TEST(ToolCatalogue, DescriptionsAsTheModelReadsThem) {
+    tooltest::TempTree tree;
+    tooltest::ManagerFixture fixture(tree.path());
+    const struct {
+        const char* tool;
+        const char* description;
+    } cases[] = {
+        {"bash",
+         "Execute bash commands in the project directory. The command will be executed in a bash shell. Output is limited to prevent memory issues with large outputs. Commands are subject to permission checks. Automatically retries with quoted paths for files containing spaces."},
+        {"edit_file",
+         "Edit a file by replacing a specific text with new text. The old text must match exactly (including whitespace). If the old text appears multiple times, only the first occurrence will be replaced. Use virtual paths like workspace://artifacts/filename.md."},
+        {"git_commit",
+         "Create a git commit with staged changes. Automatically stages all modified files before committing. Supports custom commit messages."},
+        {"git_diff",
+         "Show git diffs with optional file filtering. Supports staged/unstaged changes and custom diff options. Output is automatically truncated for large diffs."},
+        {"glob",
+         "Search for files using glob patterns. Returns a list of file paths matching the given pattern. Use virtual paths like workspace://inbox for search path. Supports standard glob patterns like **/*.dart, lib/**/*.dart, etc."},
+        {"grep",
+         "Search for text patterns in files using regular expressions. Returns matching lines with file names and line numbers. Use virtual paths like workspace://inbox for search path. Supports standard regex patterns and file filtering."},
+        {"multiedit",
+         "Edit multiple files at once with atomic execution. Applies text replacements to multiple files. If any edit fails, all changes are rolled back to maintain consistency. Use virtual paths like workspace://artifacts/file.md. Each edit requires: filePath, oldText (exact text to replace), newText (new text to insert). Note: oldText must match exactly including whitespace."},
+        {"read_document_baseline",
+         "Read the document baseline authorized for the current execution. It never searches the workspace."},
+        {"read_file",
+         "Read the contents of a file. Supports virtual paths (workspace://, external://, temp://, skill://), Office files (.docx, .xlsx, .pptx), images, and PDFs. Optional offset and limit parameters for large files."},
+        {"read_transcript",
+         "Read the transcript snapshot authorized for the current execution. It does not search for other or newer transcripts."},
+        {"search_and_replace",
+         "Search and replace text patterns across multiple files. Use virtual paths like workspace://inbox for search path. Supports literal text or regex patterns with file filtering. Shows preview of changes before applying."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fixture.manager.getTool(QString::fromLatin1(c.tool))->description(), QString::fromUtf8(c.description))
+            << c.tool;
+    }
+}
 // A failed check reaches the model through the repetition guard as a validation failure, a type
 // error as its own text.
 TEST(ToolCatalogue, FailedChecksBecomeErrorsOfTheRun) {
