@@ -64,7 +64,9 @@ TEST(RepetitionGuard, ManagerFailuresBecomeResultsForTheModel) {
         return test::runTask(guard.executeWithDetection(
             params, [&]() { return fixture.manager.executeTool(tool, params, ToolContext{}); }, tool));
     };
+    test::LogCapture log("quillondesk.tessary");
     const ToolExecutionResult unknown = call("nope", Json::object());
+    EXPECT_TRUE(log.text().contains("Tool execution failed: nope ToolNotFoundException: nope")) << log.text().toStdString();
     EXPECT_EQ(unknown.output, "ToolNotFoundException: nope");
     EXPECT_EQ(unknown.title, "Tool execution failed: nope");
     const ToolExecutionResult invalid = call("grep", Json{{"pattern", ""}});
