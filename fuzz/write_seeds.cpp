@@ -99,6 +99,21 @@ int main(int argc, char** argv) {
                  {std::string("\x01") + R"({"blocks": [{"type": "markdown", "content": "# t"}], "structuredData": {}})",
                   std::string(1, '\0') + "Here:\n```json\n{\"blocks\": [{\"type\": \"table\", \"rows\": [{}, 1]}]}\n```",
                   std::string(1, '\0') + R"(Result {"stage": "documents", "sections": [], "importability": {}} end)",
-                  std::string(1, '\0') + R"({"blocks": [{"type": "field", "key": " "}, {"type": "chart"}, 7]})"});
+                  std::string(1, '\0') + R"({"blocks": [{"type": "field", "key": " "}, {"type": "chart"}, 7]})"}) &&
+        writeAll(root / "web_page",
+                 {"<h1>Title</h1><p>Fish &amp; chips</p>", "&amp;lt;b&amp;gt;",
+                  "<body>kept<p>para</p> and <b>bold</b></body>", "<img alt=\"A\" src=\"a.png\"><img src=\"b\" alt=\"B\"/>",
+                  "<a class=\"x\" href=\"https://e.org/a\">link</a><ul><li>a</li></ul><br/>", "<b>one <b>two <i",
+                  "<script>x</script><style>y</style>\n\n\n\nz"}) &&
+        writeAll(root / "search_reply",
+                 {R"({"data": {"webPages": {"value": [{"name": "A", "url": "https://a.org", "summary": "s",
+                      "siteName": "S", "datePublished": "2025-01-02"}]}}})",
+                  R"({"data": [{"title": "B", "url": "https://b.org", "snippet": "x"}, {"name": 42, "url": "https://c"}]})",
+                  R"({"webPages": {"items": [{"name": "C", "url": "http://plain.org"}]}})", R"({"data": {"other": 1}})",
+                  "<html>", "[]"}) &&
+        writeAll(root / "citations",
+                 {"text [^1] and [^12]\n\n## 数据来源\n[^1]: `a/b.md` | L7 | one\n[^12]: `c.md` | L3-9 | two\nafter",
+                  "## 数据来源\n[^1]: `x.md` |  | none\n\n  [^2]: bad\n", "[^007] ## 数据来源 [^7]: `y` | L1-2 | z",
+                  "[^99999999999999999999]\n## 数据来源\n[^99999999999999999999]: `y` | L1 | z"});
     return ok ? 0 : 1;
 }

@@ -40,6 +40,8 @@ const Setting kSettings[] = {
      AddressKind::Host},
     {"persona/fullName", "QD_ASSISTANT_FULL_NAME", &DeploymentSettings::assistantFullName, std::nullopt},
     {"developer/pages", "QD_DEVELOPER_PAGES", &DeploymentSettings::developerPages, std::nullopt},
+    {"web/searchUrl", "QD_WEB_SEARCH_URL", &DeploymentSettings::webSearchUrl, AddressKind::Web},
+    {"web/fetchAllowedHosts", "QD_WEBFETCH_ALLOWED_HOSTS", &DeploymentSettings::webFetchAllowedHosts, std::nullopt},
 };
 
 struct PortSetting {

@@ -18,11 +18,12 @@ namespace qd::framework {
 //   [intranet] restHost, restPort, socketHost, socketPort
 //   [persona]  fullName
 //   [developer] pages ("1" or "true")
+//   [web]      searchUrl (the web-search service), fetchAllowedHosts (host names separated by ",")
 // Environment: QD_REST_URL, QD_UPLOAD_URL, QD_SOCKET_URL, QD_PRODUCT_SITE_URL, QD_IMAGE_HOST,
 // QD_FORMER_IMAGE_HOSTS, QD_CARD_IMAGE_URL, QD_DEFAULT_MERCHANT,
 // QD_TEST_MERCHANT, QD_DEFAULT_TENANT, QD_MERCHANT_ROWS, QD_INTRANET_REST_HOST,
 // QD_INTRANET_REST_PORT, QD_INTRANET_SOCKET_HOST, QD_INTRANET_SOCKET_PORT, QD_ASSISTANT_FULL_NAME,
-// QD_DEVELOPER_PAGES.
+// QD_DEVELOPER_PAGES, QD_WEB_SEARCH_URL, QD_WEBFETCH_ALLOWED_HOSTS.
 struct DeploymentSettings {
     // Production REST gateway, upload service and websocket service of the external network.
     QString restUrl = QStringLiteral("https://gateway.quillondesk.invalid/api/v1");
@@ -60,6 +61,12 @@ struct DeploymentSettings {
 
     // The assistant persona's full name, shown in the internal environments.
     QString assistantFullName = QStringLiteral("Pemmo");
+
+    // The web-search service of the agent's search tool (its key goes only to an https address).
+    QString webSearchUrl = QStringLiteral("https://websearch.quillondesk.invalid");
+    // Hosts the agent's page fetcher may reach although they resolve to internal addresses
+    // ("," separated); empty: public addresses only.
+    QString webFetchAllowedHosts;
 
     // "1" or "true" adds the developer pages (the date picker demo at "/dev/pickers").
     QString developerPages;

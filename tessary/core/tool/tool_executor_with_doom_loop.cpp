@@ -31,7 +31,7 @@ QCoro::Task<ToolExecutionResult> ToolExecutorWithDoomLoopDetection::executeWithD
         failure = std::current_exception();
     }
     const QString text = framework::describeError(failure);
-    qCWarning(lcTessary).noquote() << "Tool execution failed: " + toolName;
+    qCWarning(lcTessary).noquote() << "Tool execution failed: " + toolName << text;
     co_return ToolExecutionResult::error(text, "Tool execution failed: " + toolName);
 }
 

@@ -27,9 +27,15 @@
 #include "tessary/core/tool/tools/read_tool.h"
 #include "tessary/core/tool/tools/read_transcript_tool.h"
 #include "tessary/core/tool/tools/search_replace_tool.h"
+#include "tessary/core/tool/tools/todo_read_tool.h"
+#include "tessary/core/tool/tools/todo_write_tool.h"
+#include "tessary/core/tool/tools/web_fetch_tool.h"
+#include "tessary/core/tool/tools/web_search_tool.h"
 #include "tessary/core/tool/tools/write_tool.h"
 #include "tessary/core/tool/truncation/output_truncator.h"
 #include "tessary/core/vfs/vfs_context.h"
+#include "tessary/stores/todo_list_store.h"
+#include "framework/config/deployment_settings.h"
 #include "tessary/core/vfs/vfs_path_transformer.h"
 #include "tessary/core/vfs/vfs_path_utils.h"
 
@@ -139,8 +145,11 @@ void ToolManager::registerBuiltinTools(std::optional<QString> workingDirectory) 
                                              hasVFS() ? QStringLiteral("true") : QStringLiteral("false"));
     const HostScope scope{workingDirectory, registeredFolders_};
     ToolRegistry& tools = registry();
-    // Catalogue order; the network, to-do, question, skill, task, memory and session-search tools
-    // join at their places as they arrive.
+    // Catalogue order; the question, skill, task, memory and session-search tools join at their
+    // places as they arrive.
+    if (!webSettings_) {
+        webSettings_ = WebToolSettings::fromDeployment(framework::DeploymentSettings::load());
+    }
     tools.registerTool(std::make_shared<ReadTool>(scope, truncator_));
     tools.registerTool(std::make_shared<WriteTool>(scope));
     tools.registerTool(std::make_shared<EditTool>(scope));
@@ -150,9 +159,30 @@ void ToolManager::registerBuiltinTools(std::optional<QString> workingDirectory) 
     tools.registerTool(std::make_shared<GitCommitTool>(scope));
     tools.registerTool(std::make_shared<GitDiffTool>(scope));
     tools.registerTool(std::make_shared<SearchReplaceTool>(scope));
+    WebFetchSettings fetch;
+    fetch.allowedHosts = webSettings_->fetchAllowedHosts;
+    fetch.homePage = webSettings_->homePage;
+    tools.registerTool(std::make_shared<WebFetchTool>(std::move(fetch)));
+    BochaWebSearchClient::Settings search;
+    search.baseUrl = webSettings_->searchBaseUrl;
+    search.keyLookup = webSettings_->keyLookup;
+    tools.registerTool(std::make_shared<WebSearchTool>(std::move(search)));
+    tools.registerTool(std::make_shared<TodoReadTool>(todoListStore()));
+    tools.registerTool(std::make_shared<TodoWriteTool>(todoListStore()));
     tools.registerTool(std::make_shared<MultiEditTool>(scope));
     tools.registerTool(std::make_shared<ReadTranscriptTool>());
     tools.registerTool(std::make_shared<ReadDocumentBaselineTool>());
+}
+
+void ToolManager::setTodoListStore(std::shared_ptr<TodoListStore> store) {
+    todoStore_ = std::move(store);
+}
+
+std::shared_ptr<TodoListStore> ToolManager::todoListStore() {
+    if (!todoStore_) {
+        todoStore_ = std::make_shared<TodoListStore>();
+    }
+    return todoStore_;
 }
 
 std::shared_ptr<ToolDefinition> ToolManager::getTool(const QString& id) const {

@@ -5,6 +5,7 @@
 #include "tessary/core/tool/tool_access_policy.h"
 #include "tessary/core/tool/tool_context.h"
 #include "tessary/core/tool/tool_execution_result.h"
+#include "tessary/core/tool/tools/web_tool_settings.h"
 
 #include <QSet>
 #include <QStringList>
@@ -35,6 +36,7 @@ class ToolDialogService;
 class ToolDefinition;
 class ToolExecutionCache;
 class ToolRegistry;
+class TodoListStore;
 class VFSContext;
 
 // The tool lists of the scenario in force, as far as the manager needs them.
@@ -109,6 +111,14 @@ public:
     void setWorkspaceRefresh(std::function<void()> refresh);
     // Folders outside the working directory that host-mode tools may use too.
     void setRegisteredFolders(const QStringList& folders);
+
+    // The to-do list the to-do tools work on (the sandbox's); without one the manager keeps its own.
+    // Takes effect when the tools are registered next.
+    void setTodoListStore(std::shared_ptr<TodoListStore> store);
+    std::shared_ptr<TodoListStore> todoListStore();
+    // Settings of webfetch and websearch; without them the deployment settings apply. Takes effect
+    // when the tools are registered next.
+    void setWebToolSettings(WebToolSettings settings) { webSettings_ = std::move(settings); }
 
     std::optional<QString> workingDirectory() const { return workingDirectory_; }
     // Points the process's path resolver at the directory, empties the cache and registers the tools
@@ -190,6 +200,8 @@ private:
     std::shared_ptr<KbContextProvider> kbProvider_;
     std::shared_ptr<SkillActivationManager> activationManager_;
     std::shared_ptr<ActivationContext> rootActivation_;
+    std::shared_ptr<TodoListStore> todoStore_;
+    std::optional<WebToolSettings> webSettings_;
     std::optional<QString> workingDirectory_;
     bool initialized_ = false;
     // Lets a call that resumes after the manager is gone notice it.

@@ -212,27 +212,28 @@ TEST(MultiEditTool, AppliesAllOrNothing) {
 TEST(WriteTool, CreatesFoldersAndReplacesAtomically) {
     TempTree tree;
     ManagerFixture fixture(tree.path());
+    // Ordinary paths land under the working directory's "artifacts".
     const auto created = fixture.run("write_file", Json{{"filePath", "deep/er/a.md"}, {"content", "x"}});
     EXPECT_EQ(created.metadata.extra["isNewFile"], true);
-    EXPECT_EQ(tree.read("deep/er/a.md"), "x");
+    EXPECT_EQ(tree.read("artifacts/deep/er/a.md"), "x");
     const auto replaced = fixture.run("write_file", Json{{"filePath", "deep/er/a.md"}, {"content", "y"}});
     EXPECT_EQ(replaced.metadata.extra["isNewFile"], false);
-    EXPECT_EQ(tree.read("deep/er/a.md"), "y");
+    EXPECT_EQ(tree.read("artifacts/deep/er/a.md"), "y");
 }
 
 TEST(WriteTool, ReadOnlyFolderFailsCleanly) {
     TempTree tree;
-    tree.write("locked/a.md", "keep");
-    QFile::setPermissions(tree.file("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    tree.write("exports/locked/a.md", "keep");
+    QFile::setPermissions(tree.file("exports/locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     ManagerFixture fixture(tree.path());
-    const auto result = fixture.run("write_file", Json{{"filePath", "locked/a.md"}, {"content", "new"}});
-    QFile::setPermissions(tree.file("locked"),
+    const auto result = fixture.run("write_file", Json{{"filePath", "exports/locked/a.md"}, {"content", "new"}});
+    QFile::setPermissions(tree.file("exports/locked"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root ignores folder permissions";
     }
     EXPECT_EQ(result.title, "Write Failed");
-    EXPECT_EQ(tree.read("locked/a.md"), "keep");
+    EXPECT_EQ(tree.read("exports/locked/a.md"), "keep");
 }
 
 }  // namespace

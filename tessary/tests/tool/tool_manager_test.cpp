@@ -23,14 +23,15 @@ TEST(ToolManager, RegistersTheCatalogueInOrder) {
     EXPECT_EQ(
         fixture.manager.toolIds(),
         (QStringList{"read_file", "write_file", "edit_file", "bash", "glob", "grep", "git_commit", "git_diff",
-                     "search_and_replace", "multiedit", "read_transcript", "read_document_baseline"}));
+                     "search_and_replace", "webfetch", "websearch", "todoread", "todowrite", "multiedit",
+                     "read_transcript", "read_document_baseline"}));
     const Json function = fixture.manager.getTool("edit_file")->toOpenAIFunction();
     EXPECT_EQ(function["type"], "function");
     EXPECT_EQ(function["function"]["name"], "edit_file");
     EXPECT_EQ(function["function"]["parameters"]["required"].dump(), R"(["filePath","oldText","newText"])");
     // The transcript tools are never offered without a grant.
     const Json offered = fixture.manager.toolFunctions(std::nullopt);
-    EXPECT_EQ(offered.size(), 10u);
+    EXPECT_EQ(offered.size(), 14u);
 }
 
 TEST(ToolManager, DenialRules) {
@@ -146,7 +147,7 @@ TEST(ToolManager, CachedReadsNeverOutliveAWrite) {
         Json params;
         const char* expected;
     } cases[] = {
-        {"write_file", Json{{"filePath", "a.md"}, {"content", "two"}}, "two"},
+        {"write_file", Json{{"content", "two"}}, "two"},  // the file's absolute path is added below
         {"edit_file", Json{{"filePath", "a.md"}, {"oldText", "one"}, {"newText", "two"}}, "two"},
         {"multiedit",
          Json{{"edits", Json::array({Json{{"filePath", "a.md"}, {"oldText", "one"}, {"newText", "two"}}})}},
@@ -164,7 +165,11 @@ TEST(ToolManager, CachedReadsNeverOutliveAWrite) {
         ASSERT_TRUE(fixture.run("read_file", read).output.contains("| one")) << c.tool;
         ASSERT_TRUE(fixture.run("grep", grep).output.contains("one")) << c.tool;
         ASSERT_EQ(fixture.manager.cache().size(), 2);
-        fixture.run(c.tool, c.params);
+        Json params = c.params;
+        if (std::string(c.tool) == "write_file") {
+            params["filePath"] = tree.file("a.md").toStdString();  // relative paths go to "artifacts"
+        }
+        fixture.run(c.tool, params);
         EXPECT_TRUE(fixture.run("read_file", read).output.contains(QString("| ") + c.expected)) << c.tool;
         EXPECT_TRUE(fixture.run("grep", grep).output.contains(c.expected)) << c.tool;
     }

@@ -155,7 +155,15 @@ TEST(VfsEscape, EveryAttemptIsRefusedOrStaysInside) {
         }
         const auto write =
             fixture.run("write_file", Json{{"filePath", c.path.toStdString()}, {"content", "x"}});
-        EXPECT_EQ(write.isError(), c.denied) << write.output.toStdString();
+        if (c.denied && !write.isError()) {
+            // write_file sends a path that is not virtual into the workspace's "artifacts" (".." as
+            // "_"); such a write must have landed there.
+            const QString target = tooltest::extraText(write, "virtualPath");
+            EXPECT_TRUE(target.startsWith("workspace://artifacts/")) << target.toStdString();
+            EXPECT_TRUE(PathBoundary::isInside(vfs.resolve(target), t.ws + "/artifacts")) << target.toStdString();
+        } else {
+            EXPECT_EQ(write.isError(), c.denied) << write.output.toStdString();
+        }
         const auto read = fixture.run("read_file", Json{{"filePath", c.path.toStdString()}});
         EXPECT_FALSE(read.output.contains("s3cr3t")) << read.output.toStdString();
         const auto grep = fixture.run("grep", Json{{"pattern", "cr3t-by"}, {"path", c.path.toStdString()}});
@@ -168,8 +176,12 @@ TEST(VfsEscape, EveryAttemptIsRefusedOrStaysInside) {
         const auto grep = fixture.run("grep", Json{{"pattern", "cr3t-by"}, {"path", root}});
         EXPECT_FALSE(grep.output.contains("s3cr3t-bytes")) << root << grep.output.toStdString();
         const auto glob = fixture.run("glob", Json{{"pattern", "**/*.txt"}, {"path", root}});
-        EXPECT_FALSE(glob.output.contains("deep.txt") || glob.output.contains("secret.txt"))
-            << root << glob.output.toStdString();
+        for (const QString& line : glob.output.split(u'\n')) {
+            // Only the copies write_file made above, inside the workspace's "artifacts", may be named.
+            if (line.contains("deep.txt") || line.contains("secret.txt")) {
+                EXPECT_TRUE(line.contains("artifacts/")) << root << glob.output.toStdString();
+            }
+        }
     }
     EXPECT_TRUE(fixture.run("glob", Json{{"pattern", "**/*.txt"}, {"path", "workspace://"}})
                     .output.contains("t.txt"));

@@ -62,7 +62,7 @@ QString GlobTool::description() const {
     return QStringLiteral(
         "Search for files using glob patterns. Returns a list of file paths matching the given "
         "pattern. Use virtual paths like workspace://inbox for search path. Supports standard glob "
-        "patterns like **/*.md, lib/**/*.md, etc.");
+        "patterns like **/*.dart, lib/**/*.dart, etc.");
 }
 
 Json GlobTool::inputSchema() const {
