@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target from the decoder fixtures the tests use:
 // <folder>/<target>/seed-<n>.
 
+#include "tessary/tests/office/zip_builder.h"
 #include "testing/decoder_fixtures.h"
 
 #include <cstdio>
@@ -25,6 +26,29 @@ bool writeAll(const std::filesystem::path& folder, const std::vector<std::string
         }
     }
     return true;
+}
+
+std::string bytesOf(const QByteArray& bytes) {
+    return bytes.toStdString();
+}
+
+// One archive per reader, each prefixed with the byte that picks the reader.
+std::vector<std::string> officeSeeds() {
+    namespace office = qd::tessary::officetest;
+    const QByteArray docx = office::docxOf(office::wordParagraph(QStringLiteral("Title"), QStringLiteral("Heading1")) +
+                                               office::wordParagraph(QStringLiteral("A &amp; B")),
+                                           R"(<w:style w:styleId="T"><w:name w:val="Heading 2"/></w:style>)",
+                                           "<dc:title>Doc</dc:title>");
+    const QByteArray xlsx = office::xlsxOf(
+        office::workbookWithSheets({QStringLiteral("S1")}),
+        {{QStringLiteral("xl/worksheets/sheet1.xml"),
+          R"(<sheetData><c r="A1" t="s"><v>0</v></c><c r="B1" t="b"><v>1</v></c><c r="C3"/><c r="D4"><v>2</v></c></sheetData>)"}},
+        "<sst><si><t>shared</t></si></sst>");
+    const QByteArray pptx = office::pptxOf(
+        {{QStringLiteral("ppt/slides/slide1.xml"), "<p:txBody><a:p><a:r><a:t>Hi</a:t></a:r></a:p></p:txBody>"},
+         {QStringLiteral("ppt/notesSlides/notesSlide1.xml"), "<a:t>note</a:t>"}});
+    return {std::string(1, '\0') + bytesOf(docx), std::string(1, '\1') + bytesOf(xlsx),
+            std::string(1, '\2') + bytesOf(pptx), std::string(1, '\0') + "PK\3\4 not really"};
 }
 
 }  // namespace
@@ -88,6 +112,11 @@ int main(int argc, char** argv) {
                  {std::string("\x01") + R"({"blocks": [{"type": "markdown", "content": "# t"}], "structuredData": {}})",
                   std::string(1, '\0') + "Here:\n```json\n{\"blocks\": [{\"type\": \"table\", \"rows\": [{}, 1]}]}\n```",
                   std::string(1, '\0') + R"(Result {"stage": "documents", "sections": [], "importability": {}} end)",
-                  std::string(1, '\0') + R"({"blocks": [{"type": "field", "key": " "}, {"type": "chart"}, 7]})"});
+                  std::string(1, '\0') + R"({"blocks": [{"type": "field", "key": " "}, {"type": "chart"}, 7]})"}) &&
+        writeAll(root / "office_document", officeSeeds()) &&
+        writeAll(root / "attachment_text",
+                 {std::string(1, '\0') + R"({\rtf1\ansi{\fonttbl\f0 Arial;}\pard Hello {\b bold}\par})",
+                  std::string(1, '\1') + "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF",
+                  std::string(1, '\0') + "{\\{\\}}}{{"});
     return ok ? 0 : 1;
 }

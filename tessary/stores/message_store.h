@@ -81,6 +81,9 @@ public:
     void setToolMetadataListener(ExecutionStore::ToolMetadataListener listener);
 
 private:
+    // Connects the tool manager's question tool to this chat.
+    void configureQuestionTool();
+
     ToolManager& toolManager_;
     std::unique_ptr<ChatStore> chatStore_;
     std::unique_ptr<ExecutionStore> executionStore_;
