@@ -85,16 +85,17 @@ AttachmentAccessPolicy::AttachmentAccessPolicy(RootsProvider roots) : roots_(std
 
 void AttachmentAccessPolicy::allowPickedFile(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (!canonical.isEmpty() && !picked_.contains(canonical)) {
-        picked_.append(canonical);
+    if (!canonical.isEmpty()) {
+        picked_.insert(canonical);
     }
 }
 
 bool AttachmentAccessPolicy::mayRead(const QString& path) const {
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty()) {
-        return false;
-    }
+    return !canonical.isEmpty() && mayReadCanonical(canonical);
+}
+
+bool AttachmentAccessPolicy::mayReadCanonical(const QString& canonical) const {
     if (picked_.contains(canonical)) {
         return true;
     }
@@ -166,8 +167,10 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
     }
     // A file outside the permitted places is treated as absent: its content and its existence
     // stay hidden from the model.
-    if (!QFileInfo(path).isFile() || !policy_.mayRead(path)) {
-        if (QFileInfo::exists(path)) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty() || !info.isFile() || !policy_.mayReadCanonical(canonical)) {
+        if (!canonical.isEmpty()) {
             qCWarning(lcTessary) << "Attachment outside the permitted folders was not read";
         }
         const QString source = textOf(attachment, "sourcePath").trimmed();
@@ -180,7 +183,7 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
                                             QStringLiteral("\n状态：") + status)};
     }
     if (mediaType.startsWith(QLatin1String("image/")) || isImagePath(path)) {
-        const qint64 size = QFileInfo(path).size();
+        const qint64 size = info.size();
         if (size > kMaxImageBytes) {
             return TextContent{notice(name, QStringLiteral("图片过大（%1 字节，上限 %2 字节），未发送图片内容。\n路径：")
                                                 .arg(size)
@@ -198,7 +201,7 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
         return image;
     }
     if (isTextLikeMime(mediaType) || isTextLikePath(path)) {
-        return TextContent{readDocument(name, path, mediaType)};
+        return TextContent{readDocument(name, path, mediaType, info, canonical)};
     }
     if (isKnownUnsupportedDocument(mediaType, path)) {
         return TextContent{notice(name, QStringLiteral("已识别为文档类型（") + mediaType +
@@ -211,9 +214,9 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
                                         QStringLiteral("。"))};
 }
 
-QString AttachmentPreparer::readDocument(const QString& name, const QString& path, const QString& mediaType) {
-    const QFileInfo info(path);
-    const QString key = info.canonicalFilePath() + u'\n' + name + u'\n' + mediaType;
+QString AttachmentPreparer::readDocument(const QString& name, const QString& path, const QString& mediaType,
+                                         const QFileInfo& info, const QString& canonical) {
+    const QString key = canonical + u'\n' + name + u'\n' + mediaType;
     if (const auto hit = cache_.constFind(key);
         hit != cache_.constEnd() && hit->size == info.size() && hit->modified == info.lastModified()) {
         return hit->text;

@@ -4,8 +4,10 @@
 #include "tessary/core/provider/models/message.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,10 +33,12 @@ public:
     // The attaching view calls this for a file the user chose.
     void allowPickedFile(const QString& path);
     bool mayRead(const QString& path) const;
+    // For a path already resolved with QFileInfo::canonicalFilePath.
+    bool mayReadCanonical(const QString& canonical) const;
 
 private:
     RootsProvider roots_;
-    QStringList picked_;
+    QSet<QString> picked_;
 };
 
 // Turns one attachment map of a user message into the content item the provider gets: an image
@@ -78,7 +82,8 @@ private:
         QString text;
     };
     // The provider text of a document, from the cache when the file is unchanged.
-    QString readDocument(const QString& name, const QString& path, const QString& mediaType);
+    QString readDocument(const QString& name, const QString& path, const QString& mediaType, const QFileInfo& info,
+                         const QString& canonical);
     QString documentText(const QString& name, const QString& path, const QString& mediaType);
     std::optional<QString> extractDocumentText(const QString& path);
 
