@@ -157,18 +157,20 @@ XlsxSheet XlsxReader::parseCells(QString name, const QString& worksheetXml, cons
                             .arg(keptWidth);
     }
     sheet.rows.reserve(keptRows);
-    auto next = rows.begin();
+    // Each gathered row is released once placed, so the gathered cells and the grid are not both
+    // held whole.
     for (qint64 row = 1; row <= keptRows; ++row) {
         QList<std::optional<XlsxCell>> line(keptWidth);
-        while (next != rows.end() && next->first < row) {
-            ++next;  // row 0 is never placed
+        while (!rows.empty() && rows.begin()->first < row) {
+            rows.erase(rows.begin());  // row 0 is never placed
         }
-        if (next != rows.end() && next->first == row) {
-            for (auto& [column, cell] : next->second) {
+        if (!rows.empty() && rows.begin()->first == row) {
+            for (auto& [column, cell] : rows.begin()->second) {
                 if (column >= 1 && column <= keptWidth) {
                     line[column - 1] = std::move(cell);
                 }
             }
+            rows.erase(rows.begin());
         }
         sheet.rows.append(std::move(line));
     }
