@@ -284,6 +284,27 @@ TEST_F(CompactFixture, StalledOrBlankSummaryFallsBackWithoutDroppingTheLatestUse
     }
 }
 
+TEST_F(CompactFixture, TurnCompactsALongChatBeforeItsFirstRequest) {
+    auto& locator = framework::Locator::instance();
+    const auto service = std::make_shared<CompactService>(manager, store, clock);
+    const auto compactStore = std::make_shared<CompactStore>();
+    locator.registerSingleton(service);
+    locator.registerSingleton(compactStore);
+    chat->chatStore().replaceHistory(longChat(12, 16000));
+    peer.replies({LlmPeer::chunkStream({LlmPeer::contentChunk(QStringLiteral("Summary of two.")), LlmPeer::finishChunk()}),
+                  answer(QStringLiteral("ok"))});
+    send(QStringLiteral("next"));
+    locator.unregister<CompactService>();
+    locator.unregister<CompactStore>();
+    // 13 messages: 3 summarised, 10 kept; then the answer.
+    ASSERT_EQ(peer.requests().size(), 2);
+    EXPECT_EQ(compactStore->compactionCount().get(), 1);
+    EXPECT_FALSE(compactStore->isCompacting().get());
+    EXPECT_TRUE(ChatStore::isCompactionSummary(messages().first()));
+    EXPECT_EQ(messages().size(), 12);
+    EXPECT_EQ(sent(1)[0]["content"], ChatStore::compactionSummaryContext(QStringLiteral("Summary of two.")).toStdString());
+}
+
 TEST(CompactStore, StatusText) {
     CompactStore store;
     EXPECT_EQ(store.statusText(), QStringLiteral("未压缩"));
