@@ -68,7 +68,7 @@ QList<DocxParagraph> DocxReader::parseParagraphs(const QString& documentXml, con
     for (const QRegularExpressionMatch& match : paragraph.globalMatch(documentXml)) {
         const QStringView body = match.capturedView(1);
         DocxParagraph entry;
-        entry.text = extractTextRuns(body.toString());
+        entry.text = extractTextRuns(body);
         if (entry.text.trimmed().isEmpty()) {
             continue;
         }
@@ -95,7 +95,7 @@ QList<DocxParagraph> DocxReader::parseParagraphs(const QString& documentXml, con
     return paragraphs;
 }
 
-QString DocxReader::extractTextRuns(const QString& paragraphXml) {
+QString DocxReader::extractTextRuns(QStringView paragraphXml) {
     static const QRegularExpression run(QStringLiteral(R"re(<w:t[^>]*>([^<]*)</w:t>)re"));
     QString text;
     for (const QRegularExpressionMatch& match : run.globalMatch(paragraphXml)) {

@@ -16,7 +16,7 @@ public:
 
     static QHash<QString, int> parseStyles(const std::optional<QString>& stylesXml);
     static QList<DocxParagraph> parseParagraphs(const QString& documentXml, const QHash<QString, int>& styles);
-    static QString extractTextRuns(const QString& paragraphXml);
+    static QString extractTextRuns(QStringView paragraphXml);
 };
 
 }  // namespace qd::tessary
