@@ -3,6 +3,7 @@
 #include "tessary/core/agent/turn_memory.h"
 #include "tessary/core/agent/models/agent.h"
 #include "tessary/core/compact/compact_service.h"
+#include "tessary/core/output/output_contract.h"
 #include "tessary/core/tool/tools/question_tool.h"
 #include "tessary/core/tool/tools/task_tool.h"
 #include "tessary/stores/attachment_preparer.h"
@@ -376,6 +377,38 @@ TEST_F(SubagentFixture, ProviderFailureBecomesAFailedResult) {
     EXPECT_TRUE(result.error->contains(QStringLiteral("missing choices")));
     EXPECT_EQ(events.types.count(QStringLiteral("AgentErrorEvent")), 1);
     EXPECT_EQ(tools.openExecutionCount(), 0);
+}
+
+TEST_F(SubagentFixture, AnthropicGetsTheContractInThePromptOnly) {
+    LlmPeer anthropic(LlmPeer::Api::Anthropic, kKey);
+    Json config = Json::object();
+    config["provider"]["anthropic"] = Json{{"baseURL", anthropic.baseUrl().toStdString()}, {"timeout", 5000}};
+    preferences->setValue("provider_config", framework::toQString(config.dump()));
+    AuthManager auth(secureStore);
+    test::runTask(auth.saveAPIKey("anthropic", kKey));
+    ProviderManagerServices services;
+    services.secureStore = secureStore;
+    services.preferences = preferences;
+    const auto claude = std::make_shared<ProviderManager>(store, services);
+    test::runTask(claude->initialize());
+    anthropic.reply(RestReply::json(200, Json::parse(R"({"id":"msg_1","type":"message","role":"assistant",
+        "model":"claude-sonnet-4-5","content":[{"type":"text","text":"{\"score\": 3}"}],"stop_reason":"end_turn",
+        "usage":{"input_tokens":5,"output_tokens":2}})")));
+    AgenticScenarioOutputContract contract;
+    contract.format = ScenarioOutputFormat::json;
+    contract.jsonSchema = Json::parse(R"({"type": "object", "required": ["score"]})");
+    researcher.outputContract = contract;
+    researcher.model = QStringLiteral("anthropic/claude-sonnet-4-5");
+    AgentExecutor onClaude(claude, tools, store);
+    const AgentResult result = test::runTask(onClaude.execute(researcher, QStringLiteral("rate it")), 20000);
+    const Json request = Json::parse(anthropic.lastRequest().body.toStdString());
+    EXPECT_FALSE(request.contains("response_format"));
+    const Json& system = request["system"];
+    const std::string systemText = system.is_string() ? system.get<std::string>() : system[0]["text"].get<std::string>();
+    EXPECT_EQ(QString::fromStdString(systemText), toSystemInstruction(contract));
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ((*result.structuredOutput)["status"], "completed");
+    EXPECT_EQ(result.content, QStringLiteral(R"({"score":3})"));
 }
 
 TEST(AgentExecutor, SystemPromptPieces) {
