@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace qd::tessary {
 
 using framework::Json;
@@ -216,9 +218,16 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
 
 QString AttachmentPreparer::readDocument(const QString& name, const QString& path, const QString& mediaType,
                                          const QFileInfo& info, const QString& canonical) {
+    Q_UNUSED(info);
     const QString key = canonical + u'\n' + name + u'\n' + mediaType;
+    // One stat for the stamp: local-time conversions of QFileInfo would cost more than the rest of
+    // a cached lookup.
+    struct stat status {};
+    const bool stamped = ::stat(QFile::encodeName(canonical).constData(), &status) == 0;
+    const qint64 size = stamped ? qint64(status.st_size) : -1;
+    const qint64 modifiedNs = stamped ? qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec : -1;
     if (const auto hit = cache_.constFind(key);
-        hit != cache_.constEnd() && hit->size == info.size() && hit->modified == info.lastModified()) {
+        stamped && hit != cache_.constEnd() && hit->size == size && hit->modifiedNs == modifiedNs) {
         return hit->text;
     }
     ++extractions_;
@@ -228,7 +237,7 @@ QString AttachmentPreparer::readDocument(const QString& name, const QString& pat
     if (cache_.size() >= kCacheEntries) {
         cache_.clear();
     }
-    cache_.insert(key, CachedText{info.size(), info.lastModified(), providerText});
+    cache_.insert(key, CachedText{size, modifiedNs, providerText});
     return providerText;
 }
 

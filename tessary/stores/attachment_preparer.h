@@ -3,7 +3,6 @@
 #include "framework/core/json.h"
 #include "tessary/core/provider/models/message.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -78,7 +77,7 @@ public:
 private:
     struct CachedText {
         qint64 size = 0;
-        QDateTime modified;
+        qint64 modifiedNs = 0;
         QString text;
     };
     // The provider text of a document, from the cache when the file is unchanged.
