@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target from the decoder fixtures the tests use:
 // <folder>/<target>/seed-<n>.
 
+#include "tessary/tests/office/zip_builder.h"
 #include "testing/decoder_fixtures.h"
 
 #include <cstdio>
@@ -25,6 +26,29 @@ bool writeAll(const std::filesystem::path& folder, const std::vector<std::string
         }
     }
     return true;
+}
+
+std::string bytesOf(const QByteArray& bytes) {
+    return bytes.toStdString();
+}
+
+// One archive per reader, each prefixed with the byte that picks the reader.
+std::vector<std::string> officeSeeds() {
+    namespace office = qd::tessary::officetest;
+    const QByteArray docx = office::docxOf(office::wordParagraph(QStringLiteral("Title"), QStringLiteral("Heading1")) +
+                                               office::wordParagraph(QStringLiteral("A &amp; B")),
+                                           R"(<w:style w:styleId="T"><w:name w:val="Heading 2"/></w:style>)",
+                                           "<dc:title>Doc</dc:title>");
+    const QByteArray xlsx = office::xlsxOf(
+        office::workbookWithSheets({QStringLiteral("S1")}),
+        {{QStringLiteral("xl/worksheets/sheet1.xml"),
+          R"(<sheetData><c r="A1" t="s"><v>0</v></c><c r="B1" t="b"><v>1</v></c><c r="C3"/><c r="D4"><v>2</v></c></sheetData>)"}},
+        "<sst><si><t>shared</t></si></sst>");
+    const QByteArray pptx = office::pptxOf(
+        {{QStringLiteral("ppt/slides/slide1.xml"), "<p:txBody><a:p><a:r><a:t>Hi</a:t></a:r></a:p></p:txBody>"},
+         {QStringLiteral("ppt/notesSlides/notesSlide1.xml"), "<a:t>note</a:t>"}});
+    return {std::string(1, '\0') + bytesOf(docx), std::string(1, '\1') + bytesOf(xlsx),
+            std::string(1, '\2') + bytesOf(pptx), std::string(1, '\0') + "PK\3\4 not really"};
 }
 
 }  // namespace
@@ -114,6 +138,11 @@ int main(int argc, char** argv) {
         writeAll(root / "citations",
                  {"text [^1] and [^12]\n\n## 数据来源\n[^1]: `a/b.md` | L7 | one\n[^12]: `c.md` | L3-9 | two\nafter",
                   "## 数据来源\n[^1]: `x.md` |  | none\n\n  [^2]: bad\n", "[^007] ## 数据来源 [^7]: `y` | L1-2 | z",
-                  "[^99999999999999999999]\n## 数据来源\n[^99999999999999999999]: `y` | L1 | z"});
+                  "[^99999999999999999999]\n## 数据来源\n[^99999999999999999999]: `y` | L1 | z"}) &&
+        writeAll(root / "office_document", officeSeeds()) &&
+        writeAll(root / "attachment_text",
+                 {std::string(1, '\0') + R"({\rtf1\ansi{\fonttbl\f0 Arial;}\pard Hello {\b bold}\par})",
+                  std::string(1, '\1') + "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF",
+                  std::string(1, '\0') + "{\\{\\}}}{{"});
     return ok ? 0 : 1;
 }

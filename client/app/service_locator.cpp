@@ -3,6 +3,7 @@
 #include "client/praxis/research_praxis_service.h"
 
 #include "client/app/agent_store_wiring.h"
+#include "client/app/context_wiring.h"
 #include "client/app/api_key_setup.h"
 #include "client/app/data_layer_wiring.h"
 #include "client/app/provider_wiring.h"
@@ -329,6 +330,8 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     co_await registerProviderLayer(&platform);
     // The permission rules, the workspace tree and the task and client stores.
     registerAgentStores(locator);
+    // Context compaction, the sub-agent executor and the agent service.
+    registerContextServices(locator, clock);
 
     // The provider API keys.
     co_await setupTessaryAPIKeys(apiKeyContext(platform));

@@ -8,6 +8,7 @@
 #include "tessary/core/session/models/session.h"
 #include "tessary/core/session/session_manager.h"
 #include "tessary/stores/agent_execution_store.h"
+#include "tessary/stores/attachment_preparer.h"
 
 #include <QSet>
 
@@ -88,6 +89,30 @@ std::optional<QString> structuredOutputRawText(const ChatMessage& message) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
+// The attachment maps of a user message: "careKivoInput"."attachments" first, else "attachments".
+QList<Json> extractAttachmentMetadata(const std::optional<Json>& metadata) {
+    QList<Json> attachments;
+    if (!metadata || !metadata->is_object()) {
+        return attachments;
+    }
+    const Json* list = nullptr;
+    const Json& map = *metadata;
+    if (map.contains("careKivoInput") && map["careKivoInput"].is_object() &&
+        map["careKivoInput"].contains("attachments") && map["careKivoInput"]["attachments"].is_array()) {
+        list = &map["careKivoInput"]["attachments"];
+    } else if (map.contains("attachments") && map["attachments"].is_array()) {
+        list = &map["attachments"];
+    }
+    if (list) {
+        for (const Json& item : *list) {
+            if (item.is_object()) {
+                attachments.append(item);
+            }
+        }
+    }
+    return attachments;
+}
+
 Message messageOf(MessageRole role, QList<ContentPart> parts) {
     Message message;
     message.role = role;
@@ -99,7 +124,11 @@ Message messageOf(MessageRole role, QList<ContentPart> parts) {
 
 ChatStore::ChatStore(AgentExecutionStore* agentExecutionStore, const SandboxDependencies* dependencies,
                      framework::Clock& clock, QObject* parent)
-    : QObject(parent), agentExecutionStore_(agentExecutionStore), dependencies_(dependencies), clock_(clock) {}
+    : QObject(parent),
+      agentExecutionStore_(agentExecutionStore),
+      dependencies_(dependencies),
+      clock_(clock),
+      attachments_(std::make_unique<AttachmentPreparer>()) {}
 
 ChatStore::~ChatStore() = default;
 
@@ -411,6 +440,11 @@ QCoro::Task<QList<Message>> ChatStore::buildMessageHistory() {
         }
         const MessageRole role = convertRole(message.role);
         if (role == MessageRole::system) {
+            // Other system messages stay in the conversation only; a compaction summary stands for
+            // everything before it, so the model gets it as context.
+            if (isCompactionSummary(message)) {
+                history.append(Message::text(compactionSummaryContext(message.content)));
+            }
             continue;
         }
         if (role == MessageRole::assistant && message.toolCalls && !message.toolCalls->isEmpty()) {
@@ -454,15 +488,36 @@ QCoro::Task<QList<Message>> ChatStore::buildMessageHistory() {
             continue;
         }
         if (role == MessageRole::user) {
-            // Attached files join the text once the attachment reader is in place.
-            const QString display = extractDisplayContent(message);
-            history.append(messageOf(role, {TextContent{display.isEmpty() ? message.content : display}}));
+            history.append(messageOf(role, buildUserContentForHistory(message)));
             continue;
         }
         const QString text = structuredOutputRawText(message).value_or(message.content);
         history.append(messageOf(role, {TextContent{text}}));
     }
     co_return history;
+}
+
+QList<ContentPart> ChatStore::buildUserContentForHistory(const ChatMessage& message) {
+    QList<ContentPart> parts;
+    const QString display = extractDisplayContent(message);
+    if (!display.isEmpty()) {
+        parts.append(TextContent{display});
+    }
+    for (const Json& attachment : extractAttachmentMetadata(message.metadata)) {
+        parts.append(attachments_->prepare(attachment));
+    }
+    if (parts.isEmpty()) {
+        parts.append(TextContent{message.content});
+    }
+    return parts;
+}
+
+bool ChatStore::isCompactionSummary(const ChatMessage& message) {
+    return message.role == u"system" && message.metadataFlag(kCompactionSummaryKey);
+}
+
+QString ChatStore::compactionSummaryContext(const QString& summary) {
+    return QStringLiteral("以下是此前对话的压缩摘要，作为后续对话的上下文：\n\n") + summary;
 }
 
 QString ChatStore::toString() const {

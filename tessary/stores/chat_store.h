@@ -22,6 +22,7 @@ class Completion;
 namespace qd::tessary {
 
 class AgentExecutionStore;
+class AttachmentPreparer;
 class SessionManager;
 struct SandboxDependencies;
 struct Session;
@@ -104,6 +105,13 @@ public:
     // Raises framework::Error "Unknown role: <role>" for a role outside the four.
     static MessageRole convertRole(const QString& role);
 
+    // The metadata flag of the summary message that compaction puts in front of the kept messages.
+    static constexpr auto kCompactionSummaryKey = "compactionSummary";
+    static bool isCompactionSummary(const ChatMessage& message);
+    // The user-role context message the provider gets for a compaction summary.
+    static QString compactionSummaryContext(const QString& summary);
+    AttachmentPreparer& attachments() { return *attachments_; }
+
     // The five lists and the question, one per line.
     QString toString() const;
 
@@ -111,6 +119,8 @@ private:
     int indexOf(const QString& id) const;
     void replaceAt(int index, ChatMessage message);
     QString effectiveSystemPrompt() const;
+    // The display text, then one item per attachment; the plain content when both are empty.
+    QList<ContentPart> buildUserContentForHistory(const ChatMessage& message);
 
     AgentExecutionStore* agentExecutionStore_;
     const SandboxDependencies* dependencies_;
@@ -124,6 +134,7 @@ private:
     std::shared_ptr<framework::Completion> questionCompleter_;
     std::optional<QString> pendingRecoveryNote_;
     int idCounter_ = 0;
+    std::unique_ptr<AttachmentPreparer> attachments_;
 };
 
 }  // namespace qd::tessary

@@ -6,6 +6,8 @@
 #include "framework/core/uncaught_error.h"
 #include "tessary/core/agent/agent_registry.h"
 #include "tessary/core/agent/models/agent.h"
+#include "tessary/core/agent/turn_memory.h"
+#include "tessary/core/compact/compact_service.h"
 #include "tessary/core/eventbus/event_stream_manager.h"
 #include "tessary/core/logging.h"
 #include "tessary/core/output/output_schema_registry.h"
@@ -22,6 +24,7 @@
 #include "tessary/core/tool/tool_manager.h"
 #include "tessary/stores/agent_execution_store.h"
 #include "tessary/stores/chat_store.h"
+#include "tessary/stores/compact_store.h"
 #include "tessary/stores/provider_store.h"
 #include "tessary/stores/system_text.h"
 
@@ -226,7 +229,15 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
     if (!userAppended) {
         chatStore_.addMessage(userMessage());
     }
-    // Nudges, full-text memory and compaction join here once their services exist.
+    nudgeOnUserTurn();
+    const TurnMemory memory = co_await prefetchTurnMemory(text);
+    if (!self) {
+        co_return;
+    }
+    co_await compactIfNeeded();
+    if (!self) {
+        co_return;
+    }
 
     const quint64 generation = beginGeneration();
 
@@ -286,7 +297,8 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
             const std::shared_ptr<ProviderStore> store = providerStore();
             const std::optional<Model> model = store ? store->currentModel().get() : std::nullopt;
             toolManager_.setAgentDependencies(
-                nullptr, agentStore_ ? &agentStore_->agentRegistry() : nullptr,
+                toolManager_.agentExecutor(),
+                agentStore_ ? &agentStore_->agentRegistry() : toolManager_.agentRegistry(),
                 model ? std::optional<QString>(model->id) : std::nullopt,
                 model ? std::optional<QString>(model->providerID) : std::nullopt);
             if (!toolManager_.isInitialized()) {
@@ -302,6 +314,9 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
             QList<Message> messages = co_await chatStore_.buildMessageHistory();
             if (!self) {
                 co_return;
+            }
+            if (iteration == 1 && memory.experienceBlock) {
+                messages = injectExperienceContext(std::move(messages), *memory.experienceBlock);
             }
             Json tools = toolsForAgent(agent ? &*agent : nullptr);
             const QString providerId = model ? model->providerID : QString::fromLatin1(kDefaultProvider);
@@ -348,6 +363,7 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
             }
             if (goOn) {
                 qCInfo(lcTessary) << "🔄 Tool was executed, continuing conversation...";
+                nudgeOnToolIteration();
             }
         }
         qCInfo(lcTessary) << "✅ No tool was executed, conversation completed";
@@ -362,6 +378,7 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
         activeGenerationId_.reset();
         currentAssistantMessageId_.reset();
         endExecution();
+        framework::detachTask(writeFtsAssistantMessage(memory.ftsSessionId), QStringLiteral("the turn's answer memory"));
         co_return;
     } catch (...) {
         failure = std::current_exception();
@@ -377,6 +394,120 @@ QCoro::Task<> ExecutionStore::sendMessageInternal(QString text, std::optional<Js
     }
     failTurn(generation, agentId, raw);
     endExecution();
+}
+
+namespace {
+
+// Tells a registered nudge engine; its failures are only logged.
+void nudge(void (NudgeEngine::*event)(), const char* name) {
+    if (const auto engine = fromLocator<NudgeEngine>()) {
+        try {
+            (engine.get()->*event)();
+        } catch (...) {
+            qCDebug(lcTessary).noquote() << QStringLiteral("NudgeEngine.%1 error: ").arg(QLatin1String(name)) +
+                                                framework::describeError(std::current_exception());
+        }
+    }
+}
+
+}  // namespace
+
+void ExecutionStore::nudgeOnUserTurn() {
+    nudge(&NudgeEngine::onUserTurn, "onUserTurn");
+}
+
+void ExecutionStore::nudgeOnToolIteration() {
+    nudge(&NudgeEngine::onToolIteration, "onToolIteration");
+}
+
+QCoro::Task<ExecutionStore::TurnMemory> ExecutionStore::prefetchTurnMemory(QString text) {
+    TurnMemory memory;
+    const auto fts = fromLocator<SessionFTSService>();
+    const auto context = fromLocator<KivoToolContext>();
+    if (!fts || !context) {
+        co_return memory;
+    }
+    const QString kivoId = context->kivoId;
+    try {
+        memory.ftsSessionId = co_await fts->getOrCreateSessionId(kivoId);
+        const QList<ExperienceSummary> hits = co_await fts->search(kivoId, text, 3, memory.ftsSessionId);
+        if (!hits.isEmpty()) {
+            memory.experienceBlock = fts->buildExperienceContextBlock(hits);
+        }
+        co_await fts->writeMessage(kivoId, text, QStringLiteral("user"), *memory.ftsSessionId);
+    } catch (...) {
+        qCDebug(lcTessary).noquote() << "FTS pre-fetch error (non-fatal): " +
+                                            framework::describeError(std::current_exception());
+    }
+    co_return memory;
+}
+
+QCoro::Task<> ExecutionStore::compactIfNeeded() {
+    const auto service = fromLocator<CompactService>();
+    if (!service) {
+        co_return;
+    }
+    const auto store = fromLocator<CompactStore>();
+    const QList<ChatMessage> messages = chatStore_.messages().get();
+    if (!service->checkNeedsCompaction(messages)) {
+        co_return;
+    }
+    QPointer<ExecutionStore> self(this);
+    qCInfo(lcTessary).noquote() << QStringLiteral("🗜️ Context compact triggered: %1 messages").arg(messages.size());
+    if (store) {
+        store->setCompacting(true);
+    }
+    try {
+        std::optional<CompactResult> result = co_await service->compact(messages);
+        if (self && result) {
+            chatStore_.replaceHistory(result->compactedMessages);
+            qCInfo(lcTessary).noquote() << QStringLiteral("✅ Context compact complete: %1 → %2 tokens (saved %3%)")
+                                               .arg(result->tokensBefore)
+                                               .arg(result->tokensAfter)
+                                               .arg(result->compressionPercent(), 0, 'f', 1);
+            if (store) {
+                store->recordCompaction(std::move(*result));
+            }
+        }
+    } catch (...) {
+        qCWarning(lcTessary) << "⚠️ Context compact failed (continuing without compact)";
+    }
+    if (store) {
+        store->setCompacting(false);
+    }
+}
+
+QList<Message> ExecutionStore::injectExperienceContext(QList<Message> messages, const QString& text) {
+    if (!messages.isEmpty() && messages.first().role == MessageRole::system) {
+        const QString previous = messages.first().text().value_or(QString());
+        messages.first() = Message::system(previous + QStringLiteral("\n\n") + text);
+        return messages;
+    }
+    messages.prepend(Message::system(text));
+    return messages;
+}
+
+QCoro::Task<> ExecutionStore::writeFtsAssistantMessage(std::optional<QString> sessionId) {
+    const auto fts = fromLocator<SessionFTSService>();
+    const auto context = fromLocator<KivoToolContext>();
+    if (!sessionId || !fts || !context) {
+        co_return;
+    }
+    const QList<ChatMessage> messages = chatStore_.messages().get();
+    for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+        if (it->role == u"assistant" && !it->isStreaming) {
+            if (it->content.isEmpty()) {
+                co_return;
+            }
+            try {
+                co_await fts->writeMessage(context->kivoId, it->content, QStringLiteral("assistant"), *sessionId);
+            } catch (...) {
+                qCDebug(lcTessary).noquote() << "FTS write assistant error (non-fatal): " +
+                                                    framework::describeError(std::current_exception());
+            }
+            co_return;
+        }
+    }
 }
 
 quint64 ExecutionStore::beginGeneration() {

@@ -3,6 +3,7 @@
 #include "framework/core/json.h"
 #include "framework/core/observable.h"
 #include "tessary/core/provider/chat_stream.h"
+#include "tessary/core/provider/models/message.h"
 #include "tessary/core/scenario/models/scenario_output_contract.h"
 
 #include <QDateTime>
@@ -127,6 +128,9 @@ public:
     static constexpr auto kStopAnswer = "stop";
     static constexpr auto kGoOnAnswer = "continue";
 
+    // `text` after the leading system message (two line breaks between), or as a new one.
+    static QList<Message> injectExperienceContext(QList<Message> messages, const QString& text);
+
     // The short Chinese message the user sees for a failed turn, chosen by the error text.
     static QString friendlyGenerationError(const QString& raw);
 
@@ -143,6 +147,16 @@ private:
     struct StreamState;
 
     QCoro::Task<> sendMessageInternal(QString text, std::optional<framework::Json> metadata);
+    // Turn memory: what the full-text prefetch found for this turn.
+    struct TurnMemory {
+        std::optional<QString> ftsSessionId;
+        std::optional<QString> experienceBlock;
+    };
+    void nudgeOnUserTurn();
+    void nudgeOnToolIteration();
+    QCoro::Task<TurnMemory> prefetchTurnMemory(QString text);
+    QCoro::Task<> compactIfNeeded();
+    QCoro::Task<> writeFtsAssistantMessage(std::optional<QString> sessionId);
     QCoro::Task<bool> askToGoOn(int iterations);
     QCoro::Task<bool> dispatchToolCalls(StreamTarget target, std::map<int, AccumulatedToolCall> calls,
                                         StreamState* state);

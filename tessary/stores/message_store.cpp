@@ -1,5 +1,6 @@
 #include "tessary/stores/message_store.h"
 
+#include "framework/core/errors.h"
 #include "framework/core/locator.h"
 #include "framework/core/uncaught_error.h"
 #include "tessary/core/logging.h"
@@ -8,6 +9,8 @@
 #include "tessary/core/vfs/vfs_context.h"
 #include "tessary/stores/agent_execution_store.h"
 #include "tessary/stores/chat_store.h"
+
+#include <QPointer>
 
 namespace qd::tessary {
 
@@ -31,10 +34,30 @@ MessageStore::MessageStore(ToolManager& toolManager, Options options, framework:
     executionStore_ = std::make_unique<ExecutionStore>(agentStore, *chatStore_, options.dependencies,
                                                        toolManager, clock, options.events);
     executionStore_->setDefaultModel(std::move(options.defaultModel));
+    configureQuestionTool();
     // Nobody waits for this; the loop initialises again before it sends.
     if (const std::shared_ptr<ProviderManager> manager = executionStore_->providerManager()) {
         framework::detachTask(manager->initialize(), QStringLiteral("the provider manager's initialisation"));
     }
+}
+
+namespace {
+
+QCoro::Task<QString> askThroughChat(QPointer<ChatStore> chat, QuestionRequest request) {
+    if (!chat) {
+        throw framework::Error(QStringLiteral("The chat that would answer the question is closed"));
+    }
+    co_return co_await chat->askUserImpl(std::move(request));
+}
+
+}  // namespace
+
+void MessageStore::configureQuestionTool() {
+    // The tool may outlive this chat: a question asked after it closed fails instead of landing in
+    // a destroyed store.
+    toolManager_.setQuestionAsker([chat = QPointer<ChatStore>(chatStore_.get())](QuestionRequest request) {
+        return askThroughChat(chat, std::move(request));
+    });
 }
 
 // The execution store refers to the chat store: it goes first.

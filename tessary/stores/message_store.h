@@ -84,6 +84,9 @@ public:
     void setToolMetadataListener(ExecutionStore::ToolMetadataListener listener);
 
 private:
+    // Connects the tool manager's question tool to this chat.
+    void configureQuestionTool();
+
     ToolManager& toolManager_;
     // Keeps the service locator's agent store alive while the chat uses it.
     std::shared_ptr<AgentExecutionStore> globalAgentStore_;

@@ -12,6 +12,10 @@ struct QuestionRequest {
     QString question;
     // Suggested answers; none lets the user answer freely.
     std::optional<QStringList> options;
+    // The answer meant when the user just confirms.
+    std::optional<QString> defaultAnswer = std::nullopt;
+    // Whether several options may be chosen.
+    bool allowMultiple = false;
 
     bool operator==(const QuestionRequest&) const = default;
 };

@@ -23,10 +23,12 @@
 #include "tessary/core/tool/tools/glob_tool.h"
 #include "tessary/core/tool/tools/grep_tool.h"
 #include "tessary/core/tool/tools/multiedit_tool.h"
+#include "tessary/core/tool/tools/question_tool.h"
 #include "tessary/core/tool/tools/read_document_baseline_tool.h"
 #include "tessary/core/tool/tools/read_tool.h"
 #include "tessary/core/tool/tools/read_transcript_tool.h"
 #include "tessary/core/tool/tools/search_replace_tool.h"
+#include "tessary/core/tool/tools/task_tool.h"
 #include "tessary/core/tool/tools/todo_read_tool.h"
 #include "tessary/core/tool/tools/todo_write_tool.h"
 #include "tessary/core/tool/tools/web_fetch_tool.h"
@@ -172,6 +174,17 @@ void ToolManager::registerBuiltinTools(std::optional<QString> workingDirectory) 
     tools.registerTool(std::make_shared<MultiEditTool>(scope));
     tools.registerTool(std::make_shared<ReadTranscriptTool>());
     tools.registerTool(std::make_shared<ReadDocumentBaselineTool>());
+    tools.registerTool(std::make_shared<QuestionTool>(questionAsker_));
+    if (agentRegistry_) {
+        tools.registerTool(std::make_shared<TaskTool>(*agentRegistry_, agentExecutor_));
+    }
+}
+
+void ToolManager::setQuestionAsker(QuestionAsker asker) {
+    questionAsker_ = std::move(asker);
+    if (const auto tool = std::dynamic_pointer_cast<QuestionTool>(getTool(QStringLiteral("question")))) {
+        tool->setAskUser(questionAsker_);
+    }
 }
 
 void ToolManager::setTodoListStore(std::shared_ptr<TodoListStore> store) {
@@ -335,6 +348,16 @@ void ToolManager::setAgentDependencies(AgentExecutor* executor, AgentRegistry* a
         currentModelId_ = *providerId + u'/' + *modelId;
     } else {
         currentModelId_ = std::move(modelId);
+    }
+    if (!initialized_) {
+        return;
+    }
+    if (const auto task = std::dynamic_pointer_cast<TaskTool>(getTool(QStringLiteral("task")))) {
+        task->setCurrentModelId(currentModelId_);
+        qCDebug(lcTessary).noquote() << "✅ TaskTool model updated: " + currentModelId_.value_or(QStringLiteral("null"));
+    } else if (agentRegistry_) {
+        registry().registerTool(std::make_shared<TaskTool>(*agentRegistry_, agentExecutor_, currentModelId_));
+        qCInfo(lcTessary) << "✅ TaskTool registered (late registration)";
     }
 }
 

@@ -30,6 +30,7 @@ class CapabilityNegotiator;
 class KbContextProvider;
 class SkillActivationManager;
 class OutputTruncator;
+struct QuestionRequest;
 struct ScenarioResolution;
 class ToolConfirmation;
 class ToolDialogService;
@@ -107,6 +108,10 @@ public:
     std::optional<QString> currentModelId() const { return currentModelId_; }
     AgentExecutor* agentExecutor() const { return agentExecutor_; }
     AgentRegistry* agentRegistry() const { return agentRegistry_; }
+    // The question tool's ask-user callback: the chat's message store sets it (none: the tool
+    // answers that it is not configured).
+    using QuestionAsker = std::function<QCoro::Task<QString>(QuestionRequest)>;
+    void setQuestionAsker(QuestionAsker asker);
     // Called (not awaited) after a tool that changed files.
     void setWorkspaceRefresh(std::function<void()> refresh);
     // Folders outside the working directory that host-mode tools may use too.
@@ -188,6 +193,7 @@ private:
     AgentExecutor* agentExecutor_ = nullptr;
     AgentRegistry* agentRegistry_ = nullptr;
     std::optional<QString> currentModelId_;
+    QuestionAsker questionAsker_;
     std::function<void()> workspaceRefresh_;
     QStringList registeredFolders_;
     QStringList grantedHostToolIds_;

@@ -24,14 +24,14 @@ TEST(ToolManager, RegistersTheCatalogueInOrder) {
         fixture.manager.toolIds(),
         (QStringList{"read_file", "write_file", "edit_file", "bash", "glob", "grep", "git_commit", "git_diff",
                      "search_and_replace", "webfetch", "websearch", "todoread", "todowrite", "multiedit",
-                     "read_transcript", "read_document_baseline"}));
+                     "read_transcript", "read_document_baseline", "question"}));
     const Json function = fixture.manager.getTool("edit_file")->toOpenAIFunction();
     EXPECT_EQ(function["type"], "function");
     EXPECT_EQ(function["function"]["name"], "edit_file");
     EXPECT_EQ(function["function"]["parameters"]["required"].dump(), R"(["filePath","oldText","newText"])");
     // The transcript tools are never offered without a grant.
     const Json offered = fixture.manager.toolFunctions(std::nullopt);
-    EXPECT_EQ(offered.size(), 14u);
+    EXPECT_EQ(offered.size(), 15u);
 }
 
 TEST(ToolManager, DenialRules) {

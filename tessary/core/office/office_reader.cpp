@@ -1,0 +1,216 @@
+#include "tessary/core/office/office_reader.h"
+
+#include "tessary/core/logging.h"
+#include "tessary/core/office/office_file_exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <zip.h>
+
+namespace qd::tessary {
+
+struct OfficeArchive::Handle {
+    zip_t* archive = nullptr;
+    ~Handle() {
+        if (archive) {
+            zip_discard(archive);
+        }
+    }
+};
+
+namespace {
+
+QString zipErrorText(zip_error_t* error) {
+    return QString::fromUtf8(zip_error_strerror(error));
+}
+
+[[noreturn]] void failExtract(const QString& cause) {
+    throw OfficeFileException(QStringLiteral("Failed to extract ZIP archive"), std::nullopt, cause);
+}
+
+}  // namespace
+
+OfficeArchive::OfficeArchive(QByteArray bytes) : bytes_(std::move(bytes)), handle_(std::make_unique<Handle>()) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
+    if (!source) {
+        const QString text = zipErrorText(&error);
+        zip_error_fini(&error);
+        failExtract(text);
+    }
+    handle_->archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!handle_->archive) {
+        zip_source_free(source);
+        const QString text = zipErrorText(&error);
+        zip_error_fini(&error);
+        failExtract(text);
+    }
+    zip_error_fini(&error);
+    const zip_int64_t count = zip_get_num_entries(handle_->archive, 0);
+    if (count > kMaxEntries) {
+        throw OfficeFileException(
+            QStringLiteral("Archive has %1 entries; the limit is %2").arg(count).arg(kMaxEntries));
+    }
+    qint64 total = 0;
+    entries_.reserve(count);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(handle_->archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+            failExtract(QString::fromUtf8(zip_strerror(handle_->archive)));
+        }
+        Entry entry;
+        entry.name = QString::fromUtf8(stat.name);
+        entry.index = zip_uint64_t(i);
+        entry.size = (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : 0;
+        entry.compressedSize = (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(stat.comp_size) : 0;
+        entry.isDirectory = entry.name.endsWith(u'/');
+        if (entry.size > kMaxUncompressedTotal - total) {
+            throw OfficeFileException(
+                QStringLiteral("Archive inflates to more than %1 bytes, the limit").arg(kMaxUncompressedTotal));
+        }
+        total += entry.size;
+        if (entry.size > 1024 * 1024 && entry.size > kMaxCompressionRatio * std::max<qint64>(1, entry.compressedSize)) {
+            throw OfficeFileException(QStringLiteral("Archive entry %1 exceeds the compression ratio limit of %2:1")
+                                          .arg(entry.name)
+                                          .arg(kMaxCompressionRatio));
+        }
+        // The first entry of a name wins.
+        if (!firstByName_.contains(entry.name)) {
+            firstByName_.insert(entry.name, entries_.size());
+        }
+        entries_.append(std::move(entry));
+    }
+}
+
+OfficeArchive::~OfficeArchive() = default;
+
+const OfficeArchive::Entry* OfficeArchive::find(const QString& name) const {
+    const auto it = firstByName_.constFind(name);
+    return it == firstByName_.constEnd() ? nullptr : &entries_[*it];
+}
+
+QByteArray OfficeArchive::read(const Entry& entry) const {
+    zip_file_t* file = zip_fopen_index(handle_->archive, entry.index, 0);
+    if (!file) {
+        throw OfficeFileException(QStringLiteral("Cannot open archive entry %1").arg(entry.name), std::nullopt,
+                                  QString::fromUtf8(zip_strerror(handle_->archive)));
+    }
+    QByteArray out;
+    out.resize(entry.size);
+    qint64 filled = 0;
+    while (filled < entry.size) {
+        const zip_int64_t got = zip_fread(file, out.data() + filled, zip_uint64_t(entry.size - filled));
+        if (got < 0) {
+            const QString cause = QString::fromUtf8(zip_file_strerror(file));
+            zip_fclose(file);
+            throw OfficeFileException(QStringLiteral("Cannot inflate archive entry %1").arg(entry.name), std::nullopt,
+                                      cause);
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += got;
+    }
+    zip_fclose(file);
+    out.truncate(filled);
+    return out;
+}
+
+std::unique_ptr<OfficeArchive> OfficeReader::extractArchive(QByteArray bytes) {
+    return std::make_unique<OfficeArchive>(std::move(bytes));
+}
+
+QStringList OfficeReader::listFiles(const OfficeArchive& archive, const QString& prefix) {
+    QStringList names;
+    for (const OfficeArchive::Entry& entry : archive.entries()) {
+        if (!entry.isDirectory && entry.name.startsWith(prefix) && entry.name.endsWith(QLatin1String(".xml"))) {
+            names.append(entry.name);
+        }
+    }
+    return names;
+}
+
+const OfficeArchive::Entry* OfficeReader::getFile(const OfficeArchive& archive, const QString& name) {
+    return archive.find(name);
+}
+
+std::optional<QString> OfficeReader::getFileContent(const OfficeArchive& archive, const QString& name) {
+    const OfficeArchive::Entry* entry = getFile(archive, name);
+    if (!entry) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = archive.read(*entry);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        qCCritical(lcTessary).noquote() << "Failed to decode file content: " + name;
+        return std::nullopt;
+    }
+    return text;
+}
+
+QStringList OfficeReader::extractTagContent(const QString& xml, const QString& tag) {
+    QStringList contents;
+    const QString open = u'<' + tag;
+    const QString close = QStringLiteral("</") + tag + u'>';
+    qsizetype position = 0;
+    while (true) {
+        const qsizetype start = xml.indexOf(open, position);
+        if (start < 0) {
+            break;
+        }
+        const qsizetype end = xml.indexOf(u'>', start);
+        if (end < 0) {
+            break;
+        }
+        const qsizetype closing = xml.indexOf(close, end + 1);
+        if (closing < 0) {
+            break;
+        }
+        contents.append(decodeXmlEntities(xml.mid(end + 1, closing - end - 1)));
+        position = closing + close.size();
+    }
+    return contents;
+}
+
+QString OfficeReader::decodeXmlEntities(QString text) {
+    if (!text.contains(u'&')) {
+        return text;
+    }
+    static const std::pair<QLatin1StringView, QChar> kReferences[] = {
+        {QLatin1StringView("&lt;"), u'<'},    {QLatin1StringView("&gt;"), u'>'},
+        {QLatin1StringView("&quot;"), u'"'},  {QLatin1StringView("&apos;"), u'\''},
+        {QLatin1StringView("&#10;"), u'\n'},  {QLatin1StringView("&#13;"), u'\r'},
+        {QLatin1StringView("&#9;"), u'\t'},   {QLatin1StringView("&amp;"), u'&'},
+    };
+    for (const auto& [reference, character] : kReferences) {
+        text.replace(reference, QString(character));
+    }
+    return text;
+}
+
+void OfficeReader::rethrowAs(const char* failure, const QString& path, const std::exception& error) {
+    throw OfficeFileException(QString::fromUtf8(failure), path, QString::fromUtf8(error.what()));
+}
+
+QByteArray OfficeReader::readWholeFile(const QString& path) {
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        throw OfficeFileException(QStringLiteral("File not found"), path);
+    }
+    if (info.size() > kMaxFileSize) {
+        throw OfficeFileException(QStringLiteral("File is larger than %1 bytes, the limit").arg(kMaxFileSize), path);
+    }
+    QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize) {
+        throw OfficeFileException(QStringLiteral("File is larger than %1 bytes, the limit").arg(kMaxFileSize), path);
+    }
+    return bytes;
+}
+
+}  // namespace qd::tessary

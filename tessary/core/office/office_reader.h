@@ -1,0 +1,93 @@
+#pragma once
+
+#include "tessary/core/office/office_file_exception.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace qd::tessary {
+
+// An Office Open XML archive held in memory. Its directory is read when it opens; an entry is
+// inflated only when asked for, read against the size the directory gives.
+class OfficeArchive {
+public:
+    // Limits that keep a hostile archive from eating the machine; beyond them opening fails with
+    // an OfficeFileException naming the limit.
+    static constexpr qint64 kMaxEntries = 10000;
+    static constexpr qint64 kMaxUncompressedTotal = qint64(512) * 1024 * 1024;
+    // Inflated size over stored size, checked for entries of more than 1 MiB.
+    static constexpr qint64 kMaxCompressionRatio = 250;
+
+    struct Entry {
+        QString name;
+        std::uint64_t index = 0;
+        qint64 size = 0;
+        qint64 compressedSize = 0;
+        bool isDirectory = false;
+    };
+
+    // Throws OfficeFileException "Failed to extract ZIP archive" (cause: the decoder's error) or
+    // the message of the limit crossed.
+    explicit OfficeArchive(QByteArray bytes);
+    ~OfficeArchive();
+    OfficeArchive(const OfficeArchive&) = delete;
+    OfficeArchive& operator=(const OfficeArchive&) = delete;
+
+    const QList<Entry>& entries() const { return entries_; }
+    const Entry* find(const QString& name) const;
+    // The inflated bytes of one entry.
+    QByteArray read(const Entry& entry) const;
+
+private:
+    struct Handle;
+    QByteArray bytes_;
+    std::unique_ptr<Handle> handle_;
+    QList<Entry> entries_;
+    QHash<QString, qsizetype> firstByName_;
+};
+
+// The base of the three readers: the archive and text helpers they share.
+class OfficeReader {
+public:
+    virtual ~OfficeReader() = default;
+
+    static std::unique_ptr<OfficeArchive> extractArchive(QByteArray bytes);
+    // Entry names (no directories) beginning with `prefix` and ending in ".xml", in archive order.
+    static QStringList listFiles(const OfficeArchive& archive, const QString& prefix);
+    static const OfficeArchive::Entry* getFile(const OfficeArchive& archive, const QString& name);
+    // The entry as strict UTF-8; none when absent or not UTF-8 (the latter is logged).
+    static std::optional<QString> getFileContent(const OfficeArchive& archive, const QString& name);
+    // Every content of the element `tag`, in order, entities decoded; a plain text search.
+    static QStringList extractTagContent(const QString& xml, const QString& tag);
+    // The five named and three numeric references the formats use, each decoded once.
+    static QString decodeXmlEntities(QString text);
+
+    // The largest document file read.
+    static constexpr qint64 kMaxFileSize = qint64(256) * 1024 * 1024;
+
+protected:
+    // Runs `parse`; a failure other than OfficeFileException becomes one with `failure` as its
+    // message, the path and the failure's text as cause.
+    template <typename Parse>
+    static auto guarded(const char* failure, const QString& path, Parse&& parse) -> decltype(parse()) {
+        try {
+            return parse();
+        } catch (const OfficeFileException&) {
+            throw;
+        } catch (const std::exception& error) {
+            rethrowAs(failure, path, error);
+        }
+    }
+    [[noreturn]] static void rethrowAs(const char* failure, const QString& path, const std::exception& error);
+    // Reads the whole file; OfficeFileException "File not found" when there is none.
+    static QByteArray readWholeFile(const QString& path);
+};
+
+}  // namespace qd::tessary

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tessary/core/office/office_content.h"
+#include "tessary/core/office/office_reader.h"
+
+namespace qd::tessary {
+
+// Workbooks: one dense grid of cell texts per worksheet, shared strings resolved.
+class XlsxReader final : public OfficeReader {
+public:
+    // The grid never grows past these: a single far-away cell must not allocate the whole sheet.
+    static constexpr int kMaxColumns = 1024;
+    static constexpr qint64 kMaxSlots = qint64(4) * 1024 * 1024;
+
+    XlsxContent readFile(const QString& path) const;
+    // Failures other than OfficeFileException become "Failed to read XLSX file".
+    XlsxContent readBytes(QByteArray bytes, const QString& path) const;
+
+    static QStringList parseSharedStrings(const std::optional<QString>& sharedStringsXml);
+    static XlsxSheet parseCells(QString name, const QString& worksheetXml, const QStringList& sharedStrings);
+    // A = 1, Z = 26, AA = 27.
+    static qint64 columnLetterToNumber(QStringView letters);
+};
+
+}  // namespace qd::tessary

@@ -1,0 +1,214 @@
+#include "tessary/core/office/office_content.h"
+#include "tessary/core/office/office_file_exception.h"
+#include "tessary/core/office/office_file_handler.h"
+#include "tessary/core/office/readers/docx_reader.h"
+#include "tessary/core/office/readers/pptx_reader.h"
+#include "tessary/core/office/readers/xlsx_reader.h"
+#include "tessary/tests/office/zip_builder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qd::tessary {
+namespace {
+
+using namespace officetest;
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+QString failureOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const OfficeFileException& error) {
+        return error.toString();
+    }
+    return QStringLiteral("(no failure)");
+}
+
+TEST(OfficeFileType, FromPathByExtension) {
+    EXPECT_EQ(officeFileTypeFromPath(QStringLiteral("REPORT.DOCX")), OfficeFileType::docx);
+    EXPECT_EQ(officeFileTypeFromPath(QStringLiteral("a/b.c/sheet.xlsx")), OfficeFileType::xlsx);
+    EXPECT_EQ(officeFileTypeFromPath(QStringLiteral("deck.pptx")), OfficeFileType::pptx);
+    EXPECT_EQ(officeFileTypeFromPath(QStringLiteral("notes.txt")), OfficeFileType::unknown);
+    EXPECT_EQ(officeFileTypeFromPath(QStringLiteral("README")), OfficeFileType::unknown);
+    const OfficeFileHandler handler;
+    EXPECT_EQ(failureOf([&] { handler.readFile(QStringLiteral("notes.txt")); }),
+              QStringLiteral("OfficeFileException: Unsupported Office file type: .txt"));
+    EXPECT_EQ(failureOf([&] { handler.readFile(QStringLiteral("README")); }),
+              QStringLiteral("OfficeFileException: Unsupported Office file type: "));
+}
+
+TEST(OfficeReader, DecodesEachReferenceOnce) {
+    EXPECT_EQ(OfficeReader::decodeXmlEntities(QStringLiteral("A &amp; B")), QStringLiteral("A & B"));
+    EXPECT_EQ(OfficeReader::decodeXmlEntities(QStringLiteral("&amp;lt;")), QStringLiteral("&lt;"));
+    EXPECT_EQ(OfficeReader::decodeXmlEntities(QStringLiteral("a&#9;b&lt;&quot;&apos;&gt;")),
+              QStringLiteral("a\tb<\"'>"));
+    EXPECT_EQ(OfficeReader::decodeXmlEntities(QStringLiteral("x&#160;y")), QStringLiteral("x&#160;y"));
+}
+
+TEST(OfficeReader, TagContentInOrderUntilAnUnclosedTag) {
+    EXPECT_EQ(OfficeReader::extractTagContent(
+                  QStringLiteral("<dc:title>One</dc:title><x/><dc:title a=\"1\">T&amp;wo</dc:title><dc:title>open"),
+                  QStringLiteral("dc:title")),
+              (QStringList{QStringLiteral("One"), QStringLiteral("T&wo")}));
+}
+
+TEST(OfficeFileHandler, FailuresNameTheirCause) {
+    QTemporaryDir dir;
+    const OfficeFileHandler handler;
+    const QString missing = dir.filePath(QStringLiteral("gone.docx"));
+    EXPECT_EQ(failureOf([&] { handler.extractForAI(missing); }),
+              QStringLiteral("OfficeFileException: File not found (file: %1)").arg(missing));
+    const QString notZip = writeFile(dir, QStringLiteral("plain.xlsx"), "just some text, not an archive");
+    const QString text = failureOf([&] { handler.extractForAI(notZip); });
+    EXPECT_TRUE(text.startsWith(QStringLiteral("OfficeFileException: Failed to extract ZIP archive - caused by: ")))
+        << text.toStdString();
+    const QString noDocument = writeFile(dir, QStringLiteral("empty.docx"), zipOf({{"other.xml", "<x/>"}}));
+    EXPECT_EQ(failureOf([&] { handler.extractForAI(noDocument); }),
+              QStringLiteral("OfficeFileException: Invalid DOCX: missing word/document.xml (file: %1)").arg(noDocument));
+}
+
+TEST(OfficeArchive, RefusesZipBombs) {
+    // 64 MiB of zeros deflate to some 64 KiB: far beyond the ratio limit.
+    const QByteArray zeros(64 * 1024 * 1024, '\0');
+    const QByteArray bomb = zipOf({{QStringLiteral("word/document.xml"), zeros}});
+    const QString ratio = failureOf([&] { DocxReader().readBytes(bomb, QStringLiteral("bomb.docx")); });
+    EXPECT_TRUE(ratio.contains(QStringLiteral("compression ratio limit"))) << ratio.toStdString();
+
+    Parts many;
+    for (int i = 0; i < OfficeArchive::kMaxEntries + 1; ++i) {
+        many.append({QStringLiteral("p/%1.xml").arg(i), QByteArray()});
+    }
+    const QString entries = failureOf([&] { XlsxReader().readBytes(zipOf(many, true), QStringLiteral("many.xlsx")); });
+    EXPECT_TRUE(entries.contains(QStringLiteral("entries; the limit is 10000"))) << entries.toStdString();
+}
+
+TEST(DocxReader, HeadingsStylesTitleAndEntities) {
+    const QByteArray styles =
+        R"(<w:style w:type="paragraph" w:styleId="Title"><w:name w:val="Heading 1"/></w:style>)"
+        R"(<w:style w:styleId="Lower"><w:name w:val="heading 3"/></w:style>)";
+    const QByteArray body = wordParagraph(QStringLiteral("Intro"), QStringLiteral("Title")) +
+                            wordParagraph(QStringLiteral("Second"), QStringLiteral("Heading2")) +
+                            wordParagraph(QStringLiteral("Lowered"), QStringLiteral("Lower")) +
+                            wordParagraph(QStringLiteral("Bare"), QStringLiteral("Heading")) +
+                            wordParagraph(QStringLiteral("   ")) + wordParagraph(QStringLiteral("  A &amp; B")) +
+                            "<w:tbl><w:tr><w:tc>" + wordParagraph(QStringLiteral("cell")) + "</w:tc></w:tr></w:tbl>";
+    const QByteArray core = "<cp:coreProperties><dc:title>Report &lt;Q3&gt;</dc:title></cp:coreProperties>";
+    const DocxContent content = DocxReader().readBytes(docxOf(body, styles, core), QStringLiteral("r.docx"));
+    ASSERT_EQ(content.paragraphs.size(), 6);
+    const auto expect = [&](int i, const char* text, std::optional<int> level) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(content.paragraphs[i].text, QString::fromUtf8(text));
+        EXPECT_EQ(content.paragraphs[i].headingLevel, level);
+        EXPECT_EQ(content.paragraphs[i].isHeading, level.has_value());
+    };
+    expect(0, "Intro", 1);
+    expect(1, "Second", 2);
+    expect(2, "Lowered", std::nullopt);
+    expect(3, "Bare", std::nullopt);
+    expect(4, "  A & B", std::nullopt);
+    expect(5, "cell", std::nullopt);
+    EXPECT_EQ(OfficeFileHandler::renderForAI(QStringLiteral("r.docx"), content),
+              QStringLiteral("# Office File Content\nFile: r.docx\nType: docx\n\n## Report <Q3>\n\n# Intro\n\n"
+                             "## Second\n\nLowered\n\nBare\n\n  A & B\n\ncell\n\n"));
+}
+
+TEST(DocxReader, HeadingStyleWithoutStylesPart) {
+    const DocxContent content =
+        DocxReader().readBytes(docxOf(wordParagraph(QStringLiteral("H"), QStringLiteral("Heading2"))), QString());
+    ASSERT_EQ(content.paragraphs.size(), 1);
+    EXPECT_EQ(content.paragraphs[0].headingLevel, 2);
+    EXPECT_FALSE(content.properties.has_value());
+}
+
+TEST(XlsxReader, SharedStringsBooleansFormulasAndGaps) {
+    const QByteArray shared = "<sst><si><t>first</t></si><si><r><t>rich </t></r><r><t>&amp; run</t></r></si></sst>";
+    const QByteArray sheet =
+        R"(<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" s="3"/><c r="C1" t="b"><v>1</v></c></row>)"
+        R"(<row r="2"><c r="A2" t="s"><v>1</v></c><c r="B2" t="s"><v>7</v></c><c r="C2" t="b"><v>0</v></c></row>)"
+        R"(<row r="3"><c r="A3"><f>SUM(1,2)</f><v>3</v></c><c r="C3" t="inlineStr"><is><t>x</t></is></c></row>)"
+        R"(</sheetData></worksheet>)";
+    const XlsxContent content =
+        XlsxReader().readBytes(xlsxOf(workbookWithSheets({QStringLiteral("Q&amp;A 2024")}),
+                                      {{QStringLiteral("xl/worksheets/sheet1.xml"), sheet}}, shared),
+                               QStringLiteral("b.xlsx"));
+    ASSERT_EQ(content.sheets.size(), 1);
+    EXPECT_EQ(content.sheets[0].name, QStringLiteral("Q&amp;A 2024"));
+    EXPECT_EQ(content.sheets[0].toPlainText(), QStringLiteral("first\t\tTRUE\nrich & run\t7\tFALSE\n3\t\t"));
+    EXPECT_EQ(content.sheets[0].rows[2][0]->type, XlsxCellType::empty);
+    EXPECT_EQ(content.sheets[0].rows[2][2]->type, XlsxCellType::string);
+    EXPECT_EQ(content.sheets[0].rows[2][0]->toDouble(), 3.0);
+}
+
+TEST(XlsxReader, SparseGridAndPartsByPosition) {
+    const QByteArray sheet = R"(<sheetData><c r="A1"><v>a</v></c><c r="C3"><v>c</v></c></sheetData>)";
+    const XlsxContent content = XlsxReader().readBytes(
+        xlsxOf(workbookWithSheets({QStringLiteral("One"), QStringLiteral("Empty")}),
+               {{QStringLiteral("xl/worksheets/data.xml"), sheet}, {QStringLiteral("xl/worksheets/zz.xml"), "<x/>"}}),
+        QString());
+    ASSERT_EQ(content.sheets.size(), 2);
+    EXPECT_EQ(content.sheets[0].toPlainText(), QStringLiteral("a\t\t\n\t\t\n\t\tc"));
+    EXPECT_TRUE(content.sheets[1].rows.isEmpty());
+    XlsxContent emptySheet;
+    emptySheet.sheets.append(content.sheets[1]);
+    EXPECT_EQ(OfficeFileHandler::renderForAI(QStringLiteral("e.xlsx"), emptySheet),
+              QStringLiteral("# Office File Content\nFile: e.xlsx\nType: xlsx\n\n## Sheet: Empty\n\n```\n\n```\n\n"));
+}
+
+TEST(XlsxReader, FarAwayCellIsCutNotAllocated) {
+    const QByteArray sheet = R"(<sheetData><c r="A1"><v>origin</v></c><c r="XFD1048576"><v>far</v></c></sheetData>)";
+    const XlsxContent content = XlsxReader().readBytes(
+        xlsxOf(workbookWithSheets({QStringLiteral("S")}), {{QStringLiteral("xl/worksheets/sheet1.xml"), sheet}}),
+        QString());
+    const XlsxSheet& cut = content.sheets.at(0);
+    EXPECT_EQ(cut.rows.first().size(), XlsxReader::kMaxColumns);
+    EXPECT_EQ(cut.rows.size(), XlsxReader::kMaxSlots / XlsxReader::kMaxColumns);
+    ASSERT_TRUE(cut.cutNote.has_value());
+    EXPECT_EQ(*cut.cutNote, QStringLiteral("[Sheet cut: it spans 1048576 rows and 16384 columns; only the first 4096 "
+                                           "rows and 1024 columns are shown]"));
+    EXPECT_TRUE(OfficeFileHandler::renderForAI(QString(), content).contains(*cut.cutNote));
+}
+
+TEST(PptxReader, SlideOrderShapesAndNotes) {
+    const auto slide = [](const QByteArray& bodies) { return "<p:sld><p:spTree>" + bodies + "</p:spTree></p:sld>"; };
+    const QByteArray twoParagraphs =
+        "<p:txBody><a:bodyPr/><a:p><a:r><a:t>Hello </a:t></a:r><a:r><a:t>world</a:t></a:r></a:p>"
+        "<a:p><a:r><a:t>line &amp; two</a:t></a:r></a:p></p:txBody>";
+    const QByteArray blank = "<p:txBody><a:p><a:r><a:t>   </a:t></a:r></a:p></p:txBody>";
+    const PptxContent content = PptxReader().readBytes(
+        pptxOf({{QStringLiteral("ppt/slides/slide10.xml"), slide("<p:txBody><a:p><a:r><a:t>ten</a:t></a:r></a:p></p:txBody>")},
+                {QStringLiteral("ppt/slides/slide2.xml"), slide(blank)},
+                {QStringLiteral("ppt/slides/slide1.xml"), slide(twoParagraphs + blank)},
+                {QStringLiteral("ppt/slides/title.xml"), slide("<p:txBody><a:p><a:r><a:t>unnumbered</a:t></a:r></a:p></p:txBody>")},
+                {QStringLiteral("ppt/notesSlides/notesSlide1.xml"),
+                 "<p:notes><a:p><a:r><a:t>Say hi</a:t></a:r></a:p><a:fld><a:t>1</a:t></a:fld></p:notes>"}}),
+        QString());
+    ASSERT_EQ(content.slides.size(), 4);
+    EXPECT_EQ(content.slides[0].text, QStringLiteral("unnumbered"));
+    EXPECT_EQ(content.slides[1].shapes.size(), 1);
+    EXPECT_EQ(content.slides[1].toPlainText(), QStringLiteral("Hello world\nline & two\n\n[Notes: Say hi 1]"));
+    EXPECT_TRUE(content.slides[2].shapes.isEmpty());
+    EXPECT_EQ(content.slides[3].text, QStringLiteral("ten"));
+    const QString text = OfficeFileHandler::renderForAI(QStringLiteral("d.pptx"), content);
+    EXPECT_TRUE(text.contains(QStringLiteral("## Slide 2\n\nHello world\nline & two\n\n[Notes: Say hi 1]\n\n"
+                                             "> Speaker Notes: Say hi 1\n\n## Slide 3\n\n\n\n## Slide 4\n\nten\n\n")))
+        << text.toStdString();
+}
+
+TEST(PptxReader, MissingPresentationPart) {
+    EXPECT_EQ(failureOf([] {
+                  PptxReader().readBytes(zipOf({{QStringLiteral("ppt/slides/slide1.xml"), "<x/>"}}), QStringLiteral("p"));
+              }),
+              QStringLiteral("OfficeFileException: Invalid PPTX: missing ppt/presentation.xml (file: p)"));
+}
+
+}  // namespace
+}  // namespace qd::tessary
