@@ -352,10 +352,17 @@ void ToolManager::setAgentDependencies(AgentExecutor* executor, AgentRegistry* a
     if (!initialized_) {
         return;
     }
-    if (const auto task = std::dynamic_pointer_cast<TaskTool>(getTool(QStringLiteral("task")))) {
+    const auto task = std::dynamic_pointer_cast<TaskTool>(getTool(QStringLiteral("task")));
+    if (task && task->uses(agentRegistry_, agentExecutor_)) {
         task->setCurrentModelId(currentModelId_);
         qCDebug(lcTessary).noquote() << "✅ TaskTool model updated: " + currentModelId_.value_or(QStringLiteral("null"));
-    } else if (agentRegistry_) {
+        return;
+    }
+    // Another registry or executor (a new agent store): the old tool must not keep the previous one.
+    if (task) {
+        registry().unregisterTool(QStringLiteral("task"));
+    }
+    if (agentRegistry_) {
         registry().registerTool(std::make_shared<TaskTool>(*agentRegistry_, agentExecutor_, currentModelId_));
         qCInfo(lcTessary) << "✅ TaskTool registered (late registration)";
     }

@@ -449,6 +449,21 @@ TEST_F(TurnFixture, TaskToolRegisteredLateAndQuestionToolConnected) {
     const auto task = std::dynamic_pointer_cast<TaskTool>(tools.getTool(QStringLiteral("task")));
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->currentModelId(), QStringLiteral("p/m"));
+    tools.setAgentDependencies(nullptr, &registry, QStringLiteral("m2"), QStringLiteral("p"));
+    EXPECT_EQ(tools.getTool(QStringLiteral("task")), task) << "same registry: the tool stays, its model follows";
+    EXPECT_EQ(task->currentModelId(), QStringLiteral("p/m2"));
+    {
+        // A registry that goes away (its agent store replaced) is never read again through the tool.
+        AgentRegistry other;
+        tools.setAgentDependencies(nullptr, &other, QStringLiteral("m"), QStringLiteral("p"));
+        const auto replaced = std::dynamic_pointer_cast<TaskTool>(tools.getTool(QStringLiteral("task")));
+        ASSERT_NE(replaced, nullptr);
+        EXPECT_NE(replaced, task);
+        EXPECT_TRUE(replaced->uses(&other, nullptr));
+    }
+    tools.setAgentDependencies(nullptr, nullptr, std::nullopt, std::nullopt);
+    EXPECT_EQ(tools.getTool(QStringLiteral("task")), nullptr);
+    tools.setAgentDependencies(nullptr, &registry, QStringLiteral("m"), QStringLiteral("p"));
 
     // The message store answers the question tool with the user's next message.
     auto question = std::dynamic_pointer_cast<QuestionTool>(tools.getTool(QStringLiteral("question")));

@@ -21,6 +21,10 @@ public:
 
     void setCurrentModelId(std::optional<QString> modelId) { currentModelId_ = std::move(modelId); }
     const std::optional<QString>& currentModelId() const { return currentModelId_; }
+    // Whether the tool runs with exactly these (a new registry or executor needs a new tool).
+    bool uses(const AgentRegistry* registry, const AgentExecutor* executor) const {
+        return &registry_ == registry && executor_ == executor;
+    }
 
     QString id() const override { return QStringLiteral("task"); }
     QString description() const override;
