@@ -510,7 +510,10 @@ Json createGroup(StandInBackend& backend, const HttpRequest& request) {
     if (!mayChangeGroups(caller)) {
         StandInBackend::refuseRequest(403, QStringLiteral("无权新增分组"));
     }
-    requireProjectWrite(backend, caller, integerOf(form, "projectId"));
+    // The group page makes scoring and dialogue task groups outside any project.
+    if (!at(form, "projectId").is_null()) {
+        requireProjectWrite(backend, caller, integerOf(form, "projectId"));
+    }
     Json group = groupFromForm(form, framework::toJson(research::ResearchGroup{}));
     checkGroupFields(group);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
