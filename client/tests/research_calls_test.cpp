@@ -11,6 +11,7 @@
 #include "client/models/hospital_work_records.h"
 #include "client/stores/project_store.h"
 #include "client/stores/research_store.h"
+#include "client/stores/solution_stores.h"
 #include "framework/config/config.h"
 #include "framework/config/endpoints.h"
 #include "framework/core/errors.h"
@@ -400,6 +401,19 @@ TEST_F(ResearchCalls, AConnectTimeOutOfAReassignmentShowsBrieflyAndKeepsTheSubje
     EXPECT_EQ(store.errorStore().errorMessage().get(), "Connection timeout with API server");
     clock.advance(1);
     EXPECT_EQ(store.errorStore().errorMessage().get(), "");
+}
+
+TEST(NormAdminStoreDispose, TheBoundCallbackReleasesItsOwnListenersToo) {
+    ConfigurationCapabilityStore capabilities;
+    NormAdminStore norms(&capabilities);
+    int notified = 0;
+    QObject::connect(&norms, &NormAdminStore::changed, [&] { ++notified; });
+    const std::function<void()> dispose = norms.disposeCallback();
+    dispose();
+    emit norms.changed();
+    capabilities.notifyListeners();
+    EXPECT_EQ(notified, 0);
+    EXPECT_FALSE(norms.mutationPending());
 }
 
 }  // namespace

@@ -780,6 +780,92 @@ Json scheduleTest(StandInBackend& backend, const HttpRequest& request) {
     return logs;
 }
 
+// --- Push plans of one task node -----------------------------------------------------------------
+
+// The plan of (group, flow, node), when the caller may see the group's project.
+Json nodePlan(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const Json query = body(request);
+    const qint64 groupId = integerOf(query, "groupId");
+    if (!pageGroups(backend, caller, Json{{"groupId", groupId}}).contains(groupId)) {
+        StandInBackend::refuseRequest(403, QStringLiteral("无权访问该分组"));
+    }
+    for (const Json& plan : listAt(researchOf(backend), "schedules")) {
+        if (integerOf(plan, "groupId") == groupId && integerOf(plan, "jsonId") == integerOf(query, "jsonId") &&
+            integerOf(plan, "nodeId") == integerOf(query, "nodeId") &&
+            (!at(plan, "parentId").is_number() || integerOf(plan, "parentId") == -1)) {
+            return Json{{"taskConfig", plan}, {"pushConfig", nullptr}};
+        }
+    }
+    return nullptr;  // no plan yet
+}
+
+Json planById(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const QList<qint64> args = pathArgs(request, Endpoints::getTaskSchedule);
+    const qint64 id = args.last();
+    for (const Json& plan : listAt(researchOf(backend), "schedules")) {
+        if (integerOf(plan, "id") == id) {
+            visibleProject(backend, caller, integerOf(plan, "projectId"));
+            return plan;
+        }
+    }
+    return nullptr;
+}
+
+// A plan from the editor's JSON text, read through the plan record so that a wrong kind is a 400.
+Json planFromText(const HttpRequest& request, Json plan) {
+    const Json form = body(request);
+    for (const auto& [key, value] : form.items()) {
+        if (key != "id" && key != "userId" && key != "createTime") {
+            plan[key] = value;
+        }
+    }
+    try {
+        Json read = framework::toJson(framework::fromJson<research::TaskSchedule>(plan));
+        read["navType"] = at(plan, "navType").is_number() ? plan["navType"] : Json(11);
+        read["parentId"] = at(plan, "parentId").is_number() ? plan["parentId"] : Json(-1);
+        return read;
+    } catch (const framework::JsonError& error) {
+        StandInBackend::refuseRequest(400, QStringLiteral("计划格式错误: ") + error.message());
+    }
+}
+
+Json createPlan(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const qint64 groupId = integerOf(body(request), "groupId");
+    const std::size_t group = writableGroup(backend, caller, groupId);
+    Json plan = planFromText(request, framework::toJson(research::TaskSchedule{}));
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    plan["id"] = nextId(listAt(researchOf(backend), "schedules"), 905);
+    plan["userId"] = caller.user.userId;
+    plan["projectId"] = researchOf(backend)["groups"][group]["projectId"];
+    plan["createTime"] = now;
+    plan["updateTime"] = now;
+    backend.changeResearch([&](Json& research) { research["schedules"].push_back(plan); });
+    return plan["id"];
+}
+
+Json updatePlan(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const qint64 id = integerOf(body(request), "id");
+    const Json plans = listAt(researchOf(backend), "schedules");
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (integerOf(plans[i], "id") == id) {
+            writableGroup(backend, caller, integerOf(plans[i], "groupId"));
+            Json plan = planFromText(request, plans[i]);
+            // A plan stays with its group and node.
+            for (const char* key : {"groupId", "projectId", "jsonId", "nodeId"}) {
+                plan[key] = plans[i][key];
+            }
+            plan["updateTime"] = QDateTime::currentMSecsSinceEpoch();
+            backend.changeResearch([&](Json& research) { research["schedules"][i] = plan; });
+            return id;
+        }
+    }
+    StandInBackend::refuseRequest(404, QStringLiteral("计划不存在"));
+}
+
 // --- Project forms ------------------------------------------------------------------------------
 
 void checkProjectFields(const Json& form) {
@@ -987,6 +1073,10 @@ void installResearchRoutes(StandInBackend& backend, RestGateway& gateway) {
         {"DELETE", below(client::GroupTaskApi::deleteGroupTaskBoard), &deleteTaskBoard},
         {"GET", below(ResearchEndpoints::researchStatistic), &statistic},
         {"POST", ResearchEndpoints::refreshSubjectActivity.path(), &refreshActivity},
+        {"POST", ResearchEndpoints::queryTaskSchedule.path(), &nodePlan},
+        {"POST", below(Endpoints::getTaskSchedule), &planById},
+        {"POST", ResearchEndpoints::taskScheduleCreate.path(), &createPlan},
+        {"POST", ResearchEndpoints::taskScheduleUpdate.path(), &updatePlan},
     };
     installRoutes(backend, gateway, routes);
 }
