@@ -19,6 +19,7 @@
 #include "models/research/user_quiz_detail.h"
 #include "models/research/user_quiz_simple.h"
 #include "models/research/user_report.h"
+#include "models/research/user_subject.h"
 #include "models/research/user_summary_simple.h"
 #include "models/user/user_summary.h"
 #include "research/models/research_group.h"
@@ -259,6 +260,16 @@ TEST_F(StandInResearch, ProjectsAreMadeByThoseAllowedAndCounted) {
     signInAs(kTrial);
     EXPECT_EQ(runTask(research.researchStatistic()).projectCount, 1);
     EXPECT_EQ(refusalOf(research.refreshSubjectActivity(5003)), "无权查看该被试的数据");
+}
+
+TEST_F(StandInResearch, SubjectsAreHandedToAnotherAccountOfTheMerchant) {
+    signInAs(kResearcher);
+    const models::UserSubject assisted = runTask(research.updateAssistantId(4001, 1002));
+    EXPECT_EQ(assisted.assistantId, 1002);
+    EXPECT_EQ(assisted.assistantName, "试用研究员");
+    EXPECT_EQ(runTask(research.updateResearchId(4001, 1005)).researchName, "系统管理员");
+    EXPECT_EQ(refusalOf(research.updateAssistantId(4001, 4242)), "账号不存在");
+    EXPECT_EQ(refusalOf(research.updateAssistantId(4242, 1002)), "被试不存在");
 }
 
 }  // namespace
