@@ -1,5 +1,6 @@
 #include "client/app/data_layer_wiring.h"
 
+#include "client/data/group_task_api.h"
 #include "client/data/item_api.h"
 #include "client/data/named_clients.h"
 #include "client/data/project_api.h"
@@ -62,6 +63,7 @@ void registerDataLayerClients(const std::shared_ptr<framework::DioClient>& dio) 
     add(std::make_shared<TaggingApi>(dio));
     add(std::make_shared<CompareApi>(dio));
     add(std::make_shared<ProjectApi>(dio));
+    add(std::make_shared<GroupTaskApi>(dio));
 }
 
 void registerDataLayerRepositories() {

@@ -109,6 +109,15 @@ ResearchGroup ProjectStore::queryGroup(qint64 id) const {
     throw framework::Error(QStringLiteral("No element"));
 }
 
+std::optional<ResearchGroup> ProjectStore::findGroup(qint64 id) const {
+    for (const ResearchGroup& group : researchGroups_.get()) {
+        if (group.id == id) {
+            return group;
+        }
+    }
+    return std::nullopt;
+}
+
 QList<ResearchGroup> ProjectStore::queryGroups(qint64 projectId) const {
     QList<ResearchGroup> groups;
     for (const ResearchGroup& group : researchGroups_.get()) {

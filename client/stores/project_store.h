@@ -63,6 +63,9 @@ public:
     // The first entry with the id; framework::Error ("No element") when there is none.
     framework::UserProject queryProject(qint64 id) const;
     research::ResearchGroup queryGroup(qint64 id) const;
+    // The same lookup without the failure, for screens whose group may have been switched off since
+    // (the store holds enabled groups only): none when it is not in the list.
+    std::optional<research::ResearchGroup> findGroup(qint64 id) const;
     // The groups of one project in their order in `researchGroups`.
     QList<research::ResearchGroup> queryGroups(qint64 projectId) const;
 

@@ -42,6 +42,15 @@ void NormAdminStore::onCapabilitiesChanged() {
 void NormAdminStore::dispose() {
     invalidateMutation();
     disconnect(connection_);
+    disconnect(this, &NormAdminStore::changed, nullptr, nullptr);
+}
+
+std::function<void()> NormAdminStore::disposeCallback() {
+    return [self = QPointer<NormAdminStore>(this)] {
+        if (self) {
+            self->dispose();
+        }
+    };
 }
 
 }  // namespace qd::client

@@ -3,9 +3,11 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 namespace qd::client {
@@ -71,8 +73,11 @@ public:
     qint64 versionRequests() const { return versionRequests_; }
     qint64 mutationRequests() const { return mutationRequests_; }
 
-    // Stops following the capability store.
+    // Drops a pending mutation, stops following the capability store and lets go of its own
+    // listeners; the store is unusable afterwards.
     void dispose();
+    // `dispose` as a value for callers that pass the operation on; harmless once the store is gone.
+    std::function<void()> disposeCallback();
 
 signals:
     void changed();

@@ -76,4 +76,27 @@ QCoro::Task<T> decodedBy(std::shared_ptr<framework::DioClient> dio, QCoro::Task<
         [read = std::move(read)](const framework::Json& body) { return read(dataMember(body)); });
 }
 
+// As decodedBy, for the calls whose envelope may carry a null "data": that gives none (without
+// recording a failure); anything else goes to `read`.
+template <class T, class Read>
+QCoro::Task<std::optional<T>> decodedOrNone(std::shared_ptr<framework::DioClient> dio,
+                                            QCoro::Task<framework::Json> reply, Read read) {
+    std::exception_ptr failure;
+    try {
+        const framework::Json body = co_await std::move(reply);
+        const framework::Json data = dataMember(body);
+        if (data.is_null()) {
+            co_return std::nullopt;
+        }
+        co_return std::optional<T>(read(data));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (isWithoutData(failure)) {
+        co_return std::nullopt;
+    }
+    framework::BaseAPI::recordError(appLogOf(*dio), failure);
+    std::rethrow_exception(failure);
+}
+
 }  // namespace qd::models::api_support

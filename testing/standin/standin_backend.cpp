@@ -731,6 +731,9 @@ Json StandInBackend::queryMyPermission(const HttpRequest& request) {
     const bool groups = isAdministrator(caller.user) || (caller.user.type == 100 && caller.user.status == 1);
     reply.permissions.insert(QStringLiteral("group:create"), groups);
     reply.permissions.insert(QStringLiteral("group:edit"), groups);
+    // The same accounts make projects and edit the ones they made.
+    reply.permissions.insert(QStringLiteral("project:create"), groups);
+    reply.permissions.insert(QStringLiteral("project:edit"), groups);
     return framework::toJson(reply);
 }
 

@@ -7,7 +7,9 @@
 #include "models/item/item_records.h"
 #include "research/models/research_group.h"
 #include "research/models/research_project.h"
+#include "models/task/task_board.h"
 #include "research/models/task_schedule.h"
+#include "client/data/group_task_api.h"
 #include "testing/http_request.h"
 #include "testing/rest_gateway.h"
 #include "testing/standin/standin_backend.h"
@@ -185,6 +187,25 @@ Json scheduleOf(qint64 id, qint64 groupId, qint64 projectId, qint64 jsonId, qint
     return json;
 }
 
+// Scoring and dialogue tasks assigned on hospital records of a group.
+Json taskBoardOf(qint64 id, qint64 groupId, const char* name, const char* code, const char* empi, qint64 tableId,
+                 int type, qint64 now) {
+    models::TaskBoard board;
+    board.id = id;
+    board.groupId = groupId;
+    board.name = QString::fromUtf8(name);
+    board.empi = QString::fromLatin1(empi);
+    board.code = QString::fromLatin1(code);
+    board.serialNumber = QStringLiteral("ZY") + QString::number(tableId);
+    board.tableId = tableId;
+    board.tableType = 1;
+    board.type = type;
+    board.status = 1;
+    board.createTime = now - (id % 10) * kDayMs;
+    board.updateTime = board.createTime;
+    return framework::toJson(board);
+}
+
 }  // namespace
 
 Json standInResearchSample(qint64 now) {
@@ -235,6 +256,11 @@ Json standInResearchSample(qint64 now) {
         {"quizDetails", quizDetails},
         {"schedules", Json::array({scheduleOf(901, 711, 71, 3101, 1, 1, now), scheduleOf(902, 711, 71, 3101, 2, 0, now),
                                    scheduleOf(903, 712, 71, 3102, 1, 2, now), scheduleOf(904, 721, 72, 3103, 1, 1, now)})},
+        {"taskBoards", Json::array({taskBoardOf(951, 711, "入院记录评分", "S01", "E1000231", 40012, 1, now),
+                                    taskBoardOf(952, 711, "病程记录对话", "D02", "E1000231", 40013, 2, now),
+                                    taskBoardOf(953, 711, "出院小结评分", "S03", "E1000588", 40020, 1, now),
+                                    taskBoardOf(954, 712, "入院记录评分", "S01", "E1000712", 40031, 1, now),
+                                    taskBoardOf(955, 721, "产后随访对话", "D05", "E2000101", 40102, 2, now)})},
     };
 }
 
@@ -284,6 +310,12 @@ Json visibleProject(const StandInBackend& backend, const StandInAccount& caller,
         StandInBackend::refuseRequest(403, QStringLiteral("无权访问该项目"));
     }
     return project;
+}
+
+// The accounts that may create projects and edit their own: administrators and admitted
+// researchers, the same as for groups.
+bool mayChangeProjects(const StandInAccount& account) {
+    return mayChangeGroups(account);
 }
 
 // Member and group changes: members of the project and administrators only.
@@ -478,7 +510,10 @@ Json createGroup(StandInBackend& backend, const HttpRequest& request) {
     if (!mayChangeGroups(caller)) {
         StandInBackend::refuseRequest(403, QStringLiteral("无权新增分组"));
     }
-    requireProjectWrite(backend, caller, integerOf(form, "projectId"));
+    // The group page makes scoring and dialogue task groups outside any project.
+    if (!at(form, "projectId").is_null()) {
+        requireProjectWrite(backend, caller, integerOf(form, "projectId"));
+    }
     Json group = groupFromForm(form, framework::toJson(research::ResearchGroup{}));
     checkGroupFields(group);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -745,6 +780,266 @@ Json scheduleTest(StandInBackend& backend, const HttpRequest& request) {
     return logs;
 }
 
+// --- Push plans of one task node -----------------------------------------------------------------
+
+// The plan of (group, flow, node), when the caller may see the group's project.
+Json nodePlan(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const Json query = body(request);
+    const qint64 groupId = integerOf(query, "groupId");
+    if (!pageGroups(backend, caller, Json{{"groupId", groupId}}).contains(groupId)) {
+        StandInBackend::refuseRequest(403, QStringLiteral("无权访问该分组"));
+    }
+    for (const Json& plan : listAt(researchOf(backend), "schedules")) {
+        if (integerOf(plan, "groupId") == groupId && integerOf(plan, "jsonId") == integerOf(query, "jsonId") &&
+            integerOf(plan, "nodeId") == integerOf(query, "nodeId") &&
+            (!at(plan, "parentId").is_number() || integerOf(plan, "parentId") == -1)) {
+            return Json{{"taskConfig", plan}, {"pushConfig", nullptr}};
+        }
+    }
+    return nullptr;  // no plan yet
+}
+
+Json planById(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const QList<qint64> args = pathArgs(request, Endpoints::getTaskSchedule);
+    const qint64 id = args.last();
+    for (const Json& plan : listAt(researchOf(backend), "schedules")) {
+        if (integerOf(plan, "id") == id) {
+            visibleProject(backend, caller, integerOf(plan, "projectId"));
+            return plan;
+        }
+    }
+    return nullptr;
+}
+
+// A plan from the editor's JSON text, read through the plan record so that a wrong kind is a 400.
+Json planFromText(const HttpRequest& request, Json plan) {
+    const Json form = body(request);
+    for (const auto& [key, value] : form.items()) {
+        if (key != "id" && key != "userId" && key != "createTime") {
+            plan[key] = value;
+        }
+    }
+    try {
+        Json read = framework::toJson(framework::fromJson<research::TaskSchedule>(plan));
+        read["navType"] = at(plan, "navType").is_number() ? plan["navType"] : Json(11);
+        read["parentId"] = at(plan, "parentId").is_number() ? plan["parentId"] : Json(-1);
+        return read;
+    } catch (const framework::JsonError& error) {
+        StandInBackend::refuseRequest(400, QStringLiteral("计划格式错误: ") + error.message());
+    }
+}
+
+Json createPlan(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const qint64 groupId = integerOf(body(request), "groupId");
+    const std::size_t group = writableGroup(backend, caller, groupId);
+    Json plan = planFromText(request, framework::toJson(research::TaskSchedule{}));
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    plan["id"] = nextId(listAt(researchOf(backend), "schedules"), 905);
+    plan["userId"] = caller.user.userId;
+    plan["projectId"] = researchOf(backend)["groups"][group]["projectId"];
+    plan["createTime"] = now;
+    plan["updateTime"] = now;
+    backend.changeResearch([&](Json& research) { research["schedules"].push_back(plan); });
+    return plan["id"];
+}
+
+Json updatePlan(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const qint64 id = integerOf(body(request), "id");
+    const Json plans = listAt(researchOf(backend), "schedules");
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (integerOf(plans[i], "id") == id) {
+            writableGroup(backend, caller, integerOf(plans[i], "groupId"));
+            Json plan = planFromText(request, plans[i]);
+            // A plan stays with its group and node.
+            for (const char* key : {"groupId", "projectId", "jsonId", "nodeId"}) {
+                plan[key] = plans[i][key];
+            }
+            plan["updateTime"] = QDateTime::currentMSecsSinceEpoch();
+            backend.changeResearch([&](Json& research) { research["schedules"][i] = plan; });
+            return id;
+        }
+    }
+    StandInBackend::refuseRequest(404, QStringLiteral("计划不存在"));
+}
+
+// --- Project forms ------------------------------------------------------------------------------
+
+void checkProjectFields(const Json& form) {
+    const auto textOf = [&](const char* key) {
+        const Json& value = at(form, key);
+        return value.is_string() ? framework::toQString(value.get<std::string>()) : QString();
+    };
+    const QString name = textOf("name");
+    if (name.trimmed().size() < 2 || name.size() > 20) {
+        StandInBackend::refuseRequest(400, QStringLiteral("请输入正确的名称"));
+    }
+    const QString description = textOf("description");
+    if (description.trimmed().size() < 2 || description.size() > 500) {
+        StandInBackend::refuseRequest(400, QStringLiteral("请输入正确的描述"));
+    }
+    const qint64 start = integerOf(form, "startTime");
+    const qint64 end = integerOf(form, "endTime");
+    if (end < start) {
+        StandInBackend::refuseRequest(400, QStringLiteral("截止时间不能早于开始时间"));
+    }
+    const qint64 mode = at(form, "dutyMode").is_number() ? integerOf(form, "dutyMode") : 0;
+    if (mode != 0 && mode != 1) {
+        StandInBackend::refuseRequest(400, QStringLiteral("随访模式错误"));
+    }
+}
+
+Json projectFields(const Json& form, Json project) {
+    for (const char* key : {"name", "description", "dutyMode", "startTime", "endTime"}) {
+        if (!at(form, key).is_null()) {
+            project[key] = form[key];
+        }
+    }
+    return project;
+}
+
+Json createProject(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    if (!mayChangeProjects(caller)) {
+        StandInBackend::refuseRequest(403, QStringLiteral("无权新增项目"));
+    }
+    const Json form = body(request);
+    checkProjectFields(form);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 id = nextId(listAt(researchOf(backend), "projects"), 73);
+    Json project = projectFields(form, projectOf(id, "", "", 0, now));
+    project["userId"] = caller.user.userId;
+    project["createTime"] = now;
+    project["language"] = at(form, "language").is_number() ? integerOf(form, "language") : kEdition;
+    const qint64 memberId = nextId(listAt(researchOf(backend), "members"), 804);
+    const Json member = memberOf(memberId, caller.user.userId, id,
+                                 caller.user.nickName.toUtf8().constData(),
+                                 caller.user.phoneNumber.value_or(QString()).toUtf8().constData(), now);
+    backend.changeResearch([&](Json& research) {
+        research["projects"].push_back(project);
+        // The maker sees the project from the start.
+        research["members"].push_back(member);
+    });
+    return id;
+}
+
+Json updateProject(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const Json form = body(request);
+    const qint64 id = integerOf(form, "id");
+    const Json stored = projectById(researchOf(backend), id);
+    // Administrators edit every project; others their own, as members, with the edit right.
+    const bool own = integerOf(stored, "userId") == caller.user.userId && mayChangeProjects(caller) &&
+                     isMember(researchOf(backend), id, caller.user.userId);
+    if (!isAdministrator(caller) && !own) {
+        StandInBackend::refuseRequest(403, QStringLiteral("无权修改该项目"));
+    }
+    checkProjectFields(form);
+    const Json project = projectFields(form, stored);
+    backend.changeResearch([&](Json& research) {
+        for (Json& entry : research["projects"]) {
+            if (integerOf(entry, "id") == id) {
+                entry = project;
+            }
+        }
+    });
+    return id;
+}
+
+// --- Task items of a group --------------------------------------------------------------------
+
+Json taskBoards(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const qint64 groupId = pathArgs(request, client::GroupTaskApi::queryGroupTaskBoards).first();
+    const auto index = groupIndex(researchOf(backend), groupId);
+    if (!index) {
+        StandInBackend::refuseRequest(404, QStringLiteral("分组不存在"));
+    }
+    visibleProject(backend, caller, integerOf(researchOf(backend)["groups"][*index], "projectId"));
+    Json list = Json::array();
+    for (const Json& board : listAt(researchOf(backend), "taskBoards")) {
+        if (integerOf(board, "groupId") == groupId) {
+            list.push_back(board);
+        }
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
+        return integerOf(a, "createTime") > integerOf(b, "createTime");
+    });
+    return list;
+}
+
+Json deleteTaskBoard(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const qint64 id = pathArgs(request, client::GroupTaskApi::deleteGroupTaskBoard).first();
+    const Json boards = listAt(researchOf(backend), "taskBoards");
+    const auto found = std::find_if(boards.begin(), boards.end(), [&](const Json& b) { return integerOf(b, "id") == id; });
+    if (found == boards.end()) {
+        StandInBackend::refuseRequest(404, QStringLiteral("任务不存在"));
+    }
+    writableGroup(backend, caller, integerOf(*found, "groupId"));
+    backend.changeResearch([&](Json& research) {
+        Json kept = Json::array();
+        for (const Json& board : research["taskBoards"]) {
+            if (integerOf(board, "id") != id) {
+                kept.push_back(board);
+            }
+        }
+        research["taskBoards"] = std::move(kept);
+    });
+    return 1;
+}
+
+// --- Dashboard figures and subject activity ---------------------------------------------------
+
+Json statistic(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const qint64 edition = pathArgs(request, ResearchEndpoints::researchStatistic).first();
+    const Json& research = researchOf(backend);
+    research::ResearchStatistic figures;
+    figures.groupIds.clear();
+    for (const Json& project : listAt(research, "projects")) {
+        if (integerOf(project, "language") == edition && sees(research, caller, integerOf(project, "id"))) {
+            ++figures.projectCount;
+            for (const Json& group : listAt(research, "groups")) {
+                if (integerOf(group, "projectId") == integerOf(project, "id")) {
+                    ++figures.groupCount;
+                    figures.groupIds << integerOf(group, "id");
+                }
+            }
+        }
+    }
+    for (const Json& subject : listAt(research, "subjects")) {
+        if (figures.groupIds.contains(integerOf(subject, "groupId"))) {
+            ++figures.subjectCount;
+            const Json& details = at(subject, "details");
+            figures.quizCount += qint64(listAt(details, "quizList").size());
+            figures.summaryCount += qint64(listAt(details, "summaryList").size());
+        }
+    }
+    if (figures.groupIds.isEmpty()) {
+        figures.groupIds << -1;
+    }
+    return framework::toJson(figures);
+}
+
+Json refreshActivity(StandInBackend& backend, const HttpRequest& request) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const qint64 id = integerOf(body(request), "id");
+    for (const Json& subject : listAt(researchOf(backend), "subjects")) {
+        if (integerOf(subject, "userId") == id) {
+            if (!pageGroups(backend, caller, Json{{"groupId", integerOf(subject, "groupId")}})
+                     .contains(integerOf(subject, "groupId"))) {
+                StandInBackend::refuseRequest(403, QStringLiteral("无权查看该被试的数据"));
+            }
+            return 1;
+        }
+    }
+    StandInBackend::refuseRequest(404, QStringLiteral("被试不存在"));
+}
+
 }  // namespace
 
 void installResearchRoutes(StandInBackend& backend, RestGateway& gateway) {
@@ -772,6 +1067,16 @@ void installResearchRoutes(StandInBackend& backend, RestGateway& gateway) {
         {"POST", below(ResearchEndpoints::taskScheduleStatusChange), &scheduleStatus},
         {"POST", below(ResearchEndpoints::runTaskScheduleTest), &scheduleTest},
         {"GET", below(Endpoints::queryNavSimpleList), &navSimpleList},
+        {"POST", ResearchEndpoints::createResearchProject.path(), &createProject},
+        {"POST", ResearchEndpoints::updateResearchProject.path(), &updateProject},
+        {"GET", below(client::GroupTaskApi::queryGroupTaskBoards), &taskBoards},
+        {"DELETE", below(client::GroupTaskApi::deleteGroupTaskBoard), &deleteTaskBoard},
+        {"GET", below(ResearchEndpoints::researchStatistic), &statistic},
+        {"POST", ResearchEndpoints::refreshSubjectActivity.path(), &refreshActivity},
+        {"POST", ResearchEndpoints::queryTaskSchedule.path(), &nodePlan},
+        {"POST", below(Endpoints::getTaskSchedule), &planById},
+        {"POST", ResearchEndpoints::taskScheduleCreate.path(), &createPlan},
+        {"POST", ResearchEndpoints::taskScheduleUpdate.path(), &updatePlan},
     };
     installRoutes(backend, gateway, routes);
 }

@@ -398,6 +398,34 @@ Json updateSubject(StandInBackend& backend, const HttpRequest& request) {
     return stored;
 }
 
+// Hands the subject to another account of the caller's merchant as assistant or researcher.
+Json reassign(StandInBackend& backend, const HttpRequest& request, const char* from, const char* idKey,
+              const char* nameKey) {
+    const StandInAccount& caller = backend.sessionOf(request);
+    const Json change = body(request);
+    const Place place =
+        requireRecord(backend, caller, "subjects", integerOf(change, "subjectId"), QStringLiteral("被试不存在"));
+    const StandInAccount* account = backend.data().findById(integerOf(change, from));
+    if (account == nullptr || merchantOf(*account) != merchantOf(caller)) {
+        StandInBackend::refuseRequest(404, QStringLiteral("账号不存在"));
+    }
+    Json subject = recordAt(backend, "subjects", place);
+    subject[idKey] = account->user.userId;
+    subject[nameKey] = framework::toStdString(account->user.nickName);
+    subject["updateTime"] = QDateTime::currentMSecsSinceEpoch();
+    const Json stored = subjectOf(subject);
+    storeRecord(backend, "subjects", place, stored);
+    return stored;
+}
+
+Json updateAssistant(StandInBackend& backend, const HttpRequest& request) {
+    return reassign(backend, request, "newAssistantId", "assistantId", "assistantName");
+}
+
+Json updateResearcher(StandInBackend& backend, const HttpRequest& request) {
+    return reassign(backend, request, "newResearchId", "researchId", "researchName");
+}
+
 Json subjectPage(StandInBackend& backend, const HttpRequest& request) {
     const StandInAccount& caller = backend.sessionOf(request);
     const Json query = body(request);
@@ -747,6 +775,8 @@ void installSubjectRoutes(StandInBackend& backend, RestGateway& gateway) {
     const CatalogueRoute routes[] = {
         {"POST", ResearchEndpoints::createUserSubject.path(), &createSubject},
         {"POST", ResearchEndpoints::updateUserSubject.path(), &updateSubject},
+        {"POST", ResearchEndpoints::updateAssistantId.path(), &updateAssistant},
+        {"POST", ResearchEndpoints::updateResearchId.path(), &updateResearcher},
         {"POST", ResearchEndpoints::querySubjectPage.path(), &subjectPage},
         {"GET", below(ResearchEndpoints::querySubjectById), &subjectById},
         {"POST", ResearchEndpoints::queryClinicalSubjects.path(), &clinicalSubjects},

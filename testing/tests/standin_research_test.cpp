@@ -19,6 +19,7 @@
 #include "models/research/user_quiz_detail.h"
 #include "models/research/user_quiz_simple.h"
 #include "models/research/user_report.h"
+#include "models/research/user_subject.h"
 #include "models/research/user_summary_simple.h"
 #include "models/user/user_summary.h"
 #include "research/models/research_group.h"
@@ -212,6 +213,63 @@ TEST_F(StandInResearch, AFirstVersionFileKeepsItsAccountsAndGainsTheSample) {
     const Json written = framework::parseJson(QByteArrayView(framework::readFile(dataFile)));
     EXPECT_EQ(written["version"], 2);
     EXPECT_TRUE(written.contains("research")) << "the sample is written back";
+}
+
+TEST_F(StandInResearch, PlansAreKeptPerGroupNode) {
+    signInAs(kResearcher);
+    const auto existing = runTask(research.queryTaskSchedule(711, 3101, 1));
+    ASSERT_TRUE(existing && existing->taskConfig);
+    EXPECT_EQ(existing->taskConfig->id, 901);
+    EXPECT_FALSE(runTask(research.queryTaskSchedule(712, 3102, 9))) << "a node without a plan has none";
+    EXPECT_TRUE(runTask(research.taskScheduleCreate(
+        R"({"groupId":712,"jsonId":3102,"nodeId":9,"flowType":1,"type":1,"productLine":1,"status":0,"executeType":2})")));
+    const auto made = runTask(research.queryTaskSchedule(712, 3102, 9));
+    ASSERT_TRUE(made && made->taskConfig);
+    EXPECT_EQ(made->taskConfig->executeType, 2);
+    EXPECT_EQ(made->taskConfig->projectId, 71);
+    EXPECT_TRUE(runTask(research.taskScheduleUpdate(
+        QStringLiteral(R"({"id":%1,"groupId":721,"executeType":1})").arg(made->taskConfig->id))));
+    const auto read = runTask(research.getTaskSchedule(made->taskConfig->id));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->executeType, 1);
+    EXPECT_EQ(read->groupId, 712) << "a plan stays with its group";
+    EXPECT_FALSE(runTask(research.getTaskSchedule(4242)));
+
+    signInAs(kTrial);
+    EXPECT_EQ(refusalOf(research.taskScheduleUpdate(R"({"id":901,"executeType":2})")), "无权修改分组");
+}
+
+TEST_F(StandInResearch, ProjectsAreMadeByThoseAllowedAndCounted) {
+    signInAs(kResearcher);
+    const qint64 made = runTask(projects.createResearchProject(
+        R"({"name":"睡眠干预研究","description":"八周","dutyMode":1,"startTime":1000,"endTime":2000,"language":1})"));
+    EXPECT_EQ(projectIds(), (QList<qint64>{71, 72, made})) << "the maker is a member at once";
+    EXPECT_EQ(refusalOf(projects.createResearchProject(
+                  R"({"name":"x","description":"八周","dutyMode":0,"startTime":1,"endTime":2,"language":1})")),
+              "请输入正确的名称");
+    EXPECT_EQ(runTask(projects.updateResearchProject(QStringLiteral(
+                  R"({"id":%1,"name":"睡眠干预二期","description":"八周","dutyMode":0,"startTime":1000,"endTime":3000})")
+                                                         .arg(made))),
+              made);
+    const research::ResearchStatistic figures = runTask(research.researchStatistic());
+    EXPECT_EQ(figures.projectCount, 3);
+    EXPECT_EQ(figures.groupCount, 5);
+    EXPECT_EQ(figures.subjectCount, 30);
+    EXPECT_EQ(runTask(research.refreshSubjectActivity(5001)), 1);
+
+    signInAs(kTrial);
+    EXPECT_EQ(runTask(research.researchStatistic()).projectCount, 1);
+    EXPECT_EQ(refusalOf(research.refreshSubjectActivity(5003)), "无权查看该被试的数据");
+}
+
+TEST_F(StandInResearch, SubjectsAreHandedToAnotherAccountOfTheMerchant) {
+    signInAs(kResearcher);
+    const models::UserSubject assisted = runTask(research.updateAssistantId(4001, 1002));
+    EXPECT_EQ(assisted.assistantId, 1002);
+    EXPECT_EQ(assisted.assistantName, "试用研究员");
+    EXPECT_EQ(runTask(research.updateResearchId(4001, 1005)).researchName, "系统管理员");
+    EXPECT_EQ(refusalOf(research.updateAssistantId(4001, 4242)), "账号不存在");
+    EXPECT_EQ(refusalOf(research.updateAssistantId(4242, 1002)), "被试不存在");
 }
 
 }  // namespace
