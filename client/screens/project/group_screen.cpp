@@ -60,7 +60,8 @@ QLabel* tag(const QString& text, QWidget* parent) {
     return label;
 }
 
-QToolButton* iconButton(const QString& icon, const QColor& color, std::function<void()> action, QWidget* parent) {
+QToolButton* iconButton(const QString& icon, const QColor& color, std::function<void()> action,
+                        QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(icon);
     button->setAutoRaise(true);
@@ -83,7 +84,8 @@ GroupScreen::GroupScreen(Services services, QWidget* parent)
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     redraw();
-    QMetaObject::invokeMethod(this, [this] { refreshGroups(true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { refreshGroups(true); }, Qt::QueuedConnection);
 }
 
 GroupScreen::~GroupScreen() = default;
@@ -91,10 +93,12 @@ GroupScreen::~GroupScreen() = default;
 // --- Loading --------------------------------------------------------------------------------------
 
 void GroupScreen::refreshGroups(bool selectFirst) {
-    framework::detachTask(loadGroups(this, services_.projectApi, selectFirst), QStringLiteral("loading every group"));
+    framework::detachTask(loadGroups(this, services_.projectApi, selectFirst),
+                          QStringLiteral("loading every group"));
 }
 
-QCoro::Task<> GroupScreen::loadGroups(QPointer<GroupScreen> self, std::shared_ptr<ProjectApi> api, bool selectFirst) {
+QCoro::Task<> GroupScreen::loadGroups(QPointer<GroupScreen> self, std::shared_ptr<ProjectApi> api,
+                                      bool selectFirst) {
     QList<ResearchGroup> list;
     try {
         list = co_await api->queryResearchGroups(-1);
@@ -117,11 +121,13 @@ void GroupScreen::selectTaskGroup(const ResearchGroup& group) {
     taskItems_.clear();
     redraw();
     if (services_.taskApi) {
-        framework::detachTask(loadItems(this, services_.taskApi, group.id), QStringLiteral("loading the task items"));
+        framework::detachTask(loadItems(this, services_.taskApi, group.id),
+                              QStringLiteral("loading the task items"));
     }
 }
 
-QCoro::Task<> GroupScreen::loadItems(QPointer<GroupScreen> self, std::shared_ptr<GroupTaskApi> api, qint64 groupId) {
+QCoro::Task<> GroupScreen::loadItems(QPointer<GroupScreen> self, std::shared_ptr<GroupTaskApi> api,
+                                     qint64 groupId) {
     QList<models::TaskBoard> items;
     try {
         items = co_await api->queryTaskBoards(groupId);
@@ -142,17 +148,18 @@ void GroupScreen::toggleStatus() {
         return;
     }
     const qint64 status = selectedGroup_->status == 0 ? 1 : 0;
-    framework::detachTask(change(this, services_.projectApi->changeResearchGroupStatus(selectedGroup_->id, status), true,
-                                 QStringLiteral("设置成功")),
-                          QStringLiteral("switching the group"));
+    framework::detachTask(
+        change(this, services_.projectApi->changeResearchGroupStatus(selectedGroup_->id, status), true,
+               QStringLiteral("设置成功")),
+        QStringLiteral("switching the group"));
 }
 
 void GroupScreen::makeDefault() {
     if (!selectedGroup_) {
         return;
     }
-    framework::detachTask(change(this, services_.projectApi->changeResearchGroupDefault(selectedGroup_->id), false,
-                                 QStringLiteral("设置成功")),
+    framework::detachTask(change(this, services_.projectApi->changeResearchGroupDefault(selectedGroup_->id),
+                                 false, QStringLiteral("设置成功")),
                           QStringLiteral("making the group the default"));
 }
 
@@ -165,13 +172,14 @@ void GroupScreen::saveName() {
     if (!selectedGroup_) {
         return;
     }
-    framework::detachTask(change(this, services_.projectApi->changeGroupName(selectedGroup_->id, groupNameController_->text()),
-                                 true, QStringLiteral("修改成功")),
-                          QStringLiteral("renaming the group"));
+    framework::detachTask(
+        change(this, services_.projectApi->changeGroupName(selectedGroup_->id, groupNameController_->text()),
+               true, QStringLiteral("修改成功")),
+        QStringLiteral("renaming the group"));
 }
 
-QCoro::Task<> GroupScreen::change(QPointer<GroupScreen> self, QCoro::Task<ResearchGroup> call, bool refreshStore,
-                                  QString toast) {
+QCoro::Task<> GroupScreen::change(QPointer<GroupScreen> self, QCoro::Task<ResearchGroup> call,
+                                  bool refreshStore, QString toast) {
     std::optional<ResearchGroup> group;
     try {
         group = co_await std::move(call);
@@ -204,7 +212,8 @@ QCoro::Task<> GroupScreen::confirmDelete(QPointer<GroupScreen> self, qint64 id) 
     framework::ConfirmOptions options;
     options.dialogType = framework::DialogType::error;
     options.confirmButtonText = QStringLiteral("删除");
-    const std::optional<bool> answer = co_await framework::showConfirm(self, QStringLiteral("是否删除？"), options);
+    const std::optional<bool> answer =
+        co_await framework::showConfirm(self, QStringLiteral("是否删除？"), options);
     if (answer && *answer && self) {
         self->deleteItem(id);
     }
@@ -214,7 +223,8 @@ void GroupScreen::deleteItem(qint64 id) {
     framework::detachTask(removeItem(this, services_.taskApi, id), QStringLiteral("deleting a task item"));
 }
 
-QCoro::Task<> GroupScreen::removeItem(QPointer<GroupScreen> self, std::shared_ptr<GroupTaskApi> api, qint64 id) {
+QCoro::Task<> GroupScreen::removeItem(QPointer<GroupScreen> self, std::shared_ptr<GroupTaskApi> api,
+                                      qint64 id) {
     try {
         co_await api->deleteTaskBoard(id);
     } catch (...) {
@@ -242,7 +252,8 @@ void GroupScreen::toggleAdding() {
 void GroupScreen::applyPickedDate(bool start, const QDate& date) {
     const QDateTime midnight = date.startOfDay();
     typed_ = form_->instantValue();
-    formExtras_.insert(start ? QStringLiteral("startTime") : QStringLiteral("endTime"), midnight.toMSecsSinceEpoch());
+    formExtras_.insert(start ? QStringLiteral("startTime") : QStringLiteral("endTime"),
+                       midnight.toMSecsSinceEpoch());
     (start ? startDateText_ : endDateText_) = midnight.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     redraw();
 }
@@ -342,9 +353,11 @@ QWidget* GroupScreen::buildAppBar() {
     auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 10, 16, 10);
-    row->addWidget(new TextLabel(QStringLiteral("科研分组"), {{}, 18, 700, framework::inkColor(Palette::black87())}, bar), 1);
-    const QIcon add =
-        framework::svgIcon(framework::materialIconPath(QStringLiteral("add")), framework::AppColors::mainColor());
+    row->addWidget(new TextLabel(QStringLiteral("科研分组"),
+                                 {{}, 18, 700, framework::inkColor(Palette::black87())}, bar),
+                   1);
+    const QIcon add = framework::svgIcon(framework::materialIconPath(QStringLiteral("add")),
+                                         framework::AppColors::mainColor());
     row->addWidget(new framework::IconTextButton([this] { toggleAdding(); }, add, QStringLiteral("新增分组"),
                                                  compactButton(), bar));
     return bar;
@@ -368,8 +381,9 @@ QWidget* GroupScreen::buildTaskGroupList() {
         auto* lines = new QVBoxLayout(content);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(4);
-        lines->addWidget(new TextLabel(group.name, {{}, 18, 700, group.status == 1 ? QColor(0x2e, 0x9d, 0x4f) : Palette::grey()},
-                                       content));
+        lines->addWidget(new TextLabel(
+            group.name, {{}, 18, 700, group.status == 1 ? QColor(0x2e, 0x9d, 0x4f) : Palette::grey()},
+            content));
         auto* description = new TextLabel(group.description.value_or(QString()),
                                           {{}, 13, 400, framework::inkColor(Palette::black87())}, content);
         description->setElide(true);
@@ -421,13 +435,19 @@ QWidget* GroupScreen::buildSelected() {
         auto* edit = new QLineEdit(groupNameController_->text(), panel);
         edit->setObjectName(QStringLiteral("groupName"));
         edit->setPlaceholderText(QStringLiteral("输入分组名称"));
-        connect(edit, &QLineEdit::textChanged, groupNameController_, &framework::TextEditingController::setText);
+        connect(edit, &QLineEdit::textChanged, groupNameController_,
+                &framework::TextEditingController::setText);
         header->addWidget(edit, 1);
-        header->addWidget(iconButton(QStringLiteral("save"), framework::AppColors::mainColor(), [this] { saveName(); }, panel));
-        header->addWidget(iconButton(QStringLiteral("cancel_outlined"), Palette::grey(), [this] { setEditingName(false); }, panel));
+        header->addWidget(iconButton(
+            QStringLiteral("save"), framework::AppColors::mainColor(), [this] { saveName(); }, panel));
+        header->addWidget(iconButton(
+            QStringLiteral("cancel_outlined"), Palette::grey(), [this] { setEditingName(false); }, panel));
     } else {
-        header->addWidget(new TextLabel(group.name, {{}, 20, 700, framework::inkColor(Palette::black87())}, panel));
-        header->addWidget(iconButton(QStringLiteral("edit"), framework::AppColors::mainColor(), [this] { setEditingName(true); }, panel));
+        header->addWidget(
+            new TextLabel(group.name, {{}, 20, 700, framework::inkColor(Palette::black87())}, panel));
+        header->addWidget(iconButton(
+            QStringLiteral("edit"), framework::AppColors::mainColor(), [this] { setEditingName(true); },
+            panel));
         header->addStretch();
     }
     auto* enabled = new QCheckBox(QStringLiteral("启用"), panel);
@@ -442,7 +462,8 @@ QWidget* GroupScreen::buildSelected() {
     header->addWidget(selected);
     column->addLayout(header);
     if (group.description) {
-        column->addWidget(new TextLabel(*group.description, {{}, 14, 400, framework::inkColor(Palette::black87())}, panel));
+        column->addWidget(
+            new TextLabel(*group.description, {{}, 14, 400, framework::inkColor(Palette::black87())}, panel));
     }
     column->addWidget(thinDivider(panel));
     if (!taskItems_.isEmpty()) {
@@ -455,18 +476,20 @@ QWidget* GroupScreen::buildSelected() {
             auto* lines = new QVBoxLayout(content);
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(4);
-            auto* title = new TextLabel(QString::number(item.id) + QStringLiteral(". ") + item.code + u' ' + item.name,
-                                        {{}, 18, 700, framework::inkColor(Palette::black87())}, content);
+            auto* title =
+                new TextLabel(QString::number(item.id) + QStringLiteral(". ") + item.code + u' ' + item.name,
+                              {{}, 18, 700, framework::inkColor(Palette::black87())}, content);
             title->setElide(true);
             lines->addWidget(title);
-            lines->addWidget(new TextLabel(QString::number(item.tableId) + u'.' + item.empi, {{}, 13, 400, Palette::grey()},
-                                           content));
+            lines->addWidget(new TextLabel(QString::number(item.tableId) + u'.' + item.empi,
+                                           {{}, 13, 400, Palette::grey()}, content));
             auto* bottom = new QHBoxLayout;
             bottom->addWidget(new TextLabel(item.createTimeStr(), {{}, 12, 400, Palette::grey()}, content));
             bottom->addStretch();
             QColor red = Palette::red();
             red.setAlphaF(0.5);
-            bottom->addWidget(iconButton(QStringLiteral("delete_outline"), red, [this, item] { preDelete(item); }, content));
+            bottom->addWidget(iconButton(
+                QStringLiteral("delete_outline"), red, [this, item] { preDelete(item); }, content));
             lines->addLayout(bottom);
             layout->addWidget(new framework::CommonContainer(content, -1, grid));
         }
@@ -479,18 +502,14 @@ QWidget* GroupScreen::buildSelected() {
 
 QWidget* GroupScreen::buildAdding() {
     auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("addingGroup"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(12);
-    auto* header = new QHBoxLayout;
-    header->addWidget(new TextLabel(QStringLiteral("新增任务分组"), {{}, 20, 700, framework::AppColors::mainColor()}, content));
-    header->addStretch();
-    header->addWidget(panelCloseButton(content, [this] {
-        isAdding_ = false;
-        redraw();
-    }));
-    column->addLayout(header);
+    QVBoxLayout* column =
+        formPanelColumn(content, QStringLiteral("addingGroup"),
+                        new TextLabel(QStringLiteral("新增任务分组"),
+                                      {{}, 20, 700, framework::AppColors::mainColor()}, content),
+                        [this] {
+                            isAdding_ = false;
+                            redraw();
+                        });
     column->addWidget(thinDivider(content));
 
     framework::FormTextFieldParams name;
@@ -514,13 +533,15 @@ QWidget* GroupScreen::buildAdding() {
                                                     typed_.value(QStringLiteral("scope"), QString()),
                                                     {{1, QStringLiteral("全部")}}, content));
     column->addWidget(new framework::FormRadioGroup(
-        form_, QStringLiteral("type"), QStringLiteral("类型"), typed_.value(QStringLiteral("type"), QString()),
+        form_, QStringLiteral("type"), QStringLiteral("类型"),
+        typed_.value(QStringLiteral("type"), QString()),
         {{1, QStringLiteral("评分")}, {2, QStringLiteral("对话")}, {3, QStringLiteral("被试")}}, content));
     const framework::TextStyle dateStyle{{}, 14, 400, framework::inkColor(Palette::black87())};
     for (const bool start : {true, false}) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(new TextLabel(start ? QStringLiteral("开始时间") : QStringLiteral("截止时间"), dateStyle, content));
+        row->addWidget(new TextLabel(start ? QStringLiteral("开始时间") : QStringLiteral("截止时间"),
+                                     dateStyle, content));
         row->addWidget(new TextLabel(start ? startDateText_ : endDateText_, dateStyle, content));
         row->addStretch();
         row->addWidget(new framework::IconTextButton(
@@ -530,7 +551,8 @@ QWidget* GroupScreen::buildAdding() {
             QStringLiteral("选择时间"), compactButton(18), content));
         column->addLayout(row);
     }
-    auto* submitButton = new framework::TextElevatedButton(QStringLiteral("新增"), [this] { submit(); }, 0, content);
+    auto* submitButton = new framework::TextElevatedButton(
+        QStringLiteral("新增"), [this] { submit(); }, 0, content);
     submitButton->setObjectName(QStringLiteral("submitGroup"));
     submitButton->setEnabled(!submitting_);
     submitButton_ = submitButton;

@@ -15,8 +15,8 @@
 #include "framework/ui/widgets/icons/app_icons.h"
 #include "framework/ui/widgets/inputs/form_fields.h"
 #include "framework/ui/widgets/inputs/tag_input.h"
-#include "framework/ui/widgets/inputs/text_field.h"
 #include "framework/ui/widgets/inputs/text_editing_controller.h"
+#include "framework/ui/widgets/inputs/text_field.h"
 #include "framework/ui/widgets/layout/flow_layout.h"
 #include "framework/ui/widgets/palette_colors.h"
 #include "framework/ui/widgets/text/text_label.h"
@@ -46,7 +46,6 @@ using research::ResearchGroup;
 namespace Palette = framework::Palette;
 
 namespace {
-
 
 QString dayText(qint64 ms) {
     return framework::formatLocalTime(ms, QStringLiteral("yy年MM月dd日"));
@@ -177,35 +176,12 @@ QWidget* ProjectDetailWidget::buildAddingGroup() {
     const bool editing = isEditingGroup_;
     const Words& words = services_.words;
     auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("groupForm"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
-    header->addWidget(new TextLabel(editing ? QStringLiteral("修改项目分组") : QStringLiteral("新增项目分组"),
-                                    {{}, 18, 700, framework::inkColor(Palette::black87())}, content));
-    header->addStretch();
-    header->addWidget(panelCloseButton(content, [this] { closePanel(); }));
-    column->addLayout(header);
-
-    framework::FormTextFieldParams name;
-    name.name = QStringLiteral("name");
-    name.label = QStringLiteral("名称");
-    name.require = true;
-    name.minLength = 2;
-    name.maxLength = 20;
-    name.controller = groupNameController_;
-    column->addWidget(new framework::FormTextField(form_, name, content));
-    framework::FormTextFieldParams description;
-    description.name = QStringLiteral("description");
-    description.label = QStringLiteral("描述");
-    description.require = true;
-    description.minLength = 2;
-    description.maxLength = 500;
-    description.maxLines = 5;
-    description.controller = groupDescriptionController_;
-    column->addWidget(new framework::FormTextField(form_, description, content));
+    QVBoxLayout* column = formPanelColumn(
+        content, QStringLiteral("groupForm"),
+        new TextLabel(editing ? QStringLiteral("修改项目分组") : QStringLiteral("新增项目分组"),
+                      {{}, 18, 700, framework::inkColor(Palette::black87())}, content),
+        [this] { closePanel(); });
+    addNameAndDescription(form_, column, groupNameController_, groupDescriptionController_, content);
     framework::FormTextFieldParams prefix;
     prefix.name = QStringLiteral("numPrefix");
     prefix.label = QStringLiteral("编号前缀（可选）");
@@ -214,9 +190,10 @@ QWidget* ProjectDetailWidget::buildAddingGroup() {
     prefix.maxLines = 5;
     prefix.controller = numPrefixController_;
     column->addWidget(new framework::FormTextField(form_, prefix, content));
-    column->addWidget(radioRow<bool>(QStringLiteral("是否自动生成编号"),
-                                     {{QStringLiteral("自动生成"), true}, {QStringLiteral("人工填写"), false}},
-                                     autoNumChoice_, [this](bool v) { setAutoNumChoice(v); }, content));
+    column->addWidget(radioRow<bool>(
+        QStringLiteral("是否自动生成编号"),
+        {{QStringLiteral("自动生成"), true}, {QStringLiteral("人工填写"), false}}, autoNumChoice_,
+        [this](bool v) { setAutoNumChoice(v); }, content));
     column->addWidget(thinDivider(content));
 
     column->addWidget(label(words.subject + QStringLiteral("自评资源"), true, content));
@@ -225,19 +202,22 @@ QWidget* ProjectDetailWidget::buildAddingGroup() {
     column->addWidget(buildTagView());
     column->addWidget(label(words.researcher + QStringLiteral("他评资源"), true, content));
     column->addWidget(buildNavChoice(researchNavOptions_, researchNavChoice_, false));
-    column->addWidget(radioRow<int>(words.subject + QStringLiteral("端是否显示【健康】页面"),
-                                    {{QStringLiteral("显示"), 1}, {QStringLiteral("隐藏"), 0}}, showHealthyChoice_,
-                                    [this](int v) { setShowHealthyChoice(v); }, content));
-    column->addWidget(radioRow<int>(QStringLiteral("下发任务时是否发送短信"),
-                                    {{QStringLiteral("不发送"), 0}, {QStringLiteral("发送"), 1}}, pushWithMsgChoice_,
-                                    [this](int v) { setPushWithMsgChoice(v); }, content));
+    column->addWidget(radioRow<int>(
+        words.subject + QStringLiteral("端是否显示【健康】页面"),
+        {{QStringLiteral("显示"), 1}, {QStringLiteral("隐藏"), 0}}, showHealthyChoice_,
+        [this](int v) { setShowHealthyChoice(v); }, content));
+    column->addWidget(radioRow<int>(
+        QStringLiteral("下发任务时是否发送短信"),
+        {{QStringLiteral("不发送"), 0}, {QStringLiteral("发送"), 1}}, pushWithMsgChoice_,
+        [this](int v) { setPushWithMsgChoice(v); }, content));
 
     if (services_.isInternal && services_.isInternal()) {
         auto* phaseTitle = new QHBoxLayout;
         phaseTitle->addWidget(label(QStringLiteral("随访阶段（可多选）"), true, content));
-        phaseTitle->addWidget(new TextLabel(QStringLiteral("0W=入组当天，1W=入组第7天，1M=第4周，1Y=第52周，以此类推"),
-                                            {{}, 12, 400, Palette::grey()}, content),
-                              1);
+        phaseTitle->addWidget(
+            new TextLabel(QStringLiteral("0W=入组当天，1W=入组第7天，1M=第4周，1Y=第52周，以此类推"),
+                          {{}, 12, 400, Palette::grey()}, content),
+            1);
         column->addLayout(phaseTitle);
         auto* chips = new QWidget(content);
         chips->setObjectName(QStringLiteral("phaseChips"));
@@ -245,11 +225,13 @@ QWidget* ProjectDetailWidget::buildAddingGroup() {
         const QColor main = framework::AppColors::mainColor();
         // A chosen chip is filled in the main colour, the others outlined.
         chips->setStyleSheet(
-            QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 15px; padding: 4px 16px; min-height: 20px;"
+            QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 15px; padding: 4px 16px; "
+                           "min-height: 20px;"
                            " background: transparent; color: %2; font-size: 14px; }"
                            "QPushButton:checked { background: %3; border-color: %3; color: white; }")
                 .arg(framework::cssColor(framework::inkColor(QColor(0, 0, 0, 60))),
-                     framework::cssColor(framework::inkColor(Palette::black87())), framework::cssColor(main)));
+                     framework::cssColor(framework::inkColor(Palette::black87())),
+                     framework::cssColor(main)));
         for (const QString& code : phaseChoices()) {
             auto* chip = new QPushButton(code, chips);
             chip->setObjectName(QStringLiteral("phase_") + code);
@@ -277,8 +259,8 @@ QWidget* ProjectDetailWidget::buildAddingGroup() {
     column->addLayout(dates);
     column->addWidget(thinDivider(content));
 
-    auto* submit = new framework::TextElevatedButton(editing ? QStringLiteral("修改") : QStringLiteral("新增"),
-                                                     [this] { submitGroup(); }, 0, content);
+    auto* submit = new framework::TextElevatedButton(
+        editing ? QStringLiteral("修改") : QStringLiteral("新增"), [this] { submitGroup(); }, 0, content);
     submit->setObjectName(QStringLiteral("submitGroup"));
     // One request at a time: a second press before the reply would send the group twice.
     submit->setEnabled(!submitting_);
@@ -315,7 +297,8 @@ void ProjectDetailWidget::pickDateRange() {
 QCoro::Task<> ProjectDetailWidget::pickRange(QPointer<ProjectDetailWidget> self) {
     framework::Clock* clock = self->services_.clock;
     const std::optional<widgets::DateRange> initial = self->initialDateRange();
-    widgets::RangePickerBuilder builder = [clock, initial](QWidget*, widgets::RangeReport report) -> QWidget* {
+    widgets::RangePickerBuilder builder = [clock, initial](QWidget*,
+                                                           widgets::RangeReport report) -> QWidget* {
         widgets::DateRangePickerWidget::Options options;
         options.onRangeChanged = std::move(report);
         if (initial) {
@@ -340,8 +323,10 @@ void ProjectDetailWidget::applyPickedRange(const widgets::DateRange& range) {
     qint64 end = framework::getSomeDayEnd(range.end);
     // The calendar offers the project's days only: a range reaching outside is cut to them.
     if (projectDetail_) {
-        const qint64 projectStart = framework::getSomeDayStart(QDateTime::fromMSecsSinceEpoch(projectDetail_->startTime));
-        const qint64 projectEnd = framework::getSomeDayEnd(QDateTime::fromMSecsSinceEpoch(projectDetail_->endTime));
+        const qint64 projectStart =
+            framework::getSomeDayStart(QDateTime::fromMSecsSinceEpoch(projectDetail_->startTime));
+        const qint64 projectEnd =
+            framework::getSomeDayEnd(QDateTime::fromMSecsSinceEpoch(projectDetail_->endTime));
         start = std::clamp(start, projectStart, projectEnd);
         end = std::clamp(end, start, projectEnd);
     }
@@ -370,7 +355,8 @@ void ProjectDetailWidget::submitGroup() {
     formExtras_.insert(QStringLiteral("type"), 3);
     formExtras_.insert(QStringLiteral("projectId"), projectDetail_->id);
     if (!tagController_ || !tagController_->hasTags()) {
-        framework::Application::toast(QStringLiteral("请输入") + services_.words.subject + QStringLiteral("标签"));
+        framework::Application::toast(QStringLiteral("请输入") + services_.words.subject +
+                                      QStringLiteral("标签"));
         return;
     }
     if (phaseCodes_.isEmpty()) {
@@ -399,13 +385,16 @@ void ProjectDetailWidget::submitGroup() {
         tags.push_back(framework::toStdString(tag));
     }
     request["subjectTags"] = tags;
-    request["researchTags"] = Json::array({framework::toStdString(services_.words.researcher + QStringLiteral("标签"))});
+    request["researchTags"] =
+        Json::array({framework::toStdString(services_.words.researcher + QStringLiteral("标签"))});
     request["showHealthy"] = showHealthyChoice_;
     request["pushWithMsg"] = pushWithMsgChoice_;
     request["autoNum"] = autoNumChoice_;
     request["phases"] = framework::toStdString(phasesToSend(phaseCodes_));
     const QString json = framework::toQString(request.dump());
-    qCDebug(lcClient).noquote() << (editing ? QStringLiteral("修改提交的内容 ") : QStringLiteral("新增提交的内容 ")) + json;
+    qCDebug(lcClient).noquote() << (editing ? QStringLiteral("修改提交的内容 ")
+                                            : QStringLiteral("新增提交的内容 ")) +
+                                       json;
     submitting_ = true;
     if (submitButton_) {
         submitButton_->setEnabled(false);
@@ -413,8 +402,8 @@ void ProjectDetailWidget::submitGroup() {
     framework::detachTask(sendGroup(this, services_, json, editing), QStringLiteral("saving the group"));
 }
 
-QCoro::Task<> ProjectDetailWidget::sendGroup(QPointer<ProjectDetailWidget> self, Services services, QString json,
-                                             bool editing) {
+QCoro::Task<> ProjectDetailWidget::sendGroup(QPointer<ProjectDetailWidget> self, Services services,
+                                             QString json, bool editing) {
     std::optional<ResearchGroup> saved;
     try {
         if (editing) {

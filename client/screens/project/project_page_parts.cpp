@@ -2,14 +2,18 @@
 
 #include "client/stores/project_store.h"
 #include "framework/core/uncaught_error.h"
+#include "framework/ui/form/form_state.h"
 #include "framework/ui/theme/text_style.h"
 #include "framework/ui/widgets/icons/app_icons.h"
+#include "framework/ui/widgets/inputs/form_fields.h"
 #include "framework/ui/widgets/palette_colors.h"
 #include "framework/ui/widgets/theme_adapt.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace qd::client {
 
@@ -64,10 +68,47 @@ QToolButton* panelCloseButton(QWidget* parent, std::function<void()> onClose) {
     auto* close = new QToolButton(parent);
     close->setObjectName(QStringLiteral("closePanel"));
     close->setAutoRaise(true);
-    close->setIcon(framework::svgIcon(framework::materialIconPath(QStringLiteral("close")), framework::Palette::red()));
+    close->setIcon(
+        framework::svgIcon(framework::materialIconPath(QStringLiteral("close")), framework::Palette::red()));
     close->setIconSize(QSize(24, 24));
     QObject::connect(close, &QToolButton::clicked, parent, [onClose] { onClose(); });
     return close;
+}
+
+QVBoxLayout* formPanelColumn(QWidget* content, const QString& objectName, QWidget* title,
+                             std::function<void()> onClose) {
+    content->setObjectName(objectName);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    header->addWidget(title);
+    header->addStretch();
+    header->addWidget(panelCloseButton(content, std::move(onClose)));
+    column->addLayout(header);
+    return column;
+}
+
+void addNameAndDescription(framework::FormState* form, QVBoxLayout* column,
+                           framework::TextEditingController* name,
+                           framework::TextEditingController* description, QWidget* parent) {
+    framework::FormTextFieldParams nameField;
+    nameField.name = QStringLiteral("name");
+    nameField.label = QStringLiteral("名称");
+    nameField.require = true;
+    nameField.minLength = 2;
+    nameField.maxLength = 20;
+    nameField.controller = name;
+    column->addWidget(new framework::FormTextField(form, nameField, parent));
+    framework::FormTextFieldParams descriptionField;
+    descriptionField.name = QStringLiteral("description");
+    descriptionField.label = QStringLiteral("描述");
+    descriptionField.require = true;
+    descriptionField.minLength = 2;
+    descriptionField.maxLength = 500;
+    descriptionField.maxLines = 5;
+    descriptionField.controller = description;
+    column->addWidget(new framework::FormTextField(form, descriptionField, parent));
 }
 
 }  // namespace qd::client

@@ -2,6 +2,7 @@
 
 #include "framework/ui/widgets/buttons/buttons.h"
 
+#include <QString>
 #include <Qt>
 
 #include <functional>
@@ -10,7 +11,13 @@
 class QFrame;
 class QScrollArea;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
+
+namespace qd::framework {
+class FormState;
+class TextEditingController;
+}  // namespace qd::framework
 
 namespace qd::client {
 
@@ -29,5 +36,13 @@ QScrollArea* scrollingArea(QWidget* content, QWidget* parent, Qt::Orientation or
 void reloadGroups(std::shared_ptr<ProjectStore> store);
 // The red close icon of a panel.
 QToolButton* panelCloseButton(QWidget* parent, std::function<void()> onClose);
+// The column of a form panel on `content` (named `objectName`), headed by `title` and the close icon.
+QVBoxLayout* formPanelColumn(QWidget* content, const QString& objectName, QWidget* title,
+                             std::function<void()> onClose);
+// The required "名称" (2 to 20 characters) and "描述" (2 to 500, five lines) fields of a project or
+// group form.
+void addNameAndDescription(framework::FormState* form, QVBoxLayout* column,
+                           framework::TextEditingController* name,
+                           framework::TextEditingController* description, QWidget* parent);
 
 }  // namespace qd::client

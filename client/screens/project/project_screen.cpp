@@ -28,8 +28,8 @@
 #include "widgets/date/picker/date_range_picker_widget.h"
 
 #include <QHBoxLayout>
-#include <QToolButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qd::client {
@@ -65,7 +65,8 @@ ProjectScreen::ProjectScreen(Services services, QWidget* parent)
     framework::EventBus::instance().on(kReLogin, framework::EventListener(this, &ProjectScreen::onReLogin),
                                        framework::SubscribeOptions{true});
     redraw();
-    QMetaObject::invokeMethod(this, [this] { refreshResearchProject(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { refreshResearchProject(); }, Qt::QueuedConnection);
 }
 
 ProjectScreen::~ProjectScreen() {
@@ -79,7 +80,8 @@ QString ProjectScreen::title() const {
 bool ProjectScreen::mayAdd() const {
     const bool adminOrSuper = services_.isAdminOrSuper && services_.isAdminOrSuper();
     const bool tester = services_.isTester && services_.isTester();
-    const bool mayCreate = services_.hasPermission && services_.hasPermission(QStringLiteral("project:create"));
+    const bool mayCreate =
+        services_.hasPermission && services_.hasPermission(QStringLiteral("project:create"));
     return adminOrSuper || tester || (mayCreate && !isEditing_);
 }
 
@@ -182,7 +184,8 @@ QCoro::Task<> ProjectScreen::pickRange(QPointer<ProjectScreen> self) {
         initial = widgets::DateRange(QDateTime::fromMSecsSinceEpoch(self->selectedProject_->startTime),
                                      QDateTime::fromMSecsSinceEpoch(self->selectedProject_->endTime));
     }
-    widgets::RangePickerBuilder builder = [clock, initial](QWidget*, widgets::RangeReport report) -> QWidget* {
+    widgets::RangePickerBuilder builder = [clock, initial](QWidget*,
+                                                           widgets::RangeReport report) -> QWidget* {
         widgets::DateRangePickerWidget::Options options;
         options.onRangeChanged = std::move(report);
         if (initial) {
@@ -214,7 +217,8 @@ void ProjectScreen::submit() {
         formExtras_.insert(QStringLiteral("startTime"), selectedProject_->startTime);
         formExtras_.insert(QStringLiteral("endTime"), selectedProject_->endTime);
     }
-    if (!formExtras_.contains(QStringLiteral("startTime")) || !formExtras_.contains(QStringLiteral("endTime"))) {
+    if (!formExtras_.contains(QStringLiteral("startTime")) ||
+        !formExtras_.contains(QStringLiteral("endTime"))) {
         framework::Application::toast(QStringLiteral("请选择时间"));
         return;
     }
@@ -240,7 +244,8 @@ void ProjectScreen::submit() {
         // One request at a time: a second press before the reply would create the project twice.
         submitButton_->setEnabled(false);
     }
-    framework::detachTask(send(this, services_.projectApi, json, editing), QStringLiteral("saving the project"));
+    framework::detachTask(send(this, services_.projectApi, json, editing),
+                          QStringLiteral("saving the project"));
 }
 
 QCoro::Task<> ProjectScreen::send(QPointer<ProjectScreen> self, std::shared_ptr<ProjectApi> api, QString json,
@@ -309,8 +314,8 @@ QWidget* ProjectScreen::buildAppBar() {
     row->setContentsMargins(16, 10, 16, 10);
     row->addWidget(new TextLabel(title(), {{}, 18, 700, framework::inkColor(Palette::black87())}, bar), 1);
     if (mayAdd()) {
-        const QIcon add =
-            framework::svgIcon(framework::materialIconPath(QStringLiteral("add")), framework::AppColors::mainColor());
+        const QIcon add = framework::svgIcon(framework::materialIconPath(QStringLiteral("add")),
+                                             framework::AppColors::mainColor());
         auto* action = new framework::IconTextButton([this] { pressAdd(); }, add, QStringLiteral("新增项目"),
                                                      compactButton(), bar);
         action->setObjectName(QStringLiteral("addProject"));
@@ -344,42 +349,20 @@ QWidget* ProjectScreen::buildProjectPage() {
 QWidget* ProjectScreen::buildAddProject() {
     const bool editing = isEditing_;
     auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("projectForm"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
-    header->addWidget(new TextLabel(editing ? QStringLiteral("编辑项目") : QStringLiteral("新增项目"),
-                                    {{}, 18, 700, framework::inkColor(Palette::black87())}, content));
-    header->addStretch();
-    header->addWidget(panelCloseButton(content, [this] { closeForm(); }));
-    column->addLayout(header);
-
-    framework::FormTextFieldParams name;
-    name.name = QStringLiteral("name");
-    name.label = QStringLiteral("名称");
-    name.require = true;
-    name.minLength = 2;
-    name.maxLength = 20;
-    name.controller = nameController_;
-    column->addWidget(new framework::FormTextField(form_, name, content));
-    framework::FormTextFieldParams description;
-    description.name = QStringLiteral("description");
-    description.label = QStringLiteral("描述");
-    description.require = true;
-    description.minLength = 2;
-    description.maxLength = 500;
-    description.maxLines = 5;
-    description.controller = descriptionController_;
-    column->addWidget(new framework::FormTextField(form_, description, content));
+    QVBoxLayout* column =
+        formPanelColumn(content, QStringLiteral("projectForm"),
+                        new TextLabel(editing ? QStringLiteral("编辑项目") : QStringLiteral("新增项目"),
+                                      {{}, 18, 700, framework::inkColor(Palette::black87())}, content),
+                        [this] { closeForm(); });
+    addNameAndDescription(form_, column, nameController_, descriptionController_, content);
     auto* mode = new framework::FormRadioGroup(
         form_, QStringLiteral("dutyMode"), QStringLiteral("随访模式"),
         typed_.value(QStringLiteral("dutyMode"), followMode_),
         {{0, QStringLiteral("开放随访")}, {1, QStringLiteral("主试随访")}}, content);
     column->addWidget(mode);
     column->addWidget(new TextLabel(
-        QStringLiteral("注：主试模式下，他评和下发任务，只有被试的主试可以操作；而开放模式下，每个主试都可。"),
+        QStringLiteral(
+            "注：主试模式下，他评和下发任务，只有被试的主试可以操作；而开放模式下，每个主试都可。"),
         {{}, 12, 400, Palette::grey()}, content));
 
     auto* dates = new QHBoxLayout;
@@ -396,8 +379,8 @@ QWidget* ProjectScreen::buildAddProject() {
     column->addLayout(dates);
     column->addWidget(thinDivider(content));
 
-    auto* submitButton = new framework::TextElevatedButton(editing ? QStringLiteral("更新") : QStringLiteral("新增"),
-                                                           [this] { submit(); }, 0, content);
+    auto* submitButton = new framework::TextElevatedButton(
+        editing ? QStringLiteral("更新") : QStringLiteral("新增"), [this] { submit(); }, 0, content);
     submitButton->setObjectName(QStringLiteral("submitProject"));
     submitButton->setEnabled(!submitting_);
     submitButton_ = submitButton;
