@@ -1,5 +1,8 @@
 #include "tessary/stores/attachment_preparer.h"
 
+#include "plat/qt/app_module.h"
+#include "tessary/core/office/pdf_text.h"
+
 #include "framework/core/errors.h"
 #include "tessary/core/logging.h"
 #include "tessary/core/office/office_file_exception.h"
@@ -11,10 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-page.h>
 
 #include <memory>
 
@@ -37,7 +36,8 @@ QString textOf(const Json& map, const char* key, const QString& fallback = {}) {
         return fallback;
     }
     const Json& value = map[key];
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+    return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                             : QString::fromStdString(value.dump());
 }
 
 bool isUnder(const QString& canonicalPath, const QString& root) {
@@ -102,20 +102,22 @@ bool AttachmentAccessPolicy::mayReadCanonical(const QString& canonical) const {
         return true;
     }
     const QStringList roots = roots_ ? roots_() : QStringList();
-    return std::any_of(roots.begin(), roots.end(), [&](const QString& root) { return isUnder(canonical, root); });
+    return std::any_of(roots.begin(), roots.end(),
+                       [&](const QString& root) { return isUnder(canonical, root); });
 }
 
 AttachmentPreparer::AttachmentPreparer(const AttachmentAccessPolicy& policy) : policy_(policy) {}
 
 bool AttachmentPreparer::isImagePath(const QString& path) {
-    static const QStringList kExtensions{".jpg", ".jpeg", ".png", ".gif", ".bmp", ".webp", ".svg", ".heic", ".heif"};
+    static const QStringList kExtensions{".jpg",  ".jpeg", ".png",  ".gif", ".bmp",
+                                         ".webp", ".svg",  ".heic", ".heif"};
     return kExtensions.contains(extensionOf(path));
 }
 
 bool AttachmentPreparer::isTextLikePath(const QString& path) {
-    static const QStringList kExtensions{".txt", ".md",   ".markdown", ".csv",  ".json", ".yaml", ".yml",
-                                         ".xml", ".log",  ".ini",      ".toml", ".html", ".htm",  ".rtf",
-                                         ".docx", ".xlsx", ".pptx",    ".pdf"};
+    static const QStringList kExtensions{".txt", ".md",  ".markdown", ".csv",  ".json", ".yaml",
+                                         ".yml", ".xml", ".log",      ".ini",  ".toml", ".html",
+                                         ".htm", ".rtf", ".docx",     ".xlsx", ".pptx", ".pdf"};
     return kExtensions.contains(extensionOf(path));
 }
 
@@ -136,7 +138,8 @@ bool AttachmentPreparer::isTextLikeMime(const QString& mediaType) {
 
 bool AttachmentPreparer::isKnownUnsupportedDocument(const QString& mediaType, const QString& path) {
     static const QStringList kExtensions{".doc", ".xls", ".ppt"};
-    static const QStringList kTypes{"application/msword", "application/vnd.ms-excel", "application/vnd.ms-powerpoint"};
+    static const QStringList kTypes{"application/msword", "application/vnd.ms-excel",
+                                    "application/vnd.ms-powerpoint"};
     return kExtensions.contains(extensionOf(path)) || kTypes.contains(mediaType);
 }
 
@@ -145,9 +148,9 @@ QString AttachmentPreparer::normalizeImageMime(const QString& mediaType, const Q
         return mediaType;
     }
     static const QHash<QString, QString> kByExtension{
-        {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"},   {".png", "image/png"},   {".gif", "image/gif"},
-        {".webp", "image/webp"}, {".bmp", "image/bmp"},    {".svg", "image/svg+xml"}, {".heic", "image/heic"},
-        {".heif", "image/heif"}};
+        {".jpg", "image/jpeg"},    {".jpeg", "image/jpeg"}, {".png", "image/png"},
+        {".gif", "image/gif"},     {".webp", "image/webp"}, {".bmp", "image/bmp"},
+        {".svg", "image/svg+xml"}, {".heic", "image/heic"}, {".heif", "image/heif"}};
     return kByExtension.value(extensionOf(path), QStringLiteral("image/jpeg"));
 }
 
@@ -164,8 +167,11 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
         }
     }
     if (path.isEmpty()) {
-        return TextContent{notice(name, QStringLiteral("路径缺失，无法读取内容。这通常表示附件索引已损坏，或历史消息里只保留了元数据。\n状态：") +
-                                            status)};
+        return TextContent{notice(
+            name,
+            QStringLiteral(
+                "路径缺失，无法读取内容。这通常表示附件索引已损坏，或历史消息里只保留了元数据。\n状态：") +
+                status)};
     }
     // A file outside the permitted places is treated as absent: its content and its existence
     // stay hidden from the model.
@@ -187,10 +193,11 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
     if (mediaType.startsWith(QLatin1String("image/")) || isImagePath(path)) {
         const qint64 size = info.size();
         if (size > kMaxImageBytes) {
-            return TextContent{notice(name, QStringLiteral("图片过大（%1 字节，上限 %2 字节），未发送图片内容。\n路径：")
-                                                .arg(size)
-                                                .arg(kMaxImageBytes) +
-                                            path)};
+            return TextContent{
+                notice(name, QStringLiteral("图片过大（%1 字节，上限 %2 字节），未发送图片内容。\n路径：")
+                                     .arg(size)
+                                     .arg(kMaxImageBytes) +
+                                 path)};
         }
         const std::optional<QByteArray> bytes = readCapped(path, kMaxImageBytes + 1);
         if (!bytes) {
@@ -198,7 +205,8 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
         }
         const QString type = normalizeImageMime(mediaType, path);
         ImageContent image;
-        image.image = QStringLiteral("data:") + type + QStringLiteral(";base64,") + QString::fromLatin1(bytes->toBase64());
+        image.image = QStringLiteral("data:") + type + QStringLiteral(";base64,") +
+                      QString::fromLatin1(bytes->toBase64());
         image.mediaType = type;
         return image;
     }
@@ -206,11 +214,14 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
         return TextContent{readDocument(name, path, mediaType, info, canonical)};
     }
     if (isKnownUnsupportedDocument(mediaType, path)) {
-        return TextContent{notice(name, QStringLiteral("已识别为文档类型（") + mediaType +
-                                            QStringLiteral("），但当前仅支持直接读取 txt/md/csv/json/yaml/xml/html/rtf、PDF（best-effort）以及 "
-                                                           "docx/xlsx/pptx。旧版 doc/xls/ppt 或复杂二进制文档请转存为 docx/xlsx/pptx 或 PDF "
-                                                           "后重试。\n路径：") +
-                                            path)};
+        return TextContent{notice(
+            name,
+            QStringLiteral("已识别为文档类型（") + mediaType +
+                QStringLiteral(
+                    "），但当前仅支持直接读取 txt/md/csv/json/yaml/xml/html/rtf、PDF（best-effort）以及 "
+                    "docx/xlsx/pptx。旧版 doc/xls/ppt 或复杂二进制文档请转存为 docx/xlsx/pptx 或 PDF "
+                    "后重试。\n路径：") +
+                path)};
     }
     return TextContent{notice(name, QStringLiteral("类型：") + mediaType + QStringLiteral("；路径：") + path +
                                         QStringLiteral("。"))};
@@ -225,7 +236,8 @@ QString AttachmentPreparer::readDocument(const QString& name, const QString& pat
     struct stat status {};
     const bool stamped = ::stat(QFile::encodeName(canonical).constData(), &status) == 0;
     const qint64 size = stamped ? qint64(status.st_size) : -1;
-    const qint64 modifiedNs = stamped ? qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec : -1;
+    const qint64 modifiedNs =
+        stamped ? qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec : -1;
     if (const auto hit = cache_.constFind(key);
         stamped && hit != cache_.constEnd() && hit->size == size && hit->modifiedNs == modifiedNs) {
         return hit->text;
@@ -250,13 +262,15 @@ QString AttachmentPreparer::documentText(const QString& name, const QString& pat
                                     ? static_cast<const OfficeFileException&>(error).toString()
                                     : QString::fromUtf8(error.what());
         qCWarning(lcTessary).noquote() << "Failed to read document attachment: " + message;
-        return notice(name, QStringLiteral("文件读取失败：") + message + QStringLiteral("\n类型：") + mediaType +
-                                QStringLiteral("\n路径：") + path);
+        return notice(name, QStringLiteral("文件读取失败：") + message + QStringLiteral("\n类型：") +
+                                mediaType + QStringLiteral("\n路径：") + path);
     }
     if (!text || text->trimmed().isEmpty()) {
-        return notice(name, QStringLiteral("文件可访问，但未能抽取出文本内容。若这是扫描版 PDF、图片型文档或旧版二进制 Office "
-                                           "文件，请改用可复制文本的版本。\n类型：") +
-                                mediaType + QStringLiteral("\n路径：") + path);
+        return notice(name,
+                      QStringLiteral(
+                          "文件可访问，但未能抽取出文本内容。若这是扫描版 PDF、图片型文档或旧版二进制 Office "
+                          "文件，请改用可复制文本的版本。\n类型：") +
+                          mediaType + QStringLiteral("\n路径：") + path);
     }
     return buildAttachmentTextForProvider(name, path, mediaType, *text);
 }
@@ -285,37 +299,22 @@ std::optional<QString> AttachmentPreparer::extractDocumentText(const QString& pa
 }
 
 std::optional<QString> AttachmentPreparer::readPdfText(const QByteArray& bytes) {
-    // The library reports damaged files on stderr; the caller reports what matters.
-    poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
-    try {
-        const std::unique_ptr<poppler::document> document(
-            poppler::document::load_from_raw_data(bytes.constData(), int(bytes.size())));
-        if (!document || document->is_locked()) {
-            qCWarning(lcTessary) << "Failed to extract PDF attachment text: the document cannot be opened";
-            return std::nullopt;
+    // Poppler and the seventeen libraries it needs are loaded with the first PDF, not with the
+    // application.
+    static const PdfTextReader reader = [] {
+        QString error;
+        const auto entry = reinterpret_cast<PdfTextReader (*)()>(
+            plat::resolveAppModule(QString::fromLatin1(kPdfTextModule), kPdfTextEntry, &error));
+        if (!entry) {
+            qCWarning(lcTessary).noquote() << "PDF text cannot be read: " + error;
+            return PdfTextReader{};
         }
-        QStringList lines;
-        for (int i = 0; i < document->pages(); ++i) {
-            const std::unique_ptr<poppler::page> page(document->create_page(i));
-            if (!page) {
-                continue;
-            }
-            const poppler::byte_array utf8 = page->text().to_utf8();
-            const QString pageText = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-            for (const QString& line : pageText.split(u'\n')) {
-                const QString trimmed = line.trimmed();
-                if (!trimmed.isEmpty()) {
-                    lines.append(trimmed);
-                }
-            }
-        }
-        static const QRegularExpression spaceBeforeBreak(QStringLiteral(R"(\s+\n)"));
-        const QString text = lines.join(u'\n').replace(spaceBeforeBreak, QStringLiteral("\n")).trimmed();
-        return text.isEmpty() ? std::nullopt : std::optional(text);
-    } catch (const std::exception& error) {
-        qCWarning(lcTessary).noquote() << "Failed to extract PDF attachment text: " + QString::fromUtf8(error.what());
+        return entry();
+    }();
+    if (!reader) {
         return std::nullopt;
     }
+    return reader(bytes);
 }
 
 QString AttachmentPreparer::stripRtfControls(const QString& text) {
@@ -367,7 +366,8 @@ QString AttachmentPreparer::summarizeDocumentText(const QString& text) {
         out += QStringLiteral("- 重点摘录：\n");
         for (qsizetype i = 0; i < std::min<qsizetype>(5, keyLines.size()); ++i) {
             const QString& line = keyLines[i];
-            out += QStringLiteral("  - ") + (line.size() > 220 ? line.left(220) + QStringLiteral("...") : line) + u'\n';
+            out += QStringLiteral("  - ") +
+                   (line.size() > 220 ? line.left(220) + QStringLiteral("...") : line) + u'\n';
         }
     }
     if (text.size() > kExcerptLimit) {
@@ -381,8 +381,8 @@ QString AttachmentPreparer::buildDocumentExcerpt(const QString& text) {
         return text;
     }
     return text.left(7000) + QStringLiteral("\n\n...（中间内容已省略，以下为中段摘录）...\n") +
-           text.mid((text.size() - 3500) / 2, 3500) + QStringLiteral("\n\n...（中间内容已省略，以下为末段摘录）...\n") +
-           text.right(3500);
+           text.mid((text.size() - 3500) / 2, 3500) +
+           QStringLiteral("\n\n...（中间内容已省略，以下为末段摘录）...\n") + text.right(3500);
 }
 
 QString AttachmentPreparer::buildAttachmentTextForProvider(const QString& name, const QString& path,
