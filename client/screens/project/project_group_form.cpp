@@ -295,24 +295,9 @@ void ProjectDetailWidget::pickDateRange() {
 }
 
 QCoro::Task<> ProjectDetailWidget::pickRange(QPointer<ProjectDetailWidget> self) {
-    framework::Clock* clock = self->services_.clock;
     const std::optional<widgets::DateRange> initial = self->initialDateRange();
-    widgets::RangePickerBuilder builder = [clock, initial](QWidget*,
-                                                           widgets::RangeReport report) -> QWidget* {
-        widgets::DateRangePickerWidget::Options options;
-        options.onRangeChanged = std::move(report);
-        if (initial) {
-            options.initialRange = *initial;
-        }
-        options.maxDays = 3660;
-        return new widgets::DateRangePickerWidget(std::move(options), *clock);
-    };
-    widgets::RangeFooterBuilder footer = [](const std::optional<widgets::DateRange>& range) -> QWidget* {
-        return new widgets::DateRangePickerDialogFooter(range);
-    };
-    const QPoint offset = self->mapToGlobal(QPoint(std::max(0, self->width() / 2 - 300), 80));
     const std::optional<widgets::DateRange> picked =
-        co_await widgets::showDateRangePickerDialog(self, builder, footer, QColor(0, 0, 0, 80), offset);
+        co_await pickProjectRange(self, *self->services_.clock, initial, 3660);
     if (picked && self) {
         self->applyPickedRange(*picked);
     }

@@ -8,6 +8,8 @@
 #include "framework/ui/widgets/inputs/form_fields.h"
 #include "framework/ui/widgets/palette_colors.h"
 #include "framework/ui/widgets/theme_adapt.h"
+#include "widgets/date/date_range_picker_dialog.h"
+#include "widgets/date/picker/date_range_picker_widget.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -87,6 +89,28 @@ QVBoxLayout* formPanelColumn(QWidget* content, const QString& objectName, QWidge
     header->addWidget(panelCloseButton(content, std::move(onClose)));
     column->addLayout(header);
     return column;
+}
+
+QCoro::Task<std::optional<widgets::DateRange>> pickProjectRange(QWidget* anchor, framework::Clock& clock,
+                                                                std::optional<widgets::DateRange> initial,
+                                                                int maxDays) {
+    framework::Clock* clockPointer = &clock;
+    widgets::RangePickerBuilder builder = [clockPointer, initial, maxDays](
+                                              QWidget*, widgets::RangeReport report) -> QWidget* {
+        widgets::DateRangePickerWidget::Options options;
+        options.onRangeChanged = std::move(report);
+        if (initial) {
+            options.initialRange = *initial;
+        }
+        options.maxDays = maxDays;
+        return new widgets::DateRangePickerWidget(std::move(options), *clockPointer);
+    };
+    widgets::RangeFooterBuilder footer = [](const std::optional<widgets::DateRange>& range) -> QWidget* {
+        return new widgets::DateRangePickerDialogFooter(range);
+    };
+    const QPoint offset = anchor->mapToGlobal(QPoint(std::max(0, anchor->width() / 2 - 300), 80));
+    co_return co_await widgets::showDateRangePickerDialog(anchor, builder, footer, QColor(0, 0, 0, 80),
+                                                          offset);
 }
 
 void addNameAndDescription(framework::FormState* form, QVBoxLayout* column,

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "framework/ui/widgets/buttons/buttons.h"
+#include "widgets/date/picker/date_range.h"
 
 #include <QString>
 #include <Qt>
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
 
 class QFrame;
 class QScrollArea;
@@ -15,6 +19,7 @@ class QVBoxLayout;
 class QWidget;
 
 namespace qd::framework {
+class Clock;
 class FormState;
 class TextEditingController;
 }  // namespace qd::framework
@@ -41,6 +46,11 @@ QVBoxLayout* formPanelColumn(QWidget* content, const QString& objectName, QWidge
                              std::function<void()> onClose);
 // The required "名称" (2 to 20 characters) and "描述" (2 to 500, five lines) fields of a project or
 // group form.
+// The range dialog of the project forms over `anchor`, opened on `initial`, at most `maxDays` long;
+// none when cancelled. `anchor` is not touched once the dialog is open.
+QCoro::Task<std::optional<widgets::DateRange>> pickProjectRange(QWidget* anchor, framework::Clock& clock,
+                                                                std::optional<widgets::DateRange> initial,
+                                                                int maxDays);
 void addNameAndDescription(framework::FormState* form, QVBoxLayout* column,
                            framework::TextEditingController* name,
                            framework::TextEditingController* description, QWidget* parent);

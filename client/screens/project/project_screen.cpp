@@ -178,28 +178,13 @@ void ProjectScreen::pickDateRange() {
 }
 
 QCoro::Task<> ProjectScreen::pickRange(QPointer<ProjectScreen> self) {
-    framework::Clock* clock = self->services_.clock ? self->services_.clock : &framework::Clock::system();
     std::optional<widgets::DateRange> initial;
     if (self->selectedProject_) {
         initial = widgets::DateRange(QDateTime::fromMSecsSinceEpoch(self->selectedProject_->startTime),
                                      QDateTime::fromMSecsSinceEpoch(self->selectedProject_->endTime));
     }
-    widgets::RangePickerBuilder builder = [clock, initial](QWidget*,
-                                                           widgets::RangeReport report) -> QWidget* {
-        widgets::DateRangePickerWidget::Options options;
-        options.onRangeChanged = std::move(report);
-        if (initial) {
-            options.initialRange = *initial;
-        }
-        options.maxDays = 3650;
-        return new widgets::DateRangePickerWidget(std::move(options), *clock);
-    };
-    widgets::RangeFooterBuilder footer = [](const std::optional<widgets::DateRange>& range) -> QWidget* {
-        return new widgets::DateRangePickerDialogFooter(range);
-    };
-    const QPoint offset = self->mapToGlobal(QPoint(std::max(0, self->width() / 2 - 300), 80));
-    const std::optional<widgets::DateRange> picked =
-        co_await widgets::showDateRangePickerDialog(self, builder, footer, QColor(0, 0, 0, 80), offset);
+    const std::optional<widgets::DateRange> picked = co_await pickProjectRange(
+        self, self->services_.clock ? *self->services_.clock : framework::Clock::system(), initial, 3650);
     if (picked && self) {
         self->applyPickedRange(*picked);
     }
