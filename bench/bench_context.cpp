@@ -1,3 +1,4 @@
+#include "bench/bench_clock.h"
 #include "framework/core/clock.h"
 #include "tessary/core/office/office_file_handler.h"
 #include "tessary/core/office/readers/docx_reader.h"
@@ -207,23 +208,23 @@ void readOfficeDocument(benchmark::State& state, const QByteArray& bytes) {
     qint64 inflated = 0;
     long long peakGrowth = 0;
     for (auto _ : state) {
-        auto start = SteadyClock::now();
+        double start = qd::bench::threadCpuNanos();
         inflated = inflateAll(bytes);
-        inflating += secondsSince(start);
+        inflating += qd::bench::threadCpuNanos() - start;
         resetPeak();
         const long long before = statusBytes("VmRSS:");
-        start = SteadyClock::now();
+        start = qd::bench::threadCpuNanos();
         {
             const auto content = Reader().readBytes(bytes, QStringLiteral("bench"));
             benchmark::DoNotOptimize(OfficeFileHandler::renderForAI(QStringLiteral("bench"), content).size());
         }
-        reading += secondsSince(start);
+        reading += qd::bench::threadCpuNanos() - start;
         peakGrowth = std::max(peakGrowth, statusBytes("VmHWM:") - before);
     }
     state.counters["file_mb"] = double(bytes.size()) / (1 << 20);
     state.counters["inflated_mb"] = double(inflated) / (1 << 20);
-    state.counters["read_ms"] = reading * 1000 / double(state.iterations());
-    state.counters["inflate_ms"] = inflating * 1000 / double(state.iterations());
+    state.counters["read_ms"] = reading / 1e6 / double(state.iterations());
+    state.counters["inflate_ms"] = inflating / 1e6 / double(state.iterations());
     state.counters["ratio"] = reading / inflating;
     state.counters["peak_ratio"] = double(peakGrowth) / double(inflated);
 }

@@ -1,3 +1,4 @@
+#include "bench/bench_clock.h"
 #include "framework/ui/theme/theme.h"
 #include "widgets/markdown/crv_markdown.h"
 #include "widgets/markdown/gpt_markdown.h"
@@ -52,13 +53,6 @@ void BM_MarkdownRender20K(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkdownRender20K)->Unit(benchmark::kMillisecond);
 
-// CPU time of this thread in nanoseconds: the machine may be busy with other work.
-double cpuNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
-}
-
 // 1,000 chunks, each appended to the answer so far, which is rendered again. Counters: the total
 // against one render of the final text (timed beside each run, the fastest of five), and the last
 // tenth of the chunks against the first tenth; all in CPU time, the appending included. The clock
@@ -92,21 +86,21 @@ void streamInChunks(benchmark::State& state, Feed feed) {
                 benchmark::DoNotOptimize(feed(stream, grown, chunk));
             }
         };
-        const double start = cpuNow();
+        const double start = qd::bench::threadCpuNanos();
         renderChunks(0, 100);
-        const double afterEarly = cpuNow();
+        const double afterEarly = qd::bench::threadCpuNanos();
         renderChunks(100, 900);
-        const double beforeLate = cpuNow();
+        const double beforeLate = qd::bench::threadCpuNanos();
         renderChunks(900, 1000);
-        const double end = cpuNow();
+        const double end = qd::bench::threadCpuNanos();
         early += afterEarly - start;
         late += end - beforeLate;
         total += end - start;
         double best = std::numeric_limits<double>::max();
         for (int i = 0; i < 5; ++i) {
-            const double t = cpuNow();
+            const double t = qd::bench::threadCpuNanos();
             benchmark::DoNotOptimize(GptMarkdown::render(context(), text, std::nullopt));
-            best = std::min(best, cpuNow() - t);
+            best = std::min(best, qd::bench::threadCpuNanos() - t);
         }
         single += best;
     }

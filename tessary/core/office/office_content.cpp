@@ -32,7 +32,15 @@ XlsxCellType XlsxCell::typeFromString(const std::optional<QString>& t) {
 }
 
 QString XlsxSheet::toPlainText() const {
+    qsizetype length = 0;
+    for (const auto& row : rows) {
+        length += row.size() + 1;
+        for (const std::optional<XlsxCell>& cell : row) {
+            length += cell ? cell->value.size() : 0;
+        }
+    }
     QString text;
+    text.reserve(length);
     for (qsizetype r = 0; r < rows.size(); ++r) {
         if (r > 0) {
             text += u'\n';

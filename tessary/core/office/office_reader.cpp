@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <zip.h>
 
@@ -138,19 +137,29 @@ const OfficeArchive::Entry* OfficeReader::getFile(const OfficeArchive& archive, 
     return archive.find(name);
 }
 
-std::optional<QString> OfficeReader::getFileContent(const OfficeArchive& archive, const QString& name) {
+std::optional<QByteArray> OfficeReader::getFileUtf8(const OfficeArchive& archive, const QString& name) {
     const OfficeArchive::Entry* entry = getFile(archive, name);
     if (!entry) {
         return std::nullopt;
     }
-    const QByteArray bytes = archive.read(*entry);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
+    QByteArray bytes = archive.read(*entry);
+    if (!QByteArrayView(bytes).isValidUtf8()) {
         qCCritical(lcTessary).noquote() << "Failed to decode file content: " + name;
         return std::nullopt;
     }
-    return text;
+    return bytes;
+}
+
+std::optional<QString> OfficeReader::getFileContent(const OfficeArchive& archive, const QString& name) {
+    std::optional<QByteArray> bytes = getFileUtf8(archive, name);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    QByteArrayView text(*bytes);
+    if (text.startsWith("\xEF\xBB\xBF")) {
+        text = text.sliced(3);  // a byte-order mark is not text
+    }
+    return QString::fromUtf8(text);
 }
 
 QStringList OfficeReader::extractTagContent(const QString& xml, const QString& tag) {

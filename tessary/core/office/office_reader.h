@@ -64,6 +64,8 @@ public:
     static const OfficeArchive::Entry* getFile(const OfficeArchive& archive, const QString& name);
     // The entry as strict UTF-8; none when absent or not UTF-8 (the latter is logged).
     static std::optional<QString> getFileContent(const OfficeArchive& archive, const QString& name);
+    // The same check, the bytes kept as UTF-8 for the readers' byte scans of large parts.
+    static std::optional<QByteArray> getFileUtf8(const OfficeArchive& archive, const QString& name);
     // Every content of the element `tag`, in order, entities decoded; a plain text search.
     static QStringList extractTagContent(const QString& xml, const QString& tag);
     // The five named and three numeric references the formats use, each decoded once.

@@ -177,6 +177,51 @@ TEST(XlsxReader, FarAwayCellIsCutNotAllocated) {
     EXPECT_TRUE(OfficeFileHandler::renderForAI(QString(), content).contains(*cut.cutNote));
 }
 
+// Cells are read as the pattern <c\b[^>]*?r="([A-Z]+)(\d+)"[^>]*?(?:/>|>(.*?)</c>) finds them, in rows
+// that come in order and in rows that do not.
+TEST(XlsxReader, CellsAsThePatternFindsThem) {
+    struct Case {
+        const char* name;
+        const char* cells;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"rows out of order", R"(<c r="A2"><v>b</v></c><c r="A1"><v>a</v></c>)", "a\nb"},
+        {"row comes back", R"(<c r="A1"><v>1</v></c><c r="A2"><v>2</v></c><c r="B1"><v>3</v></c>)", "1\t3\n2\t"},
+        {"later reference wins", R"(<c r="A1"><v>x</v></c><c r="A1"><v>y</v></c>)", "y"},
+        {"last cell met sets the width", R"(<c r="C1"><v>c</v></c><c r="A1"><v>a</v></c>)", "a"},
+        {"col is no cell", R"(<cols><col r="Z9"/></cols><cfRule r="Q4"/><c r="A1"><v>1</v></c>)", "1"},
+        {"unclosed cell skipped", R"(<c r="A1"><v>1</v><c r="B1" s="2"/>)", "\t"},
+        {"row 0 widens, never placed", R"(<c r="B0"><v>z</v></c><c r="A1"><v>a</v></c>)", "a\t"},
+        {"value kept undecoded", R"(<c r="A1"><v>a&amp;b</v></c>)", "a&amp;b"},
+        {"first well-formed reference", R"(<c xr="bad" r="B1"><v>v</v></c>)", "\tv"},
+        {"row past 64 bits reads as 1", R"(<c r="A99999999999999999999"><v>n</v></c>)", "n"},
+        {"no cells", R"(<sheetData/>)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray sheet = QByteArray("<worksheet><sheetData>") + c.cells + "</sheetData></worksheet>";
+        const XlsxContent content = XlsxReader().readBytes(
+            xlsxOf(workbookWithSheets({QStringLiteral("S")}), {{QStringLiteral("xl/worksheets/sheet1.xml"), sheet}}),
+            QString());
+        ASSERT_EQ(content.sheets.size(), 1);
+        EXPECT_EQ(content.sheets[0].toPlainText(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(DocxReader, RunsDecodedAloneAndPartMustBeUtf8) {
+    const QByteArray document = "\xEF\xBB\xBF<w:document><w:body><w:p><w:r><w:t>A&am</w:t></w:r><w:r><w:tab/>"
+                                "<w:t xml:space=\"preserve\">p; B</w:t></w:r></w:p><w:p/><w:p><w:r><w:t>&lt;b&gt;"
+                                "</w:t></w:r></w:p></w:body></w:document>";
+    const DocxContent content =
+        DocxReader().readBytes(zipOf({{QStringLiteral("word/document.xml"), document}}), QString());
+    ASSERT_EQ(content.paragraphs.size(), 2);
+    EXPECT_EQ(content.paragraphs[0].text, QStringLiteral("A&amp; B"));
+    EXPECT_EQ(content.paragraphs[1].text, QStringLiteral("<b>"));
+    EXPECT_EQ(failureOf([] { DocxReader().readBytes(docxOf("<w:p><w:t>\xC3\x28</w:t></w:p>"), QStringLiteral("u")); }),
+              QStringLiteral("OfficeFileException: Invalid DOCX: missing word/document.xml (file: u)"));
+}
+
 TEST(PptxReader, SlideOrderShapesAndNotes) {
     const auto slide = [](const QByteArray& bodies) { return "<p:sld><p:spTree>" + bodies + "</p:spTree></p:sld>"; };
     const QByteArray twoParagraphs =

@@ -1,8 +1,11 @@
 #include "tessary/core/office/readers/docx_reader.h"
 
 #include "tessary/core/office/office_file_exception.h"
+#include "tessary/core/office/readers/xml_scan.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace qd::tessary {
 
@@ -19,7 +22,7 @@ DocxContent DocxReader::readFile(const QString& path) const {
 DocxContent DocxReader::readBytes(QByteArray bytes, const QString& path) const {
     return guarded("Failed to read DOCX file", path, [&] {
         const std::unique_ptr<OfficeArchive> archive = extractArchive(std::move(bytes));
-        const std::optional<QString> document = getFileContent(*archive, QStringLiteral("word/document.xml"));
+        const std::optional<QByteArray> document = getFileUtf8(*archive, QStringLiteral("word/document.xml"));
         if (!document) {
             throw OfficeFileException(QStringLiteral("Invalid DOCX: missing word/document.xml"), path);
         }
@@ -61,20 +64,21 @@ QHash<QString, int> DocxReader::parseStyles(const std::optional<QString>& styles
     return styles;
 }
 
-QList<DocxParagraph> DocxReader::parseParagraphs(const QString& documentXml, const QHash<QString, int>& styles) {
-    static const QRegularExpression paragraph(QStringLiteral(R"re(<w:p[^>]*>(.*?)</w:p>)re"), kDotAll);
-    static const QRegularExpression styleRef(QStringLiteral(R"re(<w:pStyle w:val="([^"]+)")re"));
+QList<DocxParagraph> DocxReader::parseParagraphs(QByteArrayView documentXml, const QHash<QString, int>& styles) {
+    // Paragraphs are `<w:p[^>]*>(.*?)</w:p>`, their style the first `<w:pStyle w:val="([^"]+)"`.
     QList<DocxParagraph> paragraphs;
-    for (const QRegularExpressionMatch& match : paragraph.globalMatch(documentXml)) {
-        const QStringView body = match.capturedView(1);
+    qsizetype position = 0;
+    while (const std::optional<xmlscan::Element> element =
+               xmlscan::nextElement(documentXml, "<w:p", "</w:p>", position)) {
+        position = element->end;
+        const QByteArrayView body = documentXml.sliced(element->bodyStart, element->bodyEnd - element->bodyStart);
         DocxParagraph entry;
         entry.text = extractTextRuns(body);
-        if (entry.text.trimmed().isEmpty()) {
+        if (std::all_of(entry.text.cbegin(), entry.text.cend(), [](QChar c) { return c.isSpace(); })) {
             continue;
         }
-        const QRegularExpressionMatch styleMatch = styleRef.match(body);
-        if (styleMatch.hasMatch()) {
-            const QString styleId = styleMatch.captured(1);
+        if (const auto styleValue = xmlscan::firstQuotedValue(body, R"(<w:pStyle w:val=")", false)) {
+            const QString styleId = QString::fromUtf8(*styleValue);
             if (const auto it = styles.constFind(styleId); it != styles.constEnd()) {
                 entry.isHeading = true;
                 entry.headingLevel = *it;
@@ -95,13 +99,14 @@ QList<DocxParagraph> DocxReader::parseParagraphs(const QString& documentXml, con
     return paragraphs;
 }
 
-QString DocxReader::extractTextRuns(QStringView paragraphXml) {
-    static const QRegularExpression run(QStringLiteral(R"re(<w:t[^>]*>([^<]*)</w:t>)re"));
-    QString text;
-    for (const QRegularExpressionMatch& match : run.globalMatch(paragraphXml)) {
-        text += decodeXmlEntities(match.captured(1));
-    }
-    return text;
+QString DocxReader::extractTextRuns(QByteArrayView paragraphXml) {
+    // Runs are `<w:t[^>]*>([^<]*)</w:t>`, each decoded on its own and joined.
+    QByteArray text;
+    xmlscan::forEachTextElement(paragraphXml, "<w:t", "</w:t>", [&](QByteArrayView run) {
+        xmlscan::appendDecoded(text, run);
+        return true;
+    });
+    return QString::fromUtf8(text);
 }
 
 }  // namespace qd::tessary

@@ -15,8 +15,9 @@ public:
     DocxContent readBytes(QByteArray bytes, const QString& path) const;
 
     static QHash<QString, int> parseStyles(const std::optional<QString>& stylesXml);
-    static QList<DocxParagraph> parseParagraphs(const QString& documentXml, const QHash<QString, int>& styles);
-    static QString extractTextRuns(QStringView paragraphXml);
+    // Both read the part's UTF-8 bytes as they are.
+    static QList<DocxParagraph> parseParagraphs(QByteArrayView documentXml, const QHash<QString, int>& styles);
+    static QString extractTextRuns(QByteArrayView paragraphXml);
 };
 
 }  // namespace qd::tessary

@@ -16,10 +16,11 @@ public:
     // Failures other than OfficeFileException become "Failed to read XLSX file".
     XlsxContent readBytes(QByteArray bytes, const QString& path) const;
 
-    static QStringList parseSharedStrings(const std::optional<QString>& sharedStringsXml);
-    static XlsxSheet parseCells(QString name, const QString& worksheetXml, const QStringList& sharedStrings);
+    // Both read the part's UTF-8 bytes as they are.
+    static QStringList parseSharedStrings(const std::optional<QByteArray>& sharedStringsXml);
+    static XlsxSheet parseCells(QString name, QByteArrayView worksheetXml, const QStringList& sharedStrings);
     // A = 1, Z = 26, AA = 27.
-    static qint64 columnLetterToNumber(QStringView letters);
+    static qint64 columnLetterToNumber(QByteArrayView letters);
 };
 
 }  // namespace qd::tessary
