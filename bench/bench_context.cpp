@@ -89,7 +89,7 @@ void BM_HistoryWithCachedAttachments(benchmark::State& state) {
         plain.replaceHistory(chatOf({}));
         QCoro::waitFor(attached.buildMessageHistory());  // the first build extracts
         QCoro::waitFor(plain.buildMessageHistory());
-        for (int build = 1; build < 10; ++build) {
+        for (int build = 1; build < 200; ++build) {
             auto start = SteadyClock::now();
             benchmark::DoNotOptimize(QCoro::waitFor(attached.buildMessageHistory()));
             with += secondsSince(start);

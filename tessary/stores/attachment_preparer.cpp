@@ -175,9 +175,13 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
     }
     // A file outside the permitted places is treated as absent: its content and its existence
     // stay hidden from the model.
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (canonical.isEmpty() || !info.isFile() || !policy_.mayReadCanonical(canonical)) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    // One stat of the resolved file serves the checks, the image's size and the cache stamp.
+    struct stat fileStatus {};
+    const bool regular = !canonical.isEmpty() &&
+                         ::stat(QFile::encodeName(canonical).constData(), &fileStatus) == 0 &&
+                         S_ISREG(fileStatus.st_mode);
+    if (!regular || !policy_.mayReadCanonical(canonical)) {
         if (!canonical.isEmpty()) {
             qCWarning(lcTessary) << "Attachment outside the permitted folders was not read";
         }
@@ -191,7 +195,7 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
                                             QStringLiteral("\n状态：") + status)};
     }
     if (mediaType.startsWith(QLatin1String("image/")) || isImagePath(path)) {
-        const qint64 size = info.size();
+        const qint64 size = qint64(fileStatus.st_size);
         if (size > kMaxImageBytes) {
             return TextContent{
                 notice(name, QStringLiteral("图片过大（%1 字节，上限 %2 字节），未发送图片内容。\n路径：")
@@ -211,7 +215,9 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
         return image;
     }
     if (isTextLikeMime(mediaType) || isTextLikePath(path)) {
-        return TextContent{readDocument(name, path, mediaType, info, canonical)};
+        const FileStamp stamp{qint64(fileStatus.st_size),
+                              qint64(fileStatus.st_mtim.tv_sec) * 1000000000 + fileStatus.st_mtim.tv_nsec};
+        return TextContent{readDocument(name, path, mediaType, stamp, canonical)};
     }
     if (isKnownUnsupportedDocument(mediaType, path)) {
         return TextContent{notice(
@@ -228,18 +234,10 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
 }
 
 QString AttachmentPreparer::readDocument(const QString& name, const QString& path, const QString& mediaType,
-                                         const QFileInfo& info, const QString& canonical) {
-    Q_UNUSED(info);
+                                         const FileStamp& stamp, const QString& canonical) {
     const QString key = canonical + u'\n' + name + u'\n' + mediaType;
-    // One stat for the stamp: local-time conversions of QFileInfo would cost more than the rest of
-    // a cached lookup.
-    struct stat status {};
-    const bool stamped = ::stat(QFile::encodeName(canonical).constData(), &status) == 0;
-    const qint64 size = stamped ? qint64(status.st_size) : -1;
-    const qint64 modifiedNs =
-        stamped ? qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec : -1;
     if (const auto hit = cache_.constFind(key);
-        stamped && hit != cache_.constEnd() && hit->size == size && hit->modifiedNs == modifiedNs) {
+        hit != cache_.constEnd() && hit->size == stamp.size && hit->modifiedNs == stamp.modifiedNs) {
         return hit->text;
     }
     ++extractions_;
@@ -249,7 +247,7 @@ QString AttachmentPreparer::readDocument(const QString& name, const QString& pat
     if (cache_.size() >= kCacheEntries) {
         cache_.clear();
     }
-    cache_.insert(key, CachedText{size, modifiedNs, providerText});
+    cache_.insert(key, CachedText{stamp.size, stamp.modifiedNs, providerText});
     return providerText;
 }
 

@@ -80,8 +80,13 @@ private:
         qint64 modifiedNs = 0;
         QString text;
     };
+    // A file's size and modification time, in nanoseconds: what tells a changed document.
+    struct FileStamp {
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+    };
     // The provider text of a document, from the cache when the file is unchanged.
-    QString readDocument(const QString& name, const QString& path, const QString& mediaType, const QFileInfo& info,
+    QString readDocument(const QString& name, const QString& path, const QString& mediaType, const FileStamp& stamp,
                          const QString& canonical);
     QString documentText(const QString& name, const QString& path, const QString& mediaType);
     std::optional<QString> extractDocumentText(const QString& path);
