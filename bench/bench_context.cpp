@@ -201,9 +201,13 @@ void resetPeak() {
     }
 }
 
+// Reading (the reader's `readBytes`) against inflating every part with libzip, both in CPU time;
+// the text form for the model is timed apart. The peak is the resident growth while reading and
+// rendering, against the inflated size.
 template <class Reader>
 void readOfficeDocument(benchmark::State& state, const QByteArray& bytes) {
     double reading = 0;
+    double rendering = 0;
     double inflating = 0;
     qint64 inflated = 0;
     long long peakGrowth = 0;
@@ -213,19 +217,23 @@ void readOfficeDocument(benchmark::State& state, const QByteArray& bytes) {
         inflating += qd::bench::threadCpuNanos() - start;
         resetPeak();
         const long long before = statusBytes("VmRSS:");
-        start = qd::bench::threadCpuNanos();
         {
+            start = qd::bench::threadCpuNanos();
             const auto content = Reader().readBytes(bytes, QStringLiteral("bench"));
+            const double read = qd::bench::threadCpuNanos();
             benchmark::DoNotOptimize(OfficeFileHandler::renderForAI(QStringLiteral("bench"), content).size());
+            rendering += qd::bench::threadCpuNanos() - read;
+            reading += read - start;
         }
-        reading += qd::bench::threadCpuNanos() - start;
         peakGrowth = std::max(peakGrowth, statusBytes("VmHWM:") - before);
     }
     state.counters["file_mb"] = double(bytes.size()) / (1 << 20);
     state.counters["inflated_mb"] = double(inflated) / (1 << 20);
     state.counters["read_ms"] = reading / 1e6 / double(state.iterations());
+    state.counters["render_ms"] = rendering / 1e6 / double(state.iterations());
     state.counters["inflate_ms"] = inflating / 1e6 / double(state.iterations());
     state.counters["ratio"] = reading / inflating;
+    state.counters["with_text_ratio"] = (reading + rendering) / inflating;
     state.counters["peak_ratio"] = double(peakGrowth) / double(inflated);
 }
 

@@ -190,9 +190,14 @@ bool gatherInOrder(QByteArrayView xml, const QStringList& sharedStrings, std::ve
             if (!rows.empty() && rows.back().row > row) {
                 return false;
             }
+            // Rows are mostly as wide as the one before: its width at once saves growing cell by
+            // cell (the line is cut or widened to the sheet's width in the end).
             const qsizetype widthSoFar = rows.empty() ? 0 : rows.back().cells.size();
-            rows.push_back({row, column, {}});
-            rows.back().cells.reserve(widthSoFar);
+            rows.push_back({row, column, QList<std::optional<XlsxCell>>(widthSoFar)});
+            slotsHeld += widthSoFar;
+            if (slotsHeld > XlsxReader::kMaxSlots) {
+                return false;
+            }
         } else {
             rows.back().lastColumn = column;
         }
