@@ -147,6 +147,11 @@ QStringList JsonFilePreferences::keys() const {
 }
 
 void JsonFilePreferences::setValue(const QString& key, const QVariant& value) {
+    // The same value of the same type is already on disk: nothing to write.
+    if (const auto it = values_.constFind(key);
+        it != values_.constEnd() && it->metaType() == value.metaType() && *it == value) {
+        return;
+    }
     auto next = values_;
     next.insert(key, value);
     save(next);  // throws before the in-memory state changes

@@ -114,6 +114,17 @@ TEST_F(JsonFilePreferencesTest, FailedWriteRaisesAndKeepsTheOldValue) {
     EXPECT_FALSE(prefs.contains("k"));
 }
 
+TEST_F(JsonFilePreferencesTest, SameValueWritesNothingOtherTypeDoes) {
+    JsonFilePreferences prefs(path());
+    prefs.setValue("flag", true);
+    // Replaced by a folder: any write from now on fails.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QDir().mkpath(path()));
+    EXPECT_NO_THROW(prefs.setValue("flag", true));
+    EXPECT_THROW(prefs.setValue("flag", 1), qd::plat::PlatformError);
+    EXPECT_EQ(prefs.value("flag").metaType(), QMetaType::fromType<bool>());
+}
+
 TEST_F(JsonFilePreferencesTest, RefusesValuesAPreferenceCannotHold) {
     JsonFilePreferences prefs(path());
     EXPECT_THROW(prefs.setValue("k", QVariant(QByteArray("raw"))), qd::plat::PlatformError);
