@@ -152,15 +152,21 @@ QProcessEnvironment freshEnvironment(const QTemporaryDir& home, const QProcessEn
 // window of the same size (the baseline) started alternately in the same run. The iteration time
 // is the host's; the counters give both medians, their ratio, both processor times to the first
 // frame with their ratio (the figure to trust on a busy machine) and both peak memories (medians).
+// A second baseline shows one line of text in that window: the processor time the font system's
+// first load adds ("text_*").
 void measureHostStart(benchmark::State& state, const QProcessEnvironment& extra) {
-    std::vector<double> hostMs, hostPeak, hostCpu, emptyMs, emptyPeak, emptyCpu;
+    std::vector<double> hostMs, hostPeak, hostCpu, emptyMs, emptyPeak, emptyCpu, textCpu;
+    QProcessEnvironment withText = extra;
+    withText.insert("QD_BASELINE_TEXT", "1");
     for (auto _ : state) {
         QTemporaryDir hostHome;
         const std::optional<StartSample> host = runOnce(QD_RUNNER_PATH, freshEnvironment(hostHome, extra));
         QTemporaryDir emptyHome;
         const std::optional<StartSample> empty =
             runOnce(QD_EMPTY_WINDOW_PATH, freshEnvironment(emptyHome, extra));
-        if (!host || !empty) {
+        QTemporaryDir textHome;
+        const std::optional<StartSample> text = runOnce(QD_EMPTY_WINDOW_PATH, freshEnvironment(textHome, withText));
+        if (!host || !empty || !text) {
             state.SkipWithError("a program never reported its first frame");
             break;
         }
@@ -171,6 +177,7 @@ void measureHostStart(benchmark::State& state, const QProcessEnvironment& extra)
         emptyMs.push_back(empty->ms);
         emptyPeak.push_back(empty->peakMiB);
         emptyCpu.push_back(empty->cpuMs);
+        textCpu.push_back(text->cpuMs);
     }
     state.counters["host_median_ms"] = median(hostMs);
     state.counters["empty_median_ms"] = median(emptyMs);
@@ -178,6 +185,8 @@ void measureHostStart(benchmark::State& state, const QProcessEnvironment& extra)
     state.counters["host_cpu_ms"] = median(hostCpu);
     state.counters["empty_cpu_ms"] = median(emptyCpu);
     state.counters["cpu_ratio"] = median(emptyCpu) > 0 ? median(hostCpu) / median(emptyCpu) : 0;
+    state.counters["text_cpu_ms"] = median(textCpu);
+    state.counters["cpu_ratio_vs_text"] = median(textCpu) > 0 ? median(hostCpu) / median(textCpu) : 0;
     state.counters["host_peak_MiB"] = median(hostPeak);
     state.counters["empty_peak_MiB"] = median(emptyPeak);
 }
