@@ -195,7 +195,10 @@ TEST_F(ServiceWiring, ToolHubSandboxesAndTheStoredSearchKeyAreWired) {
     class KeyedTarget : public RecordingKeyTarget {
     public:
         QCoro::Task<std::optional<QString>> storedKey(QString providerId) override {
-            co_return providerId == u"bocha" ? std::optional<QString>(QStringLiteral("sk-search-41")) : std::nullopt;
+            if (providerId != u"bocha") {
+                co_return std::nullopt;
+            }
+            co_return QStringLiteral("sk-search-41");
         }
     };
     Locator::instance().registerSingleton<ProviderKeyTarget>(std::make_shared<KeyedTarget>());

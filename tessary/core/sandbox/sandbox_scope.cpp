@@ -210,6 +210,9 @@ void SandboxScope::registerSandboxStores(const std::shared_ptr<ToolManager>& too
             agentService = std::make_shared<AgentService>(executor, registry);
             agentStore->setAgentService(agentService);
             add(agentService);
+            // Sub-agents of this sandbox's task tool run on its own executor and registry.
+            toolManager->setAgentDependencies(executor.get(), &agentStore->agentRegistry(), std::nullopt,
+                                              std::nullopt);
         } catch (...) {
             agentService.reset();
             qCWarning(lcTessary).noquote() << tag() + "Could not create sandbox AgentService: " + errorText();
@@ -222,11 +225,13 @@ void SandboxScope::registerSandboxStores(const std::shared_ptr<ToolManager>& too
     options.agentExecutionStore = agentStore.get();
     options.defaultModel = tryGetDefaultModel().value_or(QString::fromLatin1(kSandboxDefaultModel));
     options.dependencies = dependencies_.get();
-    // The chat refers to the tool manager, its agent store and the dependency record: it keeps
-    // them alive for as long as anyone holds it.
+    // The chat refers to the tool manager (whose task tool refers to the sandbox's executor), its
+    // agent store and the dependency record: it keeps them alive for as long as anyone holds it.
     const std::shared_ptr<MessageStore> messageStore(
         new MessageStore(*toolManager, options, clock),
-        [toolManager, agentStore, dependencies = dependencies_](MessageStore* doomed) { delete doomed; });
+        [toolManager, agentStore, agentService, dependencies = dependencies_](MessageStore* doomed) {
+            delete doomed;
+        });
     add<MessageStore>(messageStore, [](MessageStore& chat) { chat.stopGeneration(); });
     qCDebug(lcTessary).noquote()
         << tag() + QStringLiteral("Registered %1 sandbox-level services").arg(registrationCount_);

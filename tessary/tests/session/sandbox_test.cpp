@@ -318,6 +318,10 @@ TEST_F(RunningSandboxFixture, OwnAgentServiceAndDefaultModel) {
     const SandboxPtr sandbox = create("a");
     SandboxScope& scope = *sandbox->scope();
     EXPECT_EQ(scope.registrationCount(), 9);
+    // The task tool runs sub-agents on the sandbox's own executor and agent registry.
+    EXPECT_NE(scope.toolManager()->agentExecutor(), nullptr);
+    EXPECT_EQ(scope.toolManager()->agentRegistry(), &scope.agentExecutionStore()->agentRegistry());
+    EXPECT_TRUE(scope.toolManager()->hasTool("task"));
     EXPECT_EQ(scope.messageStore()->executionStore().defaultModel(), "ep-20251216155030-ghp2f");
 
     // The record of the sandbox's chat: its own stores, the shared services of the application.
