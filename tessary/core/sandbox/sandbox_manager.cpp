@@ -40,6 +40,15 @@ SandboxPtr SandboxManager::sandbox(const QString& sandboxId) const {
     return nullptr;
 }
 
+SandboxPtr SandboxManager::sandboxOfSession(const QString& sessionId) const {
+    for (const SandboxPtr& entry : sandboxes_.get()) {
+        if (entry->session()->id == sessionId) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
 SandboxPtr SandboxManager::activeSandbox() const {
     const std::optional<QString>& id = activeSandboxId_.get();
     return id ? sandbox(*id) : nullptr;
@@ -151,6 +160,13 @@ QCoro::Task<SandboxPtr> SandboxManager::addSandbox(std::shared_ptr<Session> sess
     if (!self) {
         throw SandboxStateError(QStringLiteral("The sandbox manager was disposed"));
     }
+    // A restore of the same session that finished first wins: two sandboxes saving one session
+    // would overwrite each other's messages.
+    if (const SandboxPtr existing = sandboxOfSession(session->id)) {
+        qCInfo(lcTessary).noquote() << "Sandbox already exists for session: " + session->id;
+        co_await scope->dispose();
+        co_return existing;
+    }
     auto sandbox = std::make_shared<Sandbox>(id, session, scope, std::move(metadata), clock);
     replace(sandbox);
     emitEvent(SandboxEventType::created, id);
@@ -176,11 +192,9 @@ QCoro::Task<SandboxPtr> SandboxManager::createSandbox(std::optional<QString> tit
 QCoro::Task<SandboxPtr> SandboxManager::createSandboxFromSession(std::shared_ptr<Session> session,
                                                                  framework::Json metadata) {
     qCInfo(lcTessary).noquote() << "Creating sandbox from session: " + session->id;
-    for (const SandboxPtr& entry : sandboxes_.get()) {
-        if (entry->session()->id == session->id) {
-            qCInfo(lcTessary).noquote() << "Sandbox already exists for session: " + session->id;
-            co_return entry;
-        }
+    if (const SandboxPtr existing = sandboxOfSession(session->id)) {
+        qCInfo(lcTessary).noquote() << "Sandbox already exists for session: " + session->id;
+        co_return existing;
     }
     co_return co_await addSandbox(std::move(session), std::move(metadata),
                                   QStringLiteral("Sandbox created from session: "));

@@ -39,6 +39,8 @@ public:
 
     // Null when absent.
     SandboxPtr sandbox(const QString& sandboxId) const;
+    // The first sandbox holding that session; null when none does.
+    SandboxPtr sandboxOfSession(const QString& sessionId) const;
     SandboxPtr activeSandbox() const;
     QList<SandboxPtr> sandboxList() const { return sandboxes_.get(); }
     qint64 runningCount() const;
@@ -56,7 +58,8 @@ public:
     QCoro::Task<SandboxPtr> createSandbox(std::optional<QString> title = std::nullopt,
                                           framework::Json metadata = framework::Json::object(),
                                           std::optional<QString> workspacePath = std::nullopt);
-    // The sandbox already holding this session, else a new one over it.
+    // The sandbox already holding this session, else a new one over it; of two restores of one
+    // session running at once, the second gets the first one's sandbox.
     QCoro::Task<SandboxPtr> createSandboxFromSession(std::shared_ptr<Session> session,
                                                      framework::Json metadata = framework::Json::object());
     // Saves the active sandbox (a failed save is only logged) and activates the given one.

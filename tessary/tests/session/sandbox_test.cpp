@@ -118,6 +118,23 @@ TEST_F(SandboxFixture, NewSandboxWaitsAndOneSessionHasOneSandbox) {
     EXPECT_EQ(json["sessionId"], first->session()->id.toStdString());
 }
 
+// Two restores of one session at once (the second starts while the first scans the workspace)
+// end with one sandbox: two would save the same session over each other.
+TEST_F(SandboxFixture, ConcurrentRestoresOfOneSessionShareTheSandbox) {
+    tooltest::TempTree tree;
+    tree.write("a.md", "a");
+    auto session = storedSession("ws");
+    session->workspacePath = tree.path();
+    QCoro::Task<SandboxPtr> first = manager.createSandboxFromSession(session);
+    QCoro::Task<SandboxPtr> second = manager.createSandboxFromSession(session);
+    const SandboxPtr one = runTask(first);
+    const SandboxPtr two = runTask(second);
+    EXPECT_EQ(one, two);
+    EXPECT_EQ(manager.sandboxList().size(), 1);
+    EXPECT_FALSE(one->scope()->isDisposed());
+    EXPECT_EQ(deliveredEvents().size(), 1);
+}
+
 // Switching saves the sandbox left behind (its chat lands in the session database), leaves it
 // idle and in the background, and tells of it before the new one is activated.
 TEST_F(SandboxFixture, SwitchSavesTheSandboxLeftBehind) {
