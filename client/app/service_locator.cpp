@@ -8,6 +8,7 @@
 #include "client/app/data_layer_wiring.h"
 #include "client/app/provider_wiring.h"
 #include "client/app/resource_registry_wiring.h"
+#include "client/app/sandbox_wiring.h"
 #include "client/app/workbench_apis.h"
 #include "client/stores/dialog_store.h"
 #include "client/stores/scoring_store.h"
@@ -332,6 +333,8 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
     registerAgentStores(locator);
     // Context compaction, the sub-agent executor and the agent service.
     registerContextServices(locator, clock);
+    // The process-wide tool manager and to-do list, and the sandboxes of agent conversations.
+    registerSandboxServices(locator, clock);
 
     // The provider API keys.
     co_await setupTessaryAPIKeys(apiKeyContext(platform));
@@ -370,6 +373,8 @@ QCoro::Task<> ServiceLocator::teardownAccount() {
     resetAccountStores(Locator::instance());
     // The previous account's projects, groups, members and open subject go with it.
     resetDataLayerAccountStores();
+    // The account's conversations go before its session uploads are sent.
+    co_await clearAccountSandboxes(Locator::instance());
     co_await disposeSessionStore(Locator::instance());
     // The agent runtime lets go of the account's database and workspaces.
     co_await tessary::cleanupForAccount();

@@ -39,7 +39,13 @@
 #include "framework/stores/error_store.h"
 #include "framework/stores/language_store.h"
 #include "framework/stores/theme_store.h"
+#include "tessary/core/agent/agent_executor.h"
 #include "tessary/core/registry/resource_registry.h"
+#include "tessary/core/sandbox/sandbox_manager.h"
+#include "tessary/core/tool/tool_confirmation.h"
+#include "tessary/core/tool/tool_manager.h"
+#include "tessary/core/tool/tools/web_tool_settings.h"
+#include "tessary/stores/todo_list_store.h"
 #include "tessary/stores/resource_observability_store.h"
 #include "tessary/stores/resource_registry_store.h"
 #include "models/api/device_api.h"
@@ -180,6 +186,37 @@ TEST_F(ServiceWiring, RegistersEveryServiceWithTheConfigurationOfBeforeTheStartU
     EXPECT_EQ(locator.get<AuthStore>()->productLine().get(), 0);
     EXPECT_EQ(framework::Preferences::key(QStringLiteral("x")), "dev_x")
         << "keys built during the wiring belong to the development family";
+}
+
+// Start-up registers the process-wide tool hub on the process-wide to-do list, the confirmation
+// every tool manager asks through, the web tools' settings (the search key read from the provider
+// key storage) and the sandbox manager, whose sandboxes go when the locator is taken down.
+TEST_F(ServiceWiring, ToolHubSandboxesAndTheStoredSearchKeyAreWired) {
+    class KeyedTarget : public RecordingKeyTarget {
+    public:
+        QCoro::Task<std::optional<QString>> storedKey(QString providerId) override {
+            if (providerId != u"bocha") {
+                co_return std::nullopt;
+            }
+            co_return QStringLiteral("sk-search-41");
+        }
+    };
+    Locator::instance().registerSingleton<ProviderKeyTarget>(std::make_shared<KeyedTarget>());
+    runTask(ServiceLocator::bootstrap(platform.registry, clock));
+    auto& locator = Locator::instance();
+
+    const auto tools = locator.get<tessary::ToolManager>();
+    EXPECT_EQ(tools->todoListStore(), locator.get<tessary::TodoListStore>());
+    EXPECT_TRUE(locator.isReady<tessary::ToolConfirmation>());
+    EXPECT_TRUE(locator.get<tessary::AgentExecutor>()) << "the executor runs on the process-wide tool manager";
+    const auto web = locator.get<tessary::WebToolSettings>();
+    ASSERT_TRUE(web->keyLookup);
+    EXPECT_EQ(runTask(web->keyLookup(QStringLiteral("bocha"))), QStringLiteral("sk-search-41"));
+
+    const auto sandbox = runTask(locator.get<tessary::SandboxManager>()->createSandbox(QStringLiteral("chat")));
+    EXPECT_NE(sandbox->todoListStore(), locator.get<tessary::TodoListStore>());
+    locator.reset();
+    EXPECT_TRUE(sandbox->scope()->isDisposed());
 }
 
 TEST_F(ServiceWiring, TheMerchantRequestGoesOutWithApplicationId1AndIsNotWaitedFor) {

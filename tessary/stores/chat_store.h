@@ -24,7 +24,7 @@ namespace qd::tessary {
 class AgentExecutionStore;
 class AttachmentPreparer;
 class SessionManager;
-struct SandboxDependencies;
+class SandboxDependencies;
 struct Session;
 
 // The observable conversation of one agent chat: its messages, the tool call history, the tool

@@ -147,17 +147,11 @@ ExecutionStore::ExecutionStore(AgentExecutionStore* agentStore, ChatStore& chatS
 ExecutionStore::~ExecutionStore() = default;
 
 std::shared_ptr<ProviderManager> ExecutionStore::providerManager() const {
-    if (dependencies_ && dependencies_->providerManager) {
-        return dependencies_->providerManager;
-    }
-    return fromLocator<ProviderManager>();
+    return dependencies_ ? dependencies_->providerManager() : fromLocator<ProviderManager>();
 }
 
 std::shared_ptr<ProviderStore> ExecutionStore::providerStore() const {
-    if (dependencies_ && dependencies_->providerStore) {
-        return dependencies_->providerStore;
-    }
-    return fromLocator<ProviderStore>();
+    return dependencies_ ? dependencies_->providerStore() : fromLocator<ProviderStore>();
 }
 
 QCoro::Task<> ExecutionStore::sendMessage(QString text) {
@@ -443,11 +437,11 @@ QCoro::Task<ExecutionStore::TurnMemory> ExecutionStore::prefetchTurnMemory(QStri
 }
 
 QCoro::Task<> ExecutionStore::compactIfNeeded() {
-    const auto service = fromLocator<CompactService>();
+    const auto service = dependencies_ ? dependencies_->compactService() : fromLocator<CompactService>();
     if (!service) {
         co_return;
     }
-    const auto store = fromLocator<CompactStore>();
+    const auto store = dependencies_ ? dependencies_->compactStore() : fromLocator<CompactStore>();
     const QList<ChatMessage> messages = chatStore_.messages().get();
     if (!service->checkNeedsCompaction(messages)) {
         co_return;

@@ -37,7 +37,7 @@ struct DoomLoopResult;
 struct Message;
 struct ScenarioResolution;
 struct StructuredOutputOutcome;
-struct SandboxDependencies;
+class SandboxDependencies;
 struct ToolExecutionResult;
 struct ToolDialogRequest;
 struct ToolMetadata;

@@ -23,7 +23,7 @@ class EventStreamManager;
 class SessionManager;
 class ToolManager;
 class VFSContext;
-struct SandboxDependencies;
+class SandboxDependencies;
 struct Session;
 
 // The one object an agent chat view talks to: a tool manager, the chat's conversation and its

@@ -286,7 +286,8 @@ TEST_F(CompactFixture, StalledOrBlankSummaryFallsBackWithoutDroppingTheLatestUse
 }
 
 TEST_F(CompactFixture, TurnCompactsALongChatBeforeItsFirstRequest) {
-    auto& locator = framework::Locator::instance();
+    // Compaction is shared by every sandbox: the chat finds it through its dependencies.
+    framework::Locator& locator = shared;
     const auto service = std::make_shared<CompactService>(manager, store, clock);
     const auto compactStore = std::make_shared<CompactStore>();
     locator.registerSingleton(service);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/clock.h"
+#include "framework/core/locator.h"
 #include "tessary/core/eventbus/event_stream_manager.h"
 #include "tessary/core/provider/auth/auth_manager.h"
 #include "tessary/core/provider/provider_manager.h"
@@ -92,7 +93,7 @@ class TurnFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         useProvider("deepseek", peer, "deepseek-chat");
-        dependencies.providerStore = store;
+        shared.registerSingleton(store);
 
         lookup = std::make_shared<ScriptedTool>(QStringLiteral("lookup"), [](const Json& params) {
             return ToolExecutionResult::success("found " + framework::toQString(params.value("query", std::string())),
@@ -117,7 +118,10 @@ protected:
         manager = std::make_shared<ProviderManager>(store, services);
         test::runTask(manager->initialize());
         store->setCurrentModel(manager->getModel(providerId, modelId));
-        dependencies.providerManager = manager;
+        if (shared.isRegistered<ProviderManager>()) {
+            shared.unregister<ProviderManager>();
+        }
+        shared.registerSingleton(manager);
     }
 
     void makeStore(EventStreamManager* streams = nullptr) {
@@ -152,7 +156,9 @@ protected:
     std::shared_ptr<test::FakePreferences> preferences = std::make_shared<test::FakePreferences>();
     std::shared_ptr<ProviderStore> store = std::make_shared<ProviderStore>();
     std::shared_ptr<ProviderManager> manager;
-    SandboxDependencies dependencies;
+    // The services every sandbox shares, as the application's locator would hold them.
+    framework::Locator shared;
+    SandboxDependencies dependencies{shared};
     ToolManager tools{framework::Clock::system()};
     std::shared_ptr<test::ScriptedToolDialogs> dialogs = std::make_shared<test::ScriptedToolDialogs>();
     std::shared_ptr<ScriptedTool> lookup;
