@@ -247,7 +247,10 @@ TEST(ScenarioRunDocuments, ReaderRulesAndFallbacks) {
         const Json runJson = parsedJson(c.run);
         const std::optional<Json> stateJson =
             c.state ? std::optional<Json>(parsedJson(c.state)) : std::nullopt;
-        c.check(ScenarioRun::fromJson(runJson, stateJson ? &*stateJson : nullptr, clock));
+        const ScenarioRun copied = ScenarioRun::fromJson(runJson, stateJson ? &*stateJson : nullptr, clock);
+        c.check(copied);
+        // Taking the documents over reads the same record.
+        EXPECT_EQ(ScenarioRun::fromOwnedJson(runJson, stateJson, clock), copied);
     }
 }
 

@@ -77,8 +77,13 @@ std::optional<qint64> intValue(const Json* value) {
     return value != nullptr ? models::harness::asIntOrNull(*value) : std::nullopt;
 }
 
-Json mapValue(const Json* value) {
-    return value != nullptr && value->is_object() ? *value : Json::object();
+// A JSON-object field: a copy of an object, else the empty object. When `consume` holds, the
+// caller owns the (non-const) documents and the object is moved out instead of copied.
+Json mapValue(const Json* value, bool consume = false) {
+    if (value == nullptr || !value->is_object()) {
+        return Json::object();
+    }
+    return consume ? std::move(*const_cast<Json*>(value)) : *value;
 }
 
 std::optional<RunDateTime> dateValue(const Json* value) {
@@ -171,13 +176,14 @@ qint64 normalisedProfileId(qint64 id) {
 
 // "stepState", "formState", "uiState": the top-level object of state.json, else the one nested in
 // its "state" object (the older layout).
-Json nestedState(const Json* stateJson, std::string_view key) {
+Json nestedState(const Json* stateJson, std::string_view key, bool consume) {
     if (stateJson == nullptr) {
         return Json::object();
     }
     if (const Json* top = jsonMember(*stateJson, key); top != nullptr && top->is_object()) {
-        return *top;
+        return mapValue(top, consume);
     }
+    // Copied: `state` keeps it too.
     return mapValue(jsonMember(jsonValueAt(*stateJson, "state"), key));
 }
 
@@ -366,6 +372,16 @@ Json ScenarioRun::toStateJson() const {
 }
 
 ScenarioRun ScenarioRun::fromJson(const Json& runJson, const Json* stateJson, const framework::Clock& clock) {
+    return read(runJson, stateJson, clock, false);
+}
+
+ScenarioRun ScenarioRun::fromOwnedJson(Json runJson, std::optional<Json> stateJson,
+                                       const framework::Clock& clock) {
+    return read(runJson, stateJson ? &*stateJson : nullptr, clock, true);
+}
+
+ScenarioRun ScenarioRun::read(const Json& runJson, const Json* stateJson, const framework::Clock& clock,
+                              bool consume) {
     const Json* runDoc = &runJson;
     ScenarioRun run;
     for (auto [key, member] :
@@ -390,19 +406,19 @@ ScenarioRun ScenarioRun::fromJson(const Json& runJson, const Json* stateJson, co
     run.merchant = textAt(runDoc, "merchant");
     run.product = intValue(present(runDoc, "product"));
     run.host = textAt(runDoc, "host");
-    run.hostContext = mapValue(present(runDoc, "hostContext"));
+    run.hostContext = mapValue(present(runDoc, "hostContext"), consume);
     run.sessionId = textAt(runDoc, "sessionId");
     run.sandboxId = textAt(runDoc, "sandboxId");
     run.workspacePath = textAt(runDoc, "workspacePath").value_or(QString());
     run.status = enumFromName<ScenarioRunStatus>(kStatusNames, present(runDoc, "status"))
                      .value_or(ScenarioRunStatus::draft);
-    run.launchArgs = mapValue(present(runDoc, "launchArgs"));
-    run.scenarioSnapshot = mapValue(present(runDoc, "scenarioSnapshot"));
-    run.context = mapValue(present(runDoc, "context"));
-    run.state = mapValue(present(stateJson, "state"));
-    run.stepState = nestedState(stateJson, "stepState");
-    run.formState = nestedState(stateJson, "formState");
-    run.uiState = nestedState(stateJson, "uiState");
+    run.launchArgs = mapValue(present(runDoc, "launchArgs"), consume);
+    run.scenarioSnapshot = mapValue(present(runDoc, "scenarioSnapshot"), consume);
+    run.context = mapValue(present(runDoc, "context"), consume);
+    run.stepState = nestedState(stateJson, "stepState", consume);
+    run.formState = nestedState(stateJson, "formState", consume);
+    run.uiState = nestedState(stateJson, "uiState", consume);
+    run.state = mapValue(present(stateJson, "state"), consume);
     run.createdAt = dateValue(present(runDoc, "createdAt")).value_or(RunDateTime::now(clock));
     run.updatedAt = dateValue(present(runDoc, "updatedAt")).value_or(RunDateTime::now(clock));
     run.completedAt = dateValue(present(runDoc, "completedAt"));
@@ -433,8 +449,8 @@ ScenarioRun ScenarioRun::fromJson(const Json& runJson, const Json* stateJson, co
             }
         }
     }
-    run.outputsSummary = mapValue(stateFirst("outputsSummary"));
-    run.windowsSummary = mapValue(stateFirst("windowsSummary"));
+    run.outputsSummary = mapValue(stateFirst("outputsSummary"), consume);
+    run.windowsSummary = mapValue(stateFirst("windowsSummary"), consume);
     if (const Json* sync = stateFirst("syncState")) {
         run.syncState = RunSyncState::fromJson(*sync);
     }

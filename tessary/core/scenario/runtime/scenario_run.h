@@ -149,6 +149,9 @@ struct ScenarioRun {
     // value, also inside the nested records. Absent creation and update times are the clock's
     // present time.
     static ScenarioRun fromJson(const Json& runJson, const Json* stateJson, const framework::Clock& clock);
+    // The same, taking the documents over instead of copying their objects.
+    static ScenarioRun fromOwnedJson(Json runJson, std::optional<Json> stateJson,
+                                     const framework::Clock& clock);
 
     struct Changes {
         std::optional<QString> sessionId;
@@ -168,6 +171,10 @@ struct ScenarioRun {
     static QString computeScenarioContentHash(const AgenticScenario& scenario);
 
     bool operator==(const ScenarioRun&) const = default;
+
+private:
+    static ScenarioRun read(const Json& runJson, const Json* stateJson, const framework::Clock& clock,
+                            bool consume);
 };
 
 }  // namespace qd::tessary

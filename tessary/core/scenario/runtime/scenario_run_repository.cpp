@@ -201,13 +201,13 @@ QCoro::Task<std::optional<ScenarioRun>> ScenarioRunRepositoryV2::loadRunFromDire
 }
 
 std::optional<ScenarioRun> ScenarioRunRepositoryV2::loadRunNow(const QString& path) const {
-    const std::optional<Json> runJson = files_.readJson(path + u'/' + kRunJson);
+    std::optional<Json> runJson = files_.readJson(path + u'/' + kRunJson);
     if (!runJson) {
         return std::nullopt;
     }
-    const std::optional<Json> stateJson = files_.readJson(path + u'/' + kStateJson);
+    std::optional<Json> stateJson = files_.readJson(path + u'/' + kStateJson);
     try {
-        return ScenarioRun::fromJson(*runJson, stateJson ? &*stateJson : nullptr, *clock_);
+        return ScenarioRun::fromOwnedJson(std::move(*runJson), std::move(stateJson), *clock_);
     } catch (const framework::Error& error) {
         qCWarning(lcTessary).noquote()
             << QStringLiteral("加载 scenario run 失败（") + path + QStringLiteral("）：") + error.message();
