@@ -114,6 +114,72 @@ TEST_F(RunStore, CreateRunWritesBothDocumentsAndFolders) {
     EXPECT_EQ(*loaded, run);
 }
 
+TEST_F(RunStore, SavedDocumentsAreByteExact) {
+    ScenarioRunRepositoryV2 repo = repository();
+    ScenarioRun run;
+    run.runId = QStringLiteral("fixed");
+    run.scenarioId = QStringLiteral("scholar-bench");
+    run.scope = ScenarioRunScope::account;
+    run.metaSchemaVersion = 2;
+    run.formState = parsedJson(R"({"title":"综述","tags":[],"n":1.0})");
+    run.createdAt = *RunDateTime::parse("2024-05-01T08:30:00.000");
+    run.updatedAt = *RunDateTime::parse("2024-05-01T08:30:00.000250");
+    run.lifecycle = RunLifecycle{run.createdAt, 0, std::nullopt, std::nullopt, std::nullopt};
+    runTask(repo.saveRun(run));
+    const QString directory = accountRoot() + QStringLiteral("/runs/fixed/");
+    EXPECT_EQ(QString::fromUtf8(fileBytes(directory + QStringLiteral("run.json"))),
+              QStringLiteral("{\n"
+                             "  \"runId\": \"fixed\",\n"
+                             "  \"scenarioId\": \"scholar-bench\",\n"
+                             "  \"runtimeScope\": \"system\",\n"
+                             "  \"workspacePath\": \"\",\n"
+                             "  \"status\": \"draft\",\n"
+                             "  \"launchArgs\": {},\n"
+                             "  \"scenarioSnapshot\": {},\n"
+                             "  \"context\": {},\n"
+                             "  \"formState\": {\n"
+                             "    \"title\": \"综述\",\n"
+                             "    \"tags\": [],\n"
+                             "    \"n\": 1.0\n"
+                             "  },\n"
+                             "  \"state\": {},\n"
+                             "  \"createdAt\": \"2024-05-01T08:30:00.000\",\n"
+                             "  \"updatedAt\": \"2024-05-01T08:30:00.000250\",\n"
+                             "  \"metaSchemaVersion\": 2,\n"
+                             "  \"scope\": \"account\",\n"
+                             "  \"lifecycle\": {\n"
+                             "    \"openedAt\": \"2024-05-01T08:30:00.000\"\n"
+                             "  }\n"
+                             "}"));
+    EXPECT_EQ(QString::fromUtf8(fileBytes(directory + QStringLiteral("state.json"))),
+              QStringLiteral("{\n"
+                             "  \"runId\": \"fixed\",\n"
+                             "  \"scenarioId\": \"scholar-bench\",\n"
+                             "  \"status\": \"draft\",\n"
+                             "  \"runtimeScope\": \"system\",\n"
+                             "  \"sessionId\": null,\n"
+                             "  \"sandboxId\": null,\n"
+                             "  \"workspacePath\": \"\",\n"
+                             "  \"context\": {},\n"
+                             "  \"formState\": {\n"
+                             "    \"title\": \"综述\",\n"
+                             "    \"tags\": [],\n"
+                             "    \"n\": 1.0\n"
+                             "  },\n"
+                             "  \"state\": {},\n"
+                             "  \"updatedAt\": \"2024-05-01T08:30:00.000250\",\n"
+                             "  \"metaSchemaVersion\": 2,\n"
+                             "  \"scope\": \"account\",\n"
+                             "  \"lifecycle\": {\n"
+                             "    \"openedAt\": \"2024-05-01T08:30:00.000\"\n"
+                             "  }\n"
+                             "}"));
+    // Read back and saved again, the bytes do not move.
+    const QByteArray before = fileBytes(directory + QStringLiteral("run.json"));
+    runTask(repo.saveRun(*runTask(repo.loadRunFromDirectory(directory))));
+    EXPECT_EQ(fileBytes(directory + QStringLiteral("run.json")), before);
+}
+
 TEST_F(RunStore, AccountIdResolversAndRoots) {
     EXPECT_EQ(runTask(resolver().accountRoot()), accountRoot());
     EXPECT_EQ(runTask(resolver().patientRoot(ProfileKey{1, 12, {}})),
