@@ -154,12 +154,12 @@ struct ScenarioRun {
                                      const framework::Clock& clock);
 
     struct Changes {
-        std::optional<QString> sessionId;
-        std::optional<QString> sandboxId;
-        std::optional<QString> workspacePath;
-        std::optional<ScenarioRunStatus> status;
-        std::optional<Json> state;
-        std::optional<RunDateTime> updatedAt;
+        std::optional<QString> sessionId = std::nullopt;
+        std::optional<QString> sandboxId = std::nullopt;
+        std::optional<QString> workspacePath = std::nullopt;
+        std::optional<ScenarioRunStatus> status = std::nullopt;
+        std::optional<Json> state = std::nullopt;
+        std::optional<RunDateTime> updatedAt = std::nullopt;
         bool clearLastError = false;
     };
     // Given changes replace their fields, everything else is copied; `updatedAt` moves only when
