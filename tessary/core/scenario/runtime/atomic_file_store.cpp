@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <coroutine>
 
 namespace qd::tessary {
@@ -84,14 +85,24 @@ std::optional<Json> AtomicFileStore::readJson(const QString& path) const {
         }
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(kMaxDocumentBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        warnUnreadable(path, file.errorString());
-        return std::nullopt;
-    }
-    if (bytes.size() > kMaxDocumentBytes) {
-        warnUnreadable(path, QStringLiteral("larger than %1 bytes").arg(kMaxDocumentBytes));
-        return std::nullopt;
+    // Read in pieces up to the cap: the buffer grows with what is there, not with the cap.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::clamp<qint64>(file.size(), 0, kMaxDocumentBytes) + 1));
+    char piece[65536];
+    for (;;) {
+        const qint64 n = file.read(piece, sizeof piece);
+        if (n < 0) {
+            warnUnreadable(path, file.errorString());
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(piece, qsizetype(n));
+        if (bytes.size() > kMaxDocumentBytes) {
+            warnUnreadable(path, QStringLiteral("larger than %1 bytes").arg(kMaxDocumentBytes));
+            return std::nullopt;
+        }
     }
     framework::JsonParseFailure failure;
     Json value = framework::parseJson(QByteArrayView(bytes), &failure);
