@@ -143,6 +143,20 @@ int main(int argc, char** argv) {
         writeAll(root / "attachment_text",
                  {std::string(1, '\0') + R"({\rtf1\ansi{\fonttbl\f0 Arial;}\pard Hello {\b bold}\par})",
                   std::string(1, '\1') + "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF",
-                  std::string(1, '\0') + "{\\{\\}}}{{"});
+                  std::string(1, '\0') + "{\\{\\}}}{{"}) &&
+        writeAll(root / "scenario_run",
+                 {std::string(R"({"runId":"r","scenarioId":"s","status":"paused","metaSchemaVersion":"2",)"
+                              R"("profileKey":{"subjectId":"12"},"patients":[3,{"subjectKey":{"profileId":2}}],)"
+                              R"("createdAt":"2024-05-01T10:30:00+02:00","updatedAt":"+012024-13-01"})") +
+                      std::string(1, '\0') +
+                      R"({"state":{"formState":{"a":1}},"lifecycle":{"openedAt":"2024-05-01T08:30:00.000001Z",)"
+                      R"("pausedCount":-3},"syncState":{"pendingCount":"4"},"outputsSummary":{}})",
+                  R"({"runId":"r","scenarioId":"s","scope":"Account","lifecycle":{"openedAt":""}})",
+                  std::string(R"({"runId":"r","scenarioId":"s","sessionId":5})") + std::string(1, '\0') + "[]"}) &&
+        writeAll(root / "scenario_plugin_manifest",
+                 {R"({"scenarioId":"cs","version":"1.0.0","scenarioPlugin":{"schemaVersion":2.0,"domain":"research",)"
+                  R"("profileType":"project","hostScope":"h","providers":{" subject ":"x","policy":"y"}}})",
+                  R"({"scenarioId":"cs","metadata":{"scenarioPlugin":{"schemaVersion":2,"version":1.5,"providers":[1]}}})",
+                  R"({"scenarioPlugin":{"schemaVersion":2,"providers":{"subject":" "}}})"});
     return ok ? 0 : 1;
 }

@@ -188,7 +188,16 @@ bool lessByUtf16(std::string_view a, std::string_view b) {
     return (unsigned char)a[i] < (unsigned char)b[i];
 }
 
-void appendValue(QByteArray& out, const Json& value, KeyOrder keyOrder, const JsonPath& path) {
+// Line break and indentation before a member at `depth` (nothing in the compact form).
+void appendBreak(QByteArray& out, int indent, int depth) {
+    if (indent > 0) {
+        out.append('\n');
+        out.append(QByteArray(qsizetype(indent) * depth, ' '));
+    }
+}
+
+void appendValue(QByteArray& out, const Json& value, KeyOrder keyOrder, int indent, int depth,
+                 const JsonPath& path) {
     switch (value.type()) {
         case Json::value_t::null:
             out.append("null");
@@ -215,7 +224,11 @@ void appendValue(QByteArray& out, const Json& value, KeyOrder keyOrder, const Js
                 if (i > 0) {
                     out.append(',');
                 }
-                appendValue(out, items[i], keyOrder, JsonPath(path, i));
+                appendBreak(out, indent, depth + 1);
+                appendValue(out, items[i], keyOrder, indent, depth + 1, JsonPath(path, i));
+            }
+            if (!items.empty()) {
+                appendBreak(out, indent, depth);
             }
             out.append(']');
             return;
@@ -242,10 +255,14 @@ void appendValue(QByteArray& out, const Json& value, KeyOrder keyOrder, const Js
                     out.append(',');
                 }
                 first = false;
+                appendBreak(out, indent, depth + 1);
                 const JsonPath memberPath(path, member->first);
                 appendString(out, member->first, memberPath);
-                out.append(':');
-                appendValue(out, member->second, keyOrder, memberPath);
+                out.append(indent > 0 ? ": " : ":");
+                appendValue(out, member->second, keyOrder, indent, depth + 1, memberPath);
+            }
+            if (!members.empty()) {
+                appendBreak(out, indent, depth);
             }
             out.append('}');
             return;
@@ -261,7 +278,13 @@ void appendValue(QByteArray& out, const Json& value, KeyOrder keyOrder, const Js
 
 QByteArray canonicalJson(const Json& value, KeyOrder keyOrder) {
     QByteArray out;
-    appendValue(out, value, keyOrder, JsonPath());
+    appendValue(out, value, keyOrder, 0, 0, JsonPath());
+    return out;
+}
+
+QByteArray indentedJson(const Json& value, int indent) {
+    QByteArray out;
+    appendValue(out, value, KeyOrder::AsWritten, indent, 0, JsonPath());
     return out;
 }
 

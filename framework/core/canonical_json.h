@@ -23,6 +23,11 @@ enum class KeyOrder {
 // Throws JsonError for NaN, infinities, invalid UTF-8 and binary values.
 QByteArray canonicalJson(const Json& value, KeyOrder keyOrder = KeyOrder::AsWritten);
 
+// The same text laid out as the Dart client's `JsonEncoder.withIndent` writes it: each member of a
+// non-empty object or array on its own line, `indent` spaces deeper than its bracket, ": " after a
+// key, {} and [] for empty ones, no line break at the end. Keys in the value's own order.
+QByteArray indentedJson(const Json& value, int indent = 2);
+
 // Lowercase hexadecimal SHA-256 of `data`.
 QByteArray sha256Hex(const QByteArray& data);
 

@@ -113,6 +113,25 @@ TEST(CanonicalJson, DoublesReadBackToTheSameValue) {
     }
 }
 
+TEST(CanonicalJson, IndentedLayout) {
+    const Json value = Json::parse(R"({"a":{},"b":[],"c":[1,{"d":1e-7}],"e":{"f":"\u00e9\n"}})");
+    EXPECT_EQ(indentedJson(value, 2), QByteArray("{\n"
+                                                 "  \"a\": {},\n"
+                                                 "  \"b\": [],\n"
+                                                 "  \"c\": [\n"
+                                                 "    1,\n"
+                                                 "    {\n"
+                                                 "      \"d\": 1e-7\n"
+                                                 "    }\n"
+                                                 "  ],\n"
+                                                 "  \"e\": {\n"
+                                                 "    \"f\": \"\xc3\xa9\\n\"\n"
+                                                 "  }\n"
+                                                 "}"));
+    EXPECT_EQ(indentedJson(Json::object()), QByteArray("{}"));
+    EXPECT_EQ(indentedJson(Json("x")), QByteArray("\"x\""));
+}
+
 TEST(CanonicalJson, Sha256HexOfCanonicalText) {
     EXPECT_EQ(sha256Hex(canonicalJson(Json::parse(R"({"b":1,"a":2})"), KeyOrder::Sorted)),
               sha256Hex(R"({"a":2,"b":1})"));

@@ -43,6 +43,37 @@ void ScenarioRuntimeController::mergeUiState(const Json& map) {
     }
 }
 
+Json ScenarioRuntimeController::formFieldMetadata() const {
+    Json copy = Json::object();
+    for (const auto& [key, record] : formFieldMetadata_.items()) {
+        copy[key] = record.is_object() ? cloneMap(record) : Json::object();
+    }
+    return copy;
+}
+
+Json ScenarioRuntimeController::snapshot() const {
+    Json json = Json::object();
+    json["formState"] = snapshotFormState();
+    json["uiState"] = snapshotUiState();
+    json["formFieldMetadata"] = formFieldMetadata();
+    return json;
+}
+
+void ScenarioRuntimeController::replaceFormState() {
+    formState_.clear();
+    formFieldMetadata_ = Json::object();
+}
+
+void ScenarioRuntimeController::replaceUiState() {
+    uiState_.clear();
+}
+
+void ScenarioRuntimeController::clear() {
+    formState_.clear();
+    uiState_.clear();
+    formFieldMetadata_ = Json::object();
+}
+
 Json ScenarioRuntimeController::cloneMap(const Json& map) {
     Json copy = Json::object();
     if (map.is_object()) {

@@ -19,6 +19,7 @@ using framework::Json;
 // text, every collection as a list, keys as text.
 class ScenarioRuntimeController {
 public:
+    // All three maps start empty.
     ScenarioRuntimeController() = default;
     ScenarioRuntimeController(const ScenarioRuntimeController&) = delete;
     ScenarioRuntimeController& operator=(const ScenarioRuntimeController&) = delete;
@@ -29,6 +30,21 @@ public:
     const ScenarioStateMap& uiState() const { return uiState_; }
     // Per form key a record holding "source"; the stored records, not a copy.
     const Json& fieldMetadata() const { return formFieldMetadata_; }
+
+    // Detached deep copies: a caller may change them without touching the controller.
+    Json snapshotFormState() const { return cloneMap(formState_.get()); }
+    Json snapshotUiState() const { return cloneMap(uiState_.get()); }
+    // Per form key a copy of its record ({} where the stored record is not an object).
+    Json formFieldMetadata() const;
+    // {"formState": ..., "uiState": ..., "formFieldMetadata": ...}, each a detached copy.
+    Json snapshot() const;
+
+    // Empties the form values and their records; the UI values stay.
+    void replaceFormState();
+    // Empties the UI values; the form values and records stay.
+    void replaceUiState();
+    // Empties the form values, the UI values and the records, in this order.
+    void clear();
 
     void setFormValue(const QString& key, Json value);
     void setFormValueWithMetadata(const QString& key, Json value, const QString& source);
