@@ -72,7 +72,6 @@ protected:
         s.subjectApi = subjects;
         s.setCurrentSubject = [this](const models::UserSubject& subject) { current = subject; };
         s.push = [this](const QString& path, const QVariant& extra) { pushed.append({path, extra}); };
-        s.userType = [this] { return userType; };
         s.userId = [] { return qint64(1001); };
         s.firstKivoId = [this] { return kivo; };
         s.switchNetwork = [this](QWidget*) { ++switches; };
@@ -122,7 +121,6 @@ protected:
     test::EventRecorder toastEvents{{QStringLiteral("toast")}};
     std::optional<models::UserSubject> current;
     QList<std::pair<QString, QVariant>> pushed;
-    int userType = 100;
     std::optional<QString> kivo;
     int switches = 0;
     QPointer<Dashboard> page;
@@ -275,14 +273,11 @@ TEST_F(DashboardPage, TheVersionMenuNamesTheNetworkAndOnlySwitchesIt) {
     framework::Config::isInternal = false;
     framework::Config::isInternalDemo = false;
     open(false);
-    for (const int type : {100, 1000}) {
-        userType = type;
-        const QList<Dashboard::MenuItem> items = page->versionMenuItems();
-        ASSERT_EQ(items.size(), 2) << "no item for a page that does not exist, account type " << type;
-        EXPECT_EQ(items[0].text, "版本: 外网");
-        EXPECT_FALSE(items[0].enabled);
-        EXPECT_EQ(items[1].text, "切换网络环境");
-    }
+    const QList<Dashboard::MenuItem> items = page->versionMenuItems();
+    ASSERT_EQ(items.size(), 2) << "no item for a page that does not exist, whatever the account type";
+    EXPECT_EQ(items[0].text, "版本: 外网");
+    EXPECT_FALSE(items[0].enabled);
+    EXPECT_EQ(items[1].text, "切换网络环境");
     page->chooseVersionMenuItem(QString());
     EXPECT_EQ(switches, 0);
     page->chooseVersionMenuItem(QStringLiteral("switch_network"));

@@ -152,6 +152,7 @@ QWidget* emptyTip(qreal topSpace) {
 }  // namespace
 
 Dashboard::Dashboard(Services services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
+    setObjectName(QStringLiteral("Dashboard"));
     glow_ = new framework::BackgroundGlow(this);
     picture_ = new GlobalPicture(this);
 

@@ -58,7 +58,6 @@ public:
         std::function<void(const models::UserSubject&)> setCurrentSubject;
         // Pushes a route with an extra object.
         std::function<void(const QString&, const QVariant&)> push;
-        std::function<int()> userType;
         std::function<qint64()> userId;
         // The id of the account's first assistant, from the assistant store when one is registered;
         // none without a store or without assistants.

@@ -40,10 +40,6 @@ Dashboard::Services dashboardServices() {
         framework::detachTask(Global::push(path, extra), QStringLiteral("navigation"));
     };
     const std::weak_ptr<framework::AuthStore> auth = optionalService<framework::AuthStore>(locator);
-    services.userType = [auth] {
-        const auto store = auth.lock();
-        return store ? store->userType().get() : -1;
-    };
     services.userId = [auth]() -> qint64 {
         const auto store = auth.lock();
         return store ? store->userId().get() : -1;

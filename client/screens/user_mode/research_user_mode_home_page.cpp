@@ -35,6 +35,7 @@ QString jsonText(const models::UserSubject& subject) {
 
 ResearchUserModeHomePage::ResearchUserModeHomePage(Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
+    setObjectName(QStringLiteral("ResearchUserModeHomePage"));
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     redraw();
