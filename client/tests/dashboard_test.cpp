@@ -1,6 +1,6 @@
+#include "client/screens/dashboard/dashboard.h"
 #include "client/data/research_api.h"
 #include "client/routes/kivo_chat_launch_args.h"
-#include "client/screens/dashboard/dashboard.h"
 #include "client/screens/dashboard/kivo_entry_placeholder.h"
 #include "client/screens/dashboard/record_lines_chart.h"
 #include "client/tests/standin_client_session.h"
@@ -49,7 +49,9 @@ Json lineOf(std::initializer_list<qint64> counts) {
     Json line = Json::array();
     qint64 index = 0;
     for (const qint64 count : counts) {
-        line.push_back({{"index", index}, {"date", QStringLiteral("12-%1").arg(10 + index).toStdString()}, {"count", count}});
+        line.push_back({{"index", index},
+                        {"date", QStringLiteral("12-%1").arg(10 + index).toStdString()},
+                        {"count", count}});
         ++index;
     }
     return line;
@@ -85,7 +87,8 @@ protected:
         page->show();
         if (expectLists) {
             ASSERT_TRUE(test::waitUntil(
-                [&] { return page->recentAnswers().has_value() && page->recentEntries().has_value(); }, 5000));
+                [&] { return page->recentAnswers().has_value() && page->recentEntries().has_value(); },
+                5000));
         } else {
             ASSERT_TRUE(test::waitUntil([&] { return page->statistic().has_value(); }, 5000));
         }
@@ -100,7 +103,8 @@ protected:
         Json reply = framework::toJson(figures);
         reply["quizLineItems"] = quiz;
         reply["summaryLineItems"] = summary;
-        gateway.on("GET", QStringLiteral("/workbench/researchStatistic/1"), test::RestReply::envelope(200, reply));
+        gateway.on("GET", QStringLiteral("/workbench/researchStatistic/1"),
+                   test::RestReply::envelope(200, reply));
     }
 
     QStringList toasts() const {
@@ -151,7 +155,8 @@ TEST_F(DashboardPage, CountsTheCallersProjectsAndListsTheirLatestRecords) {
     EXPECT_EQ(page->recentAnswers()->result->size(), 10);
     EXPECT_EQ(page->recentEntries()->result->size(), 10);
     ASSERT_EQ(figures.quizLineItems.size(), 7);
-    EXPECT_EQ(figures.quizLineItems.last().date, QDateTime::fromMSecsSinceEpoch(clock.nowMs()).toString("MM-dd"));
+    EXPECT_EQ(figures.quizLineItems.last().date,
+              QDateTime::fromMSecsSinceEpoch(clock.nowMs()).toString("MM-dd"));
     ASSERT_NE(page->chart(), nullptr) << "both sample lines have points";
 }
 
@@ -264,8 +269,8 @@ TEST_F(DashboardPage, TheVersionMenuNamesTheNetworkAndOnlySwitchesIt) {
         bool demo;
         const char* text;
     };
-    for (const Case& c : {Case{false, false, "版本: 外网"}, Case{false, true, "版本: 外网"}, Case{true, false, "版本: 内网"},
-                          Case{true, true, "版本: 院内模拟"}}) {
+    for (const Case& c : {Case{false, false, "版本: 外网"}, Case{false, true, "版本: 外网"},
+                          Case{true, false, "版本: 内网"}, Case{true, true, "版本: 院内模拟"}}) {
         framework::Config::isInternal = c.internal;
         framework::Config::isInternalDemo = c.demo;
         EXPECT_EQ(Dashboard::versionText(), c.text);
@@ -329,7 +334,8 @@ TEST_F(DashboardPage, HistoryContinuesOnlyAChosenSession) {
 
     delete page.data();
     Dashboard::Services s = services();
-    s.sessionList = [](qint64 userId, std::function<void(const models::UserSession&)> onSelected) -> QWidget* {
+    s.sessionList = [](qint64 userId,
+                       std::function<void(const models::UserSession&)> onSelected) -> QWidget* {
         EXPECT_EQ(userId, 1001);
         models::UserSession session;
         session.detail = QStringLiteral(R"({"uuid":"s-42"})");
@@ -382,7 +388,8 @@ TEST_F(DashboardPage, ScreenshotsWithDataAndEmptyInBothThemes) {
         page->resize(1080, 1400);
         QTest::qWait(400);
         test::saveScreenshot(*page, QStringLiteral("dashboard_%1").arg(name));
-        EXPECT_TRUE(test::textsWithoutGlyphs(page).isEmpty()) << test::textsWithoutGlyphs(page).join(u'|').toStdString();
+        EXPECT_TRUE(test::textsWithoutGlyphs(page).isEmpty())
+            << test::textsWithoutGlyphs(page).join(u'|').toStdString();
 
         framework::Config::languageType = 2;
         delete page.data();

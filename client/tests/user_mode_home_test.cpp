@@ -113,13 +113,14 @@ TEST_F(UserModeHome, TheBodyStacksBelow900AndTheBarBelow760) {
         bool wide;
         bool split;
     };
-    for (const Case& c : {Case{1280, true, true}, Case{900, true, true}, Case{899, false, true}, Case{760, false, true},
-                          Case{759, false, false}, Case{901, true, true}}) {
+    for (const Case& c : {Case{1280, true, true}, Case{900, true, true}, Case{899, false, true},
+                          Case{760, false, true}, Case{759, false, false}, Case{901, true, true}}) {
         page->resize(c.width, 800);
         QTest::qWait(5);
         EXPECT_EQ(page->home()->isWide(), c.wide) << c.width;
         EXPECT_EQ(page->home()->isBarSplit(), c.split) << c.width;
-        EXPECT_EQ(page->home()->findChild<QWidget*>(QStringLiteral("compactScroll")) != nullptr, !c.wide) << c.width;
+        EXPECT_EQ(page->home()->findChild<QWidget*>(QStringLiteral("compactScroll")) != nullptr, !c.wide)
+            << c.width;
     }
 }
 
@@ -181,7 +182,8 @@ TEST_F(UserModeHome, LeavingTheModeTakesTheAccountPasswordExactlyAsTyped) {
     EXPECT_TRUE(locked());
     EXPECT_TRUE(went.isEmpty());
     EXPECT_NE(page->passwordField(), nullptr);
-    EXPECT_EQ(gateway.requestCount(QStringLiteral("/auth/verifyPassword")), 3) << "one request per confirmation";
+    EXPECT_EQ(gateway.requestCount(QStringLiteral("/auth/verifyPassword")), 3)
+        << "one request per confirmation";
 
     standIn.backend->install(gateway);
     tryPassword(settings.samplePassword);
@@ -253,7 +255,8 @@ TEST_F(UserModeHome, ScreenshotsOfTheHomeAndTheShellInBothThemes) {
         delete page.data();
         open();
         test::saveScreenshot(*page, QStringLiteral("subject_home_wide_%1").arg(name));
-        EXPECT_TRUE(test::textsWithoutGlyphs(page).isEmpty()) << test::textsWithoutGlyphs(page).join(u'|').toStdString();
+        EXPECT_TRUE(test::textsWithoutGlyphs(page).isEmpty())
+            << test::textsWithoutGlyphs(page).join(u'|').toStdString();
         page->resize(720, 1000);
         QTest::qWait(50);
         test::saveScreenshot(*page, QStringLiteral("subject_home_compact_%1").arg(name));
@@ -263,8 +266,8 @@ TEST_F(UserModeHome, ScreenshotsOfTheHomeAndTheShellInBothThemes) {
         body->setStyleSheet(QStringLiteral("color: #667085;"));
         int exits = 0;
         ResearchUserModeShell shell(QStringLiteral("资源库"),
-                                    QStringLiteral("当前处于用户模式，资源库仅提供回到被试详情的入口"), body, {},
-                                    [&exits] { ++exits; });
+                                    QStringLiteral("当前处于用户模式，资源库仅提供回到被试详情的入口"), body,
+                                    {}, [&exits] { ++exits; });
         shell.resize(1280, 800);
         shell.show();
         QTest::qWait(50);

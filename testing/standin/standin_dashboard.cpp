@@ -103,13 +103,14 @@ void linkResearchSubjects(Json& research) {
     int index = 0;
     for (Json& entry : research["subjects"]) {
         const qint64 twinId = integerOf(entry, "twinId");
-        const QString name = QString::fromUtf8(kNames[index % std::size(kNames)]) +
-                             (index >= int(std::size(kNames)) ? QString::number(index / std::size(kNames) + 1)
-                                                              : QString());
+        const QString name =
+            QString::fromUtf8(kNames[index % std::size(kNames)]) +
+            (index >= int(std::size(kNames)) ? QString::number(index / std::size(kNames) + 1) : QString());
         const Json* group = groupNamed(research, integerOf(entry, "groupId"));
         const QString prefix = group ? text(at(*group, "numPrefix")) : QString();
         entry["name"] = name.toStdString();
-        entry["subjectNum"] = (prefix + QStringLiteral("%1").arg(index + 1, 3, 10, QChar(u'0'))).toStdString();
+        entry["subjectNum"] =
+            (prefix + QStringLiteral("%1").arg(index + 1, 3, 10, QChar(u'0'))).toStdString();
         entry["gender"] = index % 2 == 0 ? 2 : 1;
         entry["age"] = 14 + (index * 5) % 30;
         qint64 earliest = 0;

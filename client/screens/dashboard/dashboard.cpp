@@ -53,7 +53,8 @@ const QString kNoAssistant = QStringLiteral("暂无可用科研助理，请先�
 // The vector picture over the glow, at 60 % opacity.
 class GlobalPicture : public QWidget {
 public:
-    explicit GlobalPicture(QWidget* parent) : QWidget(parent), renderer_(QStringLiteral(":/assets/images/global_bg.svg")) {
+    explicit GlobalPicture(QWidget* parent)
+        : QWidget(parent), renderer_(QStringLiteral(":/assets/images/global_bg.svg")) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         renderer_.setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
     }
@@ -165,8 +166,11 @@ Dashboard::Dashboard(Services services, QWidget* parent) : QWidget(parent), serv
     column_->addWidget(new SloganHeader);
     column_->addSpacing(20);
     auto* entry = new KivoEntryPlaceholder(
-        QStringLiteral("今天需要我做什么？"), QStringLiteral("输入你的问题或指令，发送后进入科研助理专属对话..."),
-        [this](const QString& prompt, const std::optional<QString>& kivoId) { openResearchKivoChat(prompt, kivoId); },
+        QStringLiteral("今天需要我做什么？"),
+        QStringLiteral("输入你的问题或指令，发送后进入科研助理专属对话..."),
+        [this](const QString& prompt, const std::optional<QString>& kivoId) {
+            openResearchKivoChat(prompt, kivoId);
+        },
         [this](const std::optional<QString>& kivoId) { openResearchKivoHistory(kivoId); });
     column_->addWidget(centred(entry));
     scroll_ = framework::clearScrollArea(home_, this);
@@ -218,14 +222,16 @@ QCoro::Task<> Dashboard::load(QPointer<Dashboard> self, Services services) {
     }
     self->statistic_ = statistic;
     self->pageGroups_ = statistic.groupIds.isEmpty() ? QList<qint64>{-2} : statistic.groupIds;
-    keepPage(self, services.researchApi->querySubjectQuizPage(1, kPageSize, -1, self->pageGroups_), &Dashboard::answers_);
+    keepPage(self, services.researchApi->querySubjectQuizPage(1, kPageSize, -1, self->pageGroups_),
+             &Dashboard::answers_);
     keepPage(self, services.researchApi->querySubjectSummaryPage(1, kPageSize, -1, self->pageGroups_),
              &Dashboard::entries_);
     self->rebuild();
 }
 
 template <class Page>
-QCoro::Task<> Dashboard::keepPage(QPointer<Dashboard> self, QCoro::Task<Page> request, std::optional<Page> Dashboard::*slot) {
+QCoro::Task<> Dashboard::keepPage(QPointer<Dashboard> self, QCoro::Task<Page> request,
+                                  std::optional<Page> Dashboard::*slot) {
     try {
         Page page = co_await std::move(request);
         if (self) {
@@ -302,15 +308,16 @@ QWidget* Dashboard::buildCounters() {
         }
         const QIcon icon = framework::svgIcon(framework::materialIconPath(QString::fromLatin1(looks[i].icon)),
                                               looks[i].color);
-        layout->addWidget(new framework::CompactStatItemWidget(items[i].first, items[i].second, icon, looks[i].color));
+        layout->addWidget(
+            new framework::CompactStatItemWidget(items[i].first, items[i].second, icon, looks[i].color));
         layout->addStretch();
     }
     return card(row, 24);
 }
 
 QWidget* Dashboard::buildChart() {
-    chart_ = new RecordLinesChart(statistic_->quizLineItems, QStringLiteral("问卷填答"), statistic_->summaryLineItems,
-                                  QStringLiteral("卡片录入"));
+    chart_ = new RecordLinesChart(statistic_->quizLineItems, QStringLiteral("问卷填答"),
+                                  statistic_->summaryLineItems, QStringLiteral("卡片录入"));
     chart_->setFixedHeight(200);
     return card(chart_, 24);
 }
@@ -327,7 +334,8 @@ QWidget* Dashboard::buildRecentBlock() {
             }
         };
     };
-    auto* answersHeader = new research_export::SectionHeader(QStringLiteral("最近填答"), more("/dashboard/userdata/1"));
+    auto* answersHeader =
+        new research_export::SectionHeader(QStringLiteral("最近填答"), more("/dashboard/userdata/1"));
     answersHeader->setObjectName(QStringLiteral("answersHeader"));
     layout->addWidget(answersHeader);
     layout->addSpacing(10);
@@ -335,7 +343,8 @@ QWidget* Dashboard::buildRecentBlock() {
     answers->setFixedHeight(220);
     layout->addWidget(answers);
     layout->addSpacing(16);
-    auto* entriesHeader = new research_export::SectionHeader(QStringLiteral("最近录入"), more("/dashboard/userdata/2"));
+    auto* entriesHeader =
+        new research_export::SectionHeader(QStringLiteral("最近录入"), more("/dashboard/userdata/2"));
     entriesHeader->setObjectName(QStringLiteral("entriesHeader"));
     layout->addWidget(entriesHeader);
     layout->addSpacing(10);
@@ -377,7 +386,8 @@ QWidget* Dashboard::buildAnswers() {
                 ring.total = dimension.originalTotal;
                 strips->addWidget(new framework::QuizPercentIndicator(ring));
                 strips->addSpacing(5);
-                strips->addWidget(greyLabel(oneDecimal(dimension.original) + u'/' + oneDecimal(dimension.originalTotal), strip));
+                strips->addWidget(greyLabel(
+                    oneDecimal(dimension.original) + u'/' + oneDecimal(dimension.originalTotal), strip));
                 strips->addSpacing(10);
             }
             QScrollArea* scroller = framework::clearScrollArea(strip);
@@ -454,7 +464,8 @@ void Dashboard::openSubject(qint64 subjectId) {
     fetchSubject(this, services_.subjectApi, subjectId);
 }
 
-QCoro::Task<> Dashboard::fetchSubject(QPointer<Dashboard> self, std::shared_ptr<models::SubjectApi> api, qint64 id) {
+QCoro::Task<> Dashboard::fetchSubject(QPointer<Dashboard> self, std::shared_ptr<models::SubjectApi> api,
+                                      qint64 id) {
     std::optional<models::UserSubject> subject;
     try {
         subject = co_await api->querySubjectById(id);
@@ -483,7 +494,8 @@ QString Dashboard::versionText() {
 QList<Dashboard::MenuItem> Dashboard::versionMenuItems() const {
     // Accounts of type 1000 had a further item leading to a page this application does not have;
     // it is left out rather than opening the router's error page.
-    return {{versionText(), QString(), false}, {QStringLiteral("切换网络环境"), QStringLiteral("switch_network"), true}};
+    return {{versionText(), QString(), false},
+            {QStringLiteral("切换网络环境"), QStringLiteral("switch_network"), true}};
 }
 
 void Dashboard::chooseVersionMenuItem(const QString& value) {
@@ -542,7 +554,8 @@ void Dashboard::openResearchKivoChat(QString prompt, std::optional<QString> kivo
         args.initialPrompt = prompt;
     }
     if (services_.push) {
-        services_.push(QStringLiteral("/kivos/") + *kivoId + QStringLiteral("/chat"), QVariant::fromValue(args));
+        services_.push(QStringLiteral("/kivos/") + *kivoId + QStringLiteral("/chat"),
+                       QVariant::fromValue(args));
     }
 }
 
@@ -591,10 +604,12 @@ void Dashboard::showHistory(const QString& kivoId) {
         KivoChatLaunchArgs args;
         args.sessionUuid = chosen;
         args.returnRoute = QStringLiteral("/dashboard");
-        page->services_.push(QStringLiteral("/kivos/") + assistant + QStringLiteral("/chat"), QVariant::fromValue(args));
+        page->services_.push(QStringLiteral("/kivos/") + assistant + QStringLiteral("/chat"),
+                             QVariant::fromValue(args));
     });
     const QList<QWidget*> actions{resume};
-    framework::detachTask(framework::showCustomModal(actions, list, this, nullptr, {}), QStringLiteral("history"));
+    framework::detachTask(framework::showCustomModal(actions, list, this, nullptr, {}),
+                          QStringLiteral("history"));
 }
 
 std::optional<QString> Dashboard::extractUuidFromSession(const models::UserSession& session) {

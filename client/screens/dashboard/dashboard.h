@@ -134,8 +134,10 @@ private:
     static QCoro::Task<> load(QPointer<Dashboard> self, Services services);
     // Keeps a record page in `slot` once it arrives, while the page is still shown.
     template <class Page>
-    static QCoro::Task<> keepPage(QPointer<Dashboard> self, QCoro::Task<Page> request, std::optional<Page> Dashboard::*slot);
-    static QCoro::Task<> fetchSubject(QPointer<Dashboard> self, std::shared_ptr<models::SubjectApi> api, qint64 id);
+    static QCoro::Task<> keepPage(QPointer<Dashboard> self, QCoro::Task<Page> request,
+                                  std::optional<Page> Dashboard::*slot);
+    static QCoro::Task<> fetchSubject(QPointer<Dashboard> self, std::shared_ptr<models::SubjectApi> api,
+                                      qint64 id);
     void showHistory(const QString& kivoId);
 
     Services services_;

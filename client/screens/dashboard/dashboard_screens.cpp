@@ -68,7 +68,8 @@ Dashboard::Services dashboardServices() {
 }  // namespace
 
 void registerDashboardScreens(ScreenRegistry& screens) {
-    screens.add(QStringLiteral("Dashboard"), [](const ScreenArgs&) -> QWidget* { return new Dashboard(dashboardServices()); });
+    screens.add(QStringLiteral("Dashboard"),
+                [](const ScreenArgs&) -> QWidget* { return new Dashboard(dashboardServices()); });
 }
 
 }  // namespace qd::client

@@ -46,8 +46,10 @@ KivoEntryPlaceholder::KivoEntryPlaceholder(const QString& title, const QString& 
     input_->setPlaceholderText(hint);
     input_->setMinimumHeight(40);
     row->addWidget(input_, 1);
-    history_ = iconButton(QStringLiteral("history"), QStringLiteral("kivoHistory"), QStringLiteral("显示历史对话"), inner);
-    send_ = iconButton(QStringLiteral("send_rounded"), QStringLiteral("kivoSend"), QStringLiteral("发送"), inner);
+    history_ = iconButton(QStringLiteral("history"), QStringLiteral("kivoHistory"),
+                          QStringLiteral("显示历史对话"), inner);
+    send_ =
+        iconButton(QStringLiteral("send_rounded"), QStringLiteral("kivoSend"), QStringLiteral("发送"), inner);
     row->addWidget(history_);
     row->addWidget(send_);
     column->addLayout(row);

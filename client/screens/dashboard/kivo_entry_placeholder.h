@@ -22,8 +22,8 @@ public:
     using SendAction = std::function<void(const QString&, const std::optional<QString>&)>;
     using HistoryAction = std::function<void(const std::optional<QString>&)>;
 
-    KivoEntryPlaceholder(const QString& title, const QString& hint, SendAction onSend, HistoryAction onHistory,
-                         QWidget* parent = nullptr);
+    KivoEntryPlaceholder(const QString& title, const QString& hint, SendAction onSend,
+                         HistoryAction onHistory, QWidget* parent = nullptr);
 
     QLineEdit* input() const { return input_; }
     QToolButton* sendButton() const { return send_; }

@@ -8,8 +8,8 @@
 #include <QEasingCurve>
 #include <QLabel>
 #include <QSplineSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,8 @@ QSplineSeries* seriesOf(const QList<models::CountLineItem>& items, const QString
 
 }  // namespace
 
-qint64 RecordLinesChart::axisTop(const QList<models::CountLineItem>& first, const QList<models::CountLineItem>& second) {
+qint64 RecordLinesChart::axisTop(const QList<models::CountLineItem>& first,
+                                 const QList<models::CountLineItem>& second) {
     qint64 maxY = 0;
     for (const auto* list : {&first, &second}) {
         for (const models::CountLineItem& item : *list) {
@@ -141,14 +142,16 @@ RecordLinesChart::RecordLinesChart(QList<models::CountLineItem> first, QString f
     tip_->setAlignment(Qt::AlignCenter);
     tip_->setMaximumWidth(120);
     tip_->setWordWrap(true);
-    tip_->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; font-size: 14px;"
-                                       " background: rgba(96, 125, 139, 204); border-radius: 6px;"
-                                       " padding: 8px 16px; }"));
+    tip_->setStyleSheet(
+        QStringLiteral("QLabel { color: white; font-weight: bold; font-size: 14px;"
+                       " background: rgba(96, 125, 139, 204); border-radius: 6px;"
+                       " padding: 8px 16px; }"));
     tip_->hide();
 }
 
 QString RecordLinesChart::tipText(int series, qreal count) const {
-    return titles_[std::clamp(series, 0, 1)] + QStringLiteral(": ") + QString::number(qint64(std::lround(count)));
+    return titles_[std::clamp(series, 0, 1)] + QStringLiteral(": ") +
+           QString::number(qint64(std::lround(count)));
 }
 
 void RecordLinesChart::showTip(int series, const QPointF& point, bool entering) {

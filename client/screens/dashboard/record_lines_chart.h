@@ -26,11 +26,12 @@ class RecordLinesChart : public QWidget {
     Q_OBJECT
 
 public:
-    RecordLinesChart(QList<models::CountLineItem> first, QString firstTitle, QList<models::CountLineItem> second,
-                     QString secondTitle, QWidget* parent = nullptr);
+    RecordLinesChart(QList<models::CountLineItem> first, QString firstTitle,
+                     QList<models::CountLineItem> second, QString secondTitle, QWidget* parent = nullptr);
 
     // The top of the y axis: the largest count of both lists (0 when both are empty) plus 5.
-    static qint64 axisTop(const QList<models::CountLineItem>& first, const QList<models::CountLineItem>& second);
+    static qint64 axisTop(const QList<models::CountLineItem>& first,
+                          const QList<models::CountLineItem>& second);
     // The values labelled on the left: every multiple of 5 from 0 up to `top`.
     static QList<qint64> leftLabelValues(qint64 top);
     // The labels below the x axis: at each whole x from 0 to 6 the date of the first list's item at

@@ -24,8 +24,9 @@ SectionHeader::SectionHeader(const QString& title, std::function<void()> onMore,
     more_->setObjectName(QStringLiteral("sectionMore"));
     more_->setFlat(true);
     more_->setCursor(Qt::PointingHandCursor);
-    more_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; padding: 4px 8px; }")
-                             .arg(framework::AppColors::mainColor().name()));
+    more_->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; padding: 4px 8px; }")
+            .arg(framework::AppColors::mainColor().name()));
     connect(more_, &QPushButton::clicked, this, [onMore = std::move(onMore)] {
         if (onMore) {
             onMore();

@@ -43,20 +43,23 @@ QLabel* label(const QString& text, int size, const QColor& color, QFont::Weight 
     font.setPixelSize(size);
     font.setWeight(weight);
     view->setFont(font);
-    view->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    view->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
     return view;
 }
 
 // A rounded capsule with an icon and a text; inert without an action.
-QPushButton* capsule(const QString& text, const char* iconName, std::function<void()> action, const QString& name) {
+QPushButton* capsule(const QString& text, const char* iconName, std::function<void()> action,
+                     const QString& name) {
     auto* button = new QPushButton(icon(iconName), text);
     button->setObjectName(name);
     button->setIconSize(QSize(18, 18));
     button->setCursor(action ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgba(255, 255, 255, 38);"
-                                         " border: 1px solid rgba(255, 255, 255, 64); border-radius: 18px;"
-                                         " padding: 8px 16px; font-size: 14px; }"
-                                         "QPushButton:hover { background: rgba(255, 255, 255, 64); }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: rgba(255, 255, 255, 38);"
+                       " border: 1px solid rgba(255, 255, 255, 64); border-radius: 18px;"
+                       " padding: 8px 16px; font-size: 14px; }"
+                       "QPushButton:hover { background: rgba(255, 255, 255, 64); }"));
     connectAction(button, std::move(action));
     return button;
 }
@@ -66,9 +69,10 @@ QWidget* panel(const QString& name) {
     auto* view = new QWidget;
     view->setObjectName(name);
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("#%1 { background: rgba(255, 255, 255, 28); border: 1px solid rgba(255, 255, "
-                                       "255, 40); border-radius: 24px; }")
-                            .arg(name));
+    view->setStyleSheet(
+        QStringLiteral("#%1 { background: rgba(255, 255, 255, 28); border: 1px solid rgba(255, 255, "
+                       "255, 40); border-radius: 24px; }")
+            .arg(name));
     return view;
 }
 
@@ -110,8 +114,9 @@ QWidget* sideShortcut(const QString& text, const char* iconName, std::function<v
     button->setIconSize(QSize(26, 26));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: white; background: rgba(255, 255, 255, 30);"
-                                         " border-radius: 16px; padding: 8px; font-size: 13px; }"));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; background: rgba(255, 255, 255, 30);"
+                       " border-radius: 16px; padding: 8px; font-size: 13px; }"));
     button->setMinimumSize(92, 84);
     connectAction(button, std::move(action));
     return button;
@@ -149,14 +154,16 @@ QWidget* actionCard(const QString& title, const QString& description, const char
     return card;
 }
 
-QPushButton* landingButton(const QString& text, std::function<void()> action, const QString& name, bool primary) {
+QPushButton* landingButton(const QString& text, std::function<void()> action, const QString& name,
+                           bool primary) {
     auto* button = new QPushButton(text);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(primary ? QStringLiteral("QPushButton { color: white; background: #438AFF; border: none;"
-                                                   " border-radius: 16px; padding: 8px 18px; }")
-                                  : QStringLiteral("QPushButton { color: #438AFF; background: #EAF1FF; border: none;"
-                                                   " border-radius: 16px; padding: 8px 18px; }"));
+    button->setStyleSheet(
+        primary ? QStringLiteral("QPushButton { color: white; background: #438AFF; border: none;"
+                                 " border-radius: 16px; padding: 8px 18px; }")
+                : QStringLiteral("QPushButton { color: #438AFF; background: #EAF1FF; border: none;"
+                                 " border-radius: 16px; padding: 8px 18px; }"));
     connectAction(button, std::move(action));
     return button;
 }
@@ -174,8 +181,8 @@ void clearLayout(QLayout* layout) {
 }  // namespace
 
 ResearchUserModeHome::ResearchUserModeHome(QString title, QString subtitle, bool loading,
-                                           std::optional<models::UserSubject> subject, UserModeHomeActions actions,
-                                           QWidget* parent)
+                                           std::optional<models::UserSubject> subject,
+                                           UserModeHomeActions actions, QWidget* parent)
     : QWidget(parent),
       title_(std::move(title)),
       subtitle_(std::move(subtitle)),
@@ -258,12 +265,14 @@ QWidget* ResearchUserModeHome::buildTopBar() {
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(capsule(QStringLiteral("刷新任务"), "history", actions_.refresh, QStringLiteral("refreshTasks")));
+    row->addWidget(
+        capsule(QStringLiteral("刷新任务"), "history", actions_.refresh, QStringLiteral("refreshTasks")));
     row->addWidget(capsule(QStringLiteral("资源本"), "menu_book_outlined", actions_.openResources,
                            QStringLiteral("resourceBook")));
     row->addWidget(capsule(QStringLiteral("学情报告"), "insert_chart_outlined", actions_.learningReport,
                            QStringLiteral("learningReport")));
-    row->addWidget(capsule(QStringLiteral("退出"), "lock_outline", actions_.exit, QStringLiteral("exitMode")));
+    row->addWidget(
+        capsule(QStringLiteral("退出"), "lock_outline", actions_.exit, QStringLiteral("exitMode")));
     QScrollArea* scroll = framework::clearScrollArea(actions);
     scroll->setObjectName(QStringLiteral("topActionsScroll"));
     scroll->setWidgetResizable(false);
@@ -322,9 +331,12 @@ QWidget* ResearchUserModeHome::buildLearningPanel() {
     middle->addWidget(frame, 1);
     auto* shortcuts = new QVBoxLayout;
     shortcuts->setSpacing(10);
-    shortcuts->addWidget(sideShortcut(QStringLiteral("AI组卷\n阶段测"), "quiz_outlined", actions_.openResources));
-    shortcuts->addWidget(sideShortcut(QStringLiteral("应用题\nAI课"), "smart_toy_outlined", actions_.preInquiry));
-    shortcuts->addWidget(sideShortcut(QStringLiteral("计算能力\n与巧算"), "summarize_outlined", actions_.openResources));
+    shortcuts->addWidget(
+        sideShortcut(QStringLiteral("AI组卷\n阶段测"), "quiz_outlined", actions_.openResources));
+    shortcuts->addWidget(
+        sideShortcut(QStringLiteral("应用题\nAI课"), "smart_toy_outlined", actions_.preInquiry));
+    shortcuts->addWidget(
+        sideShortcut(QStringLiteral("计算能力\n与巧算"), "summarize_outlined", actions_.openResources));
     shortcuts->addStretch();
     auto* rocket = new framework::IconView(icon("rocket_launch_outlined", kAccent), 56);
     rocket->setObjectName(QStringLiteral("rocketMascot"));
@@ -335,7 +347,8 @@ QWidget* ResearchUserModeHome::buildLearningPanel() {
     auto* footer = new QHBoxLayout;
     footer->addWidget(label(title_, 16, Qt::white, QFont::DemiBold));
     footer->addStretch();
-    footer->addWidget(landingButton(QStringLiteral("前往学习"), actions_.openResources, QStringLiteral("goLearn"), true));
+    footer->addWidget(
+        landingButton(QStringLiteral("前往学习"), actions_.openResources, QStringLiteral("goLearn"), true));
     column->addLayout(footer);
     return view;
 }
@@ -345,9 +358,10 @@ QWidget* ResearchUserModeHome::buildAiPanel() {
     view->setObjectName(QStringLiteral("aiPanel"));
     view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     view->setCursor(Qt::PointingHandCursor);
-    view->setStyleSheet(QStringLiteral("#aiPanel { background: rgba(255, 255, 255, 28); border: 1px solid rgba(255, 255,"
-                                       " 255, 40); border-radius: 24px; }"
-                                       "#aiPanel:hover { background: rgba(255, 255, 255, 40); }"));
+    view->setStyleSheet(
+        QStringLiteral("#aiPanel { background: rgba(255, 255, 255, 28); border: 1px solid rgba(255, 255,"
+                       " 255, 40); border-radius: 24px; }"
+                       "#aiPanel:hover { background: rgba(255, 255, 255, 40); }"));
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(10);
@@ -378,14 +392,19 @@ QWidget* ResearchUserModeHome::buildBottomDock() {
         const char* icon;
         bool current;
     };
-    const DockItem items[] = {{"我的", "person_outline", false},      {"任务", "assignment_outlined", true},
-                              {"记录", "edit_note", false},           {"报告", "insert_chart_outlined", false},
-                              {"设备", "watch_outlined", false},      {"资源", "menu_book_outlined", false},
-                              {"AI助手", "smart_toy_outlined", false}, {"其他", "more_horiz", false}};
+    const DockItem items[] = {{"我的", "person_outline", false},
+                              {"任务", "assignment_outlined", true},
+                              {"记录", "edit_note", false},
+                              {"报告", "insert_chart_outlined", false},
+                              {"设备", "watch_outlined", false},
+                              {"资源", "menu_book_outlined", false},
+                              {"AI助手", "smart_toy_outlined", false},
+                              {"其他", "more_horiz", false}};
     auto* dock = new QWidget;
     dock->setObjectName(QStringLiteral("bottomDock"));
     dock->setAttribute(Qt::WA_StyledBackground);
-    dock->setStyleSheet(QStringLiteral("#bottomDock { background: rgba(255, 255, 255, 24); border-radius: 20px; }"));
+    dock->setStyleSheet(
+        QStringLiteral("#bottomDock { background: rgba(255, 255, 255, 24); border-radius: 20px; }"));
     auto* row = new QHBoxLayout(dock);
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(0);
@@ -397,11 +416,12 @@ QWidget* ResearchUserModeHome::buildBottomDock() {
         button->setIconSize(item.current ? QSize(30, 30) : QSize(22, 22));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        button->setStyleSheet(item.current ? QStringLiteral("QToolButton { color: %1; font-weight: bold; border: none;"
-                                                            " background: transparent; font-size: 13px; }")
-                                                 .arg(kAccent.name())
-                                           : QStringLiteral("QToolButton { color: rgba(255, 255, 255, 200); border: none;"
-                                                            " background: transparent; font-size: 12px; }"));
+        button->setStyleSheet(
+            item.current ? QStringLiteral("QToolButton { color: %1; font-weight: bold; border: none;"
+                                          " background: transparent; font-size: 13px; }")
+                               .arg(kAccent.name())
+                         : QStringLiteral("QToolButton { color: rgba(255, 255, 255, 200); border: none;"
+                                          " background: transparent; font-size: 12px; }"));
         if (QString::fromUtf8(item.label) == QStringLiteral("资源")) {
             connectAction(button, actions_.openResources);
             button->setCursor(Qt::PointingHandCursor);
@@ -426,17 +446,19 @@ QWidget* ResearchUserModeHome::buildLanding() {
     welcomeColumn->setContentsMargins(18, 16, 18, 16);
     welcomeColumn->setSpacing(8);
     welcomeColumn->addWidget(label(QStringLiteral("欢迎进入用户模式"), 18, kInk, QFont::Bold));
-    QLabel* note = label(subject_ ? QStringLiteral("当前被试为 ") + title_ + QStringLiteral(" ，可以直接继续简化页面。")
-                                  : QStringLiteral("先选择被试，再进入面向使用者的简化页面。"),
-                         13, kMuted);
+    QLabel* note =
+        label(subject_ ? QStringLiteral("当前被试为 ") + title_ + QStringLiteral(" ，可以直接继续简化页面。")
+                       : QStringLiteral("先选择被试，再进入面向使用者的简化页面。"),
+              13, kMuted);
     note->setObjectName(QStringLiteral("welcomeNote"));
     note->setWordWrap(true);
     welcomeColumn->addWidget(note);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    buttons->addWidget(landingButton(QStringLiteral("选择被试"), actions_.selectSubject, QStringLiteral("selectSubject"), true));
-    buttons->addWidget(
-        landingButton(QStringLiteral("打开资源库"), actions_.openResources, QStringLiteral("openResources"), false));
+    buttons->addWidget(landingButton(QStringLiteral("选择被试"), actions_.selectSubject,
+                                     QStringLiteral("selectSubject"), true));
+    buttons->addWidget(landingButton(QStringLiteral("打开资源库"), actions_.openResources,
+                                     QStringLiteral("openResources"), false));
     if (subject_ && actions_.learningReport) {
         buttons->addWidget(landingButton(QStringLiteral("学情报告"), actions_.learningReport,
                                          QStringLiteral("landingReport"), false));
@@ -447,17 +469,20 @@ QWidget* ResearchUserModeHome::buildLanding() {
 
     auto* cards = new QGridLayout;
     cards->setSpacing(12);
-    cards->addWidget(actionCard(QStringLiteral("AI 预问诊"),
-                                subject_ ? QStringLiteral("围绕当前被试进入预问诊流程。")
-                                         : QStringLiteral("完成被试选择后可进入预问诊。"),
-                                "smart_toy_outlined", actions_.preInquiryCard, QStringLiteral("preInquiryCard")),
-                     0, 0);
-    cards->addWidget(actionCard(QStringLiteral("思维提优AI课"), QStringLiteral("按计划推进练习、回看和报告。"),
-                                "rocket_launch_outlined", actions_.openResources, QStringLiteral("thinkingCard")),
-                     0, 1);
-    cards->addWidget(actionCard(QStringLiteral("学习工具"), QStringLiteral("资源库、学情报告和被试管理入口统一收口。"),
-                                "menu_book_outlined", actions_.openResources, QStringLiteral("toolsCard")),
-                     1, 0, 1, 2);
+    cards->addWidget(
+        actionCard(QStringLiteral("AI 预问诊"),
+                   subject_ ? QStringLiteral("围绕当前被试进入预问诊流程。")
+                            : QStringLiteral("完成被试选择后可进入预问诊。"),
+                   "smart_toy_outlined", actions_.preInquiryCard, QStringLiteral("preInquiryCard")),
+        0, 0);
+    cards->addWidget(
+        actionCard(QStringLiteral("思维提优AI课"), QStringLiteral("按计划推进练习、回看和报告。"),
+                   "rocket_launch_outlined", actions_.openResources, QStringLiteral("thinkingCard")),
+        0, 1);
+    cards->addWidget(
+        actionCard(QStringLiteral("学习工具"), QStringLiteral("资源库、学情报告和被试管理入口统一收口。"),
+                   "menu_book_outlined", actions_.openResources, QStringLiteral("toolsCard")),
+        1, 0, 1, 2);
     column->addLayout(cards);
     column->addStretch();
 

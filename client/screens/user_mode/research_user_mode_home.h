@@ -38,8 +38,9 @@ public:
     static constexpr int kWideFrom = 900;
     static constexpr int kBarSplitFrom = 760;
 
-    ResearchUserModeHome(QString title, QString subtitle, bool loading, std::optional<models::UserSubject> subject,
-                         UserModeHomeActions actions, QWidget* parent = nullptr);
+    ResearchUserModeHome(QString title, QString subtitle, bool loading,
+                         std::optional<models::UserSubject> subject, UserModeHomeActions actions,
+                         QWidget* parent = nullptr);
 
     bool isWide() const { return wide_; }
     bool isBarSplit() const { return barSplit_; }

@@ -1,7 +1,7 @@
 #include "client/screens/user_mode/research_user_mode_home_page.h"
 
-#include "client/screens/user_mode/research_user_mode_home.h"
 #include "client/logging.h"
+#include "client/screens/user_mode/research_user_mode_home.h"
 #include "client/user_mode/user_mode_persistence.h"
 #include "framework/config/config.h"
 #include "framework/core/application.h"
@@ -126,7 +126,8 @@ QWidget* ResearchUserModeHomePage::codeDialog(const QString& title, const QStrin
     auto* dialog = new QWidget;
     dialog->setObjectName(QStringLiteral("userModeDialog"));
     dialog->setAttribute(Qt::WA_StyledBackground);
-    dialog->setStyleSheet(QStringLiteral("#userModeDialog { background: palette(window); border-radius: 16px; }"));
+    dialog->setStyleSheet(
+        QStringLiteral("#userModeDialog { background: palette(window); border-radius: 16px; }"));
     dialog->setFixedWidth(400);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 20);
@@ -169,9 +170,10 @@ QWidget* ResearchUserModeHomePage::codeDialog(const QString& title, const QStrin
     return dialog;
 }
 
-void ResearchUserModeHomePage::openFieldDialog(QPointer<framework::ModalOverlay>& overlay, QPointer<QLineEdit>& field,
-                                               const QString& title, const QString& text, const QString& hint,
-                                               bool hidden, std::function<void()> confirm) {
+void ResearchUserModeHomePage::openFieldDialog(QPointer<framework::ModalOverlay>& overlay,
+                                               QPointer<QLineEdit>& field, const QString& title,
+                                               const QString& text, const QString& hint, bool hidden,
+                                               std::function<void()> confirm) {
     if (overlay && !overlay->isClosed()) {
         return;
     }
@@ -183,8 +185,9 @@ void ResearchUserModeHomePage::openFieldDialog(QPointer<framework::ModalOverlay>
 }
 
 void ResearchUserModeHomePage::showSubjectCodeDialog() {
-    openFieldDialog(codeOverlay_, codeField_, QStringLiteral("输入编号"), QStringLiteral("请输入被试编号后继续进入用户模式"),
-                    QStringLiteral("请输入编号"), false, [this] { verifySubjectCode(); });
+    openFieldDialog(codeOverlay_, codeField_, QStringLiteral("输入编号"),
+                    QStringLiteral("请输入被试编号后继续进入用户模式"), QStringLiteral("请输入编号"), false,
+                    [this] { verifySubjectCode(); });
 }
 
 void ResearchUserModeHomePage::verifySubjectCode() {
@@ -216,7 +219,8 @@ void ResearchUserModeHomePage::verifySubjectCode() {
     activate(this, subject);
 }
 
-QCoro::Task<> ResearchUserModeHomePage::activate(QPointer<ResearchUserModeHomePage> self, models::UserSubject subject) {
+QCoro::Task<> ResearchUserModeHomePage::activate(QPointer<ResearchUserModeHomePage> self,
+                                                 models::UserSubject subject) {
     const QPointer<UserModePersistence> persistence = self->services_.persistence;
     if (!persistence) {
         co_return;
@@ -268,7 +272,8 @@ void ResearchUserModeHomePage::verifyAndExit() {
     checkPassword(this, password);
 }
 
-QCoro::Task<> ResearchUserModeHomePage::checkPassword(QPointer<ResearchUserModeHomePage> self, QString password) {
+QCoro::Task<> ResearchUserModeHomePage::checkPassword(QPointer<ResearchUserModeHomePage> self,
+                                                      QString password) {
     bool verified = false;
     try {
         const std::shared_ptr<framework::AuthApi> api = self->services_.authApi;
@@ -341,7 +346,9 @@ QVariantMap ResearchUserModeHomePage::buildPreInquiryExtra() const {
     }
     const models::UserSubject& s = *subject_;
     const QString text = jsonText(s);
-    const auto optionalText = [](const std::optional<QString>& text) { return text ? QVariant(*text) : QVariant(); };
+    const auto optionalText = [](const std::optional<QString>& text) {
+        return text ? QVariant(*text) : QVariant();
+    };
     return {
         {QStringLiteral("title"), s.name.trimmed().isEmpty() ? QStringLiteral("AI 预问诊") : s.name},
         {QStringLiteral("tplId"), services_.preInquiryTplId ? services_.preInquiryTplId() : qint64(-1)},

@@ -91,8 +91,9 @@ private:
     static QCoro::Task<> activate(QPointer<ResearchUserModeHomePage> self, models::UserSubject subject);
     static QCoro::Task<> checkPassword(QPointer<ResearchUserModeHomePage> self, QString password);
     // Opens a dialog of one text field unless `overlay` is still open.
-    void openFieldDialog(QPointer<framework::ModalOverlay>& overlay, QPointer<QLineEdit>& field, const QString& title,
-                         const QString& text, const QString& hint, bool hidden, std::function<void()> confirm);
+    void openFieldDialog(QPointer<framework::ModalOverlay>& overlay, QPointer<QLineEdit>& field,
+                         const QString& title, const QString& text, const QString& hint, bool hidden,
+                         std::function<void()> confirm);
     QWidget* codeDialog(const QString& title, const QString& text, const QString& hint, bool hidden,
                         std::function<void()> confirm, QLineEdit** field);
 

@@ -34,7 +34,8 @@ QLabel* text(const QString& value, int size, const QString& color, QFont::Weight
 }  // namespace
 
 ResearchUserModeShell::ResearchUserModeShell(const QString& title, const QString& subtitle, QWidget* body,
-                                             QList<QWidget*> actions, std::function<void()> onExit, QWidget* parent)
+                                             QList<QWidget*> actions, std::function<void()> onExit,
+                                             QWidget* parent)
     : QWidget(parent), body_(body) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -50,8 +51,9 @@ ResearchUserModeShell::ResearchUserModeShell(const QString& title, const QString
     row->setSpacing(12);
     auto* chip = new QLabel(QStringLiteral("用户模式"), bar);
     chip->setObjectName(QStringLiteral("modeChip"));
-    chip->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(255, 255, 255, 46); border-radius: 10px;"
-                                       " padding: 3px 10px; font-size: 12px; }"));
+    chip->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: rgba(255, 255, 255, 46); border-radius: 10px;"
+                       " padding: 3px 10px; font-size: 12px; }"));
     row->addWidget(chip);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -63,13 +65,15 @@ ResearchUserModeShell::ResearchUserModeShell(const QString& title, const QString
     for (QWidget* action : actions) {
         row->addWidget(action);
     }
-    auto* exit = new QPushButton(framework::svgIcon(framework::materialIconPath(QStringLiteral("lock_outline")), Qt::white),
-                                 QStringLiteral("退出"), bar);
+    auto* exit = new QPushButton(
+        framework::svgIcon(framework::materialIconPath(QStringLiteral("lock_outline")), Qt::white),
+        QStringLiteral("退出"), bar);
     exit->setObjectName(QStringLiteral("shellExit"));
     exit->setCursor(Qt::PointingHandCursor);
-    exit->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; padding: 6px 10px;"
-                                       " font-size: 14px; }"
-                                       "QPushButton:hover { background: rgba(255, 255, 255, 30); border-radius: 8px; }"));
+    exit->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: transparent; border: none; padding: 6px 10px;"
+                       " font-size: 14px; }"
+                       "QPushButton:hover { background: rgba(255, 255, 255, 30); border-radius: 8px; }"));
     connect(exit, &QPushButton::clicked, this, [onExit = std::move(onExit)] {
         if (onExit) {
             onExit();
@@ -84,12 +88,15 @@ ResearchUserModeShell::ResearchUserModeShell(const QString& title, const QString
     auto* hero = new QWidget(this);
     hero->setObjectName(QStringLiteral("modeHeroCard"));
     hero->setAttribute(Qt::WA_StyledBackground);
-    hero->setStyleSheet(QStringLiteral("#modeHeroCard { background: rgba(255, 255, 255, 210); border-radius: 20px; }"));
+    hero->setStyleSheet(
+        QStringLiteral("#modeHeroCard { background: rgba(255, 255, 255, 210); border-radius: 20px; }"));
     auto* heroRow = new QHBoxLayout(hero);
     heroRow->setContentsMargins(20, 14, 20, 14);
     heroRow->setSpacing(14);
-    heroRow->addWidget(new framework::IconView(
-        framework::svgIcon(framework::materialIconPath(QStringLiteral("child_care")), QColor(0x43, 0x8A, 0xFF)), 40));
+    heroRow->addWidget(
+        new framework::IconView(framework::svgIcon(framework::materialIconPath(QStringLiteral("child_care")),
+                                                   QColor(0x43, 0x8A, 0xFF)),
+                                40));
     auto* heroTexts = new QVBoxLayout;
     heroTexts->setSpacing(4);
     heroTexts->addWidget(text(title, 18, kInk.name(), QFont::Bold, hero));

@@ -16,8 +16,8 @@ class ResearchUserModeShell : public QWidget {
     Q_OBJECT
 
 public:
-    ResearchUserModeShell(const QString& title, const QString& subtitle, QWidget* body, QList<QWidget*> actions,
-                          std::function<void()> onExit, QWidget* parent = nullptr);
+    ResearchUserModeShell(const QString& title, const QString& subtitle, QWidget* body,
+                          QList<QWidget*> actions, std::function<void()> onExit, QWidget* parent = nullptr);
 
     QWidget* body() const { return body_; }
 

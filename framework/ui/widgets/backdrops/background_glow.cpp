@@ -58,7 +58,8 @@ void BackgroundGlow::paintEvent(QPaintEvent*) {
             paintSoftDisc(painter, main, 60 / 255.0, QRectF(-0.2 * w, -0.2 * h, 0.6 * w, 0.6 * w));
             paintSoftDisc(painter, QColor(0xFF7DB5FF), 40 / 255.0,
                           QRectF(w + 0.25 * w - 0.7 * w, 0.3 * h, 0.7 * w, 0.7 * w));
-            paintSoftDisc(painter, main, 30 / 255.0, QRectF(0.2 * w, h + 0.3 * h - 0.8 * w, 0.8 * w, 0.8 * w));
+            paintSoftDisc(painter, main, 30 / 255.0,
+                          QRectF(0.2 * w, h + 0.3 * h - 0.8 * w, 0.8 * w, 0.8 * w));
         }
         // Blur through a scene: Qt has no public image blur.
         QGraphicsScene scene;
