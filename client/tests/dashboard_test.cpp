@@ -176,6 +176,50 @@ TEST_F(DashboardPage, AnEditionWithoutGroupsAsksBothPagesForGroupMinusTwo) {
     EXPECT_EQ(gateway.requests("/workbench/researchStatistic/2").size(), 1);
 }
 
+TEST_F(DashboardPage, FailuresLeaveZerosAndEmptyLists) {
+    gateway.on("GET", QStringLiteral("/workbench/researchStatistic/1"),
+               test::RestReply::envelope(500, std::nullopt, QStringLiteral("服务异常")));
+    gateway.clearRequests();
+    page = new Dashboard(services());
+    page->show();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return gateway.requestCount("/workbench/researchStatistic/1") == 1; }, 3000));
+    QTest::qWait(100);
+    EXPECT_FALSE(page->statistic().has_value());
+    EXPECT_EQ(page->counters().last().second, "0");
+    EXPECT_EQ(page->chart(), nullptr);
+    EXPECT_EQ(gateway.requestCount("/workbench/querySubjectQuizPage"), 0) << "no figures, no lists";
+    EXPECT_NE(page->findChild<QWidget*>(QStringLiteral("emptyTip")), nullptr);
+
+    // With the figures back, a failing answer page leaves only its own list empty.
+    delete page.data();
+    gateway.removeRoutes(QStringLiteral("/workbench/researchStatistic/1"));
+    gateway.on("POST", QStringLiteral("/workbench/querySubjectQuizPage"),
+               test::RestReply::envelope(500, std::nullopt, QStringLiteral("服务异常")));
+    page = new Dashboard(services());
+    page->show();
+    ASSERT_TRUE(test::waitUntil([&] { return page->recentEntries().has_value(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_FALSE(page->recentAnswers().has_value());
+    EXPECT_EQ(page->counters().first().second, "2");
+}
+
+TEST_F(DashboardPage, AReplyAfterThePageHasGoneIsDropped) {
+    page = new Dashboard(services());
+    page->show();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return gateway.requestCount("/workbench/researchStatistic/1") == 1; }, 3000));
+    delete page.data();
+    models::UserQuizSimple answer;
+    answer.twinId = 5001;
+    page = new Dashboard(services());
+    page->openAnswer(answer);
+    delete page.data();
+    QTest::qWait(300);
+    EXPECT_FALSE(current.has_value());
+    EXPECT_TRUE(pushed.isEmpty());
+}
+
 TEST_F(DashboardPage, TheChartNeedsBothLines) {
     struct Case {
         const char* name;

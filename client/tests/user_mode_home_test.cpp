@@ -194,6 +194,22 @@ TEST_F(UserModeHome, LeavingTheModeTakesTheAccountPasswordExactlyAsTyped) {
     EXPECT_EQ(page->passwordField(), nullptr);
 }
 
+TEST_F(UserModeHome, APageClosedDuringTheCheckNeitherLeavesNorUnlocks) {
+    runTask(mode.persistence->activate(testSubject(5002, QStringLiteral("陈思远"))));
+    open();
+    page->pressExit();
+    page->passwordField()->setText(settings.samplePassword);
+    page->verifyAndExit();
+    page->verifyAndExit();
+    delete page.data();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return gateway.requestCount(QStringLiteral("/auth/verifyPassword")) == 1; }, 3000))
+        << "a second confirmation while the first is under way sends nothing";
+    QTest::qWait(300);
+    EXPECT_TRUE(went.isEmpty());
+    EXPECT_TRUE(locked());
+}
+
 TEST_F(UserModeHome, WithoutASavedModeExitLeavesAtOnceAndChoosingASubjectOpensTheList) {
     current = testSubject(5001, QStringLiteral("周子涵"));
     open();
