@@ -14,11 +14,11 @@ const QStringList kSubjectFacing{
     QStringLiteral("/preinquiry"),
 };
 
-// Pages outside the shell that show no subject's data.
+// Pages outside the shell that show no subject's data. The edition chooser is not among them: the
+// lock is kept per edition, so choosing another edition would leave the mode.
 const QStringList kAccountPages{
     QStringLiteral("/"),
     QStringLiteral("/login"),
-    QStringLiteral("/appSelection"),
     QStringLiteral("/error"),
 };
 

@@ -10,7 +10,8 @@ namespace qd::client {
 
 // While the locked subject mode is on, the device is in a research subject's hands: only the pages
 // meant for that subject (the mode's home page, its resource library, the subject's own detail
-// pages and the pre-inquiry) and the account pages outside the shell stay reachable. Any other
+// pages and the pre-inquiry) and the account pages outside the shell stay reachable, except the
+// edition chooser, whose choice would drop the lock. Any other
 // navigation, including a pop back to such a page, goes to the mode's home page, whose exit asks
 // for the account password.
 class LockedModeGuard {

@@ -5,8 +5,10 @@
 #include "client/routes/app_router.h"
 #include "client/routes/router_navigator.h"
 #include "client/screens/account/account_screens.h"
+#include "client/screens/dashboard/dashboard_screens.h"
 #include "client/screens/dev/development_screens.h"
 #include "client/screens/project/project_screens.h"
+#include "client/screens/user_mode/user_mode_screens.h"
 #include "client/shell/auth_store_shell_account.h"
 #include "client/shell/tab_screen_frame.h"
 #include "client/stores/project_store.h"
@@ -83,6 +85,8 @@ AppShell::AppShell(MainWindow* window, framework::Clock& clock) : QObject(window
     auto screens = std::make_shared<ScreenRegistry>();
     registerAccountScreens(*screens);
     registerProjectScreens(*screens);
+    registerDashboardScreens(*screens);
+    registerUserModeScreens(*screens);
     if (framework::DeploymentSettings::load().showsDeveloperPages()) {
         registerDevelopmentScreens(*screens);
     }

@@ -59,7 +59,7 @@ TEST_F(LockedRouter, KeepsTheSubjectToItsOwnPages) {
     }
     for (const char* location :
          {"/dashboard", "/subject", "/subject/cached", "/subject/healthy/4", "/records", "/profile",
-          "/kivos/1/chat", "/data", "/subject/psyReportReview", "/harness"}) {
+          "/kivos/1/chat", "/data", "/subject/psyReportReview", "/harness", "/appSelection"}) {
         router->go(location);
         EXPECT_EQ(screen(), "ResearchUserModeHomePage") << location;
         EXPECT_EQ(router->location(), "/subject/home") << location;

@@ -15,6 +15,7 @@
 #include "testing/rest_gateway.h"
 #include "testing/rest_reply.h"
 #include "testing/standin/password_hash.h"
+#include "testing/standin/standin_dashboard.h"
 #include "testing/standin/standin_catalogue.h"
 #include "testing/standin/standin_research.h"
 #include "testing/standin/standin_subjects.h"
@@ -327,6 +328,7 @@ void StandInBackend::install(RestGateway& gateway) {
     }
     installCatalogueRoutes(*this, gateway);
     installResearchRoutes(*this, gateway);
+    installDashboardRoutes(*this, gateway);
     installWorkbench(gateway);
     installAgreementPages(gateway);
 }
@@ -715,7 +717,12 @@ Json StandInBackend::verifyPassword(const HttpRequest& request) {
     const Json body = bodyOf(request);
     const qint64 userId = integerField(body, "userId").value_or(caller.user.userId);
     requireAccess(caller, userId);
-    return passwordMatches(textField(body, "password"), data_.findById(userId)->passwordHash);
+    if (!passwordChecks_.allows(userId, now())) {
+        refuse(429, QStringLiteral("密码错误次数过多，请稍后再试"));
+    }
+    const bool matches = passwordMatches(textField(body, "password"), data_.findById(userId)->passwordHash);
+    passwordChecks_.record(userId, matches, now());
+    return matches;
 }
 
 Json StandInBackend::queryMyPermission(const HttpRequest& request) {

@@ -2,6 +2,7 @@
 
 #include "framework/core/json.h"
 #include "framework/models/account/user_info.h"
+#include "testing/standin/password_check_throttle.h"
 #include "testing/standin/standin_data.h"
 #include "testing/standin/standin_settings.h"
 
@@ -94,6 +95,8 @@ public:
     // One workbench request while it is answered (defined beside its handlers).
     struct WorkbenchCall;
     const StandInSettings& settings() const { return settings_; }
+    // The stand-in's clock, in milliseconds since the epoch.
+    qint64 now() const;
     const QString& dataFile() const { return dataFile_; }
 
 signals:
@@ -113,7 +116,6 @@ private:
     };
 
     RestReply answer(const HttpRequest& request, Handler handler);
-    qint64 now() const;
     void seed();
     template <class Change>
     auto mutate(Change&& change);
@@ -164,6 +166,7 @@ private:
     framework::Clock* clock_;
     StandInData data_;
     QHash<QString, PendingCode> codes_;
+    PasswordCheckThrottle passwordChecks_;
 };
 
 }  // namespace qd::test

@@ -14,6 +14,7 @@
 #include "testing/rest_gateway.h"
 #include "testing/standin/standin_backend.h"
 #include "testing/standin/standin_catalogue_access.h"
+#include "testing/standin/standin_dashboard.h"
 #include "testing/subject_data_generator.h"
 
 #include <QDateTime>
@@ -241,7 +242,7 @@ Json standInResearchSample(qint64 now) {
         }
         quizDetails[std::to_string(sample.id)] = std::move(detail);
     }
-    return Json{
+    Json research{
         {"projects", Json::array({projectOf(71, "青少年抑郁随访研究", "12 至 18 岁抑郁情绪人群的 3 个月随访", 0, now),
                                   projectOf(72, "产后情绪追踪研究", "产后一年内的情绪变化，由主试安排随访", 1, now)})},
         {"groups", groups},
@@ -262,6 +263,8 @@ Json standInResearchSample(qint64 now) {
                                     taskBoardOf(954, 712, "入院记录评分", "S01", "E1000712", 40031, 1, now),
                                     taskBoardOf(955, 721, "产后随访对话", "D05", "E2000101", 40102, 2, now)})},
     };
+    linkResearchSubjects(research);
+    return research;
 }
 
 namespace {
@@ -1019,9 +1022,9 @@ Json statistic(StandInBackend& backend, const HttpRequest& request) {
             figures.summaryCount += qint64(listAt(details, "summaryList").size());
         }
     }
-    if (figures.groupIds.isEmpty()) {
-        figures.groupIds << -1;
-    }
+    figures.quizLineItems = dailyCountLine(recordsOf(backend, figures.groupIds, "simples", "quizList"), backend.now());
+    figures.summaryLineItems =
+        dailyCountLine(recordsOf(backend, figures.groupIds, "simples", "summaryList"), backend.now());
     return framework::toJson(figures);
 }
 
@@ -1041,6 +1044,10 @@ Json refreshActivity(StandInBackend& backend, const HttpRequest& request) {
 }
 
 }  // namespace
+
+QList<qint64> visibleResearchGroups(const StandInBackend& backend, const StandInAccount& caller) {
+    return pageGroups(backend, caller, Json::object());
+}
 
 void installResearchRoutes(StandInBackend& backend, RestGateway& gateway) {
     const CatalogueRoute routes[] = {

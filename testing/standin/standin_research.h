@@ -2,12 +2,14 @@
 
 #include "framework/core/json.h"
 
+#include <QList>
 #include <QtGlobal>
 
 namespace qd::test {
 
 class RestGateway;
 class StandInBackend;
+struct StandInAccount;
 
 // The research sample of the project pages, kept in the data file under "research": two projects of
 // the research edition (follow-up by everyone and by the experimenter), five groups (one switched
@@ -23,5 +25,8 @@ framework::Json standInResearchSample(qint64 nowMs);
 // those projects. Member and group changes are refused (403) to non-members who are not
 // administrators, and group changes to accounts without "group:create" / "group:edit".
 void installResearchRoutes(StandInBackend& backend, RestGateway& gateway);
+
+// The ids of every group of the projects `caller` sees.
+QList<qint64> visibleResearchGroups(const StandInBackend& backend, const StandInAccount& caller);
 
 }  // namespace qd::test

@@ -771,6 +771,10 @@ bool addSubjectSample(Json& catalogue, qint64 nowMs) {
     return true;
 }
 
+Json catalogueSubjectById(StandInBackend& backend, const HttpRequest& request) {
+    return subjectById(backend, request);
+}
+
 void installSubjectRoutes(StandInBackend& backend, RestGateway& gateway) {
     const CatalogueRoute routes[] = {
         {"POST", ResearchEndpoints::createUserSubject.path(), &createSubject},

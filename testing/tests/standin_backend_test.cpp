@@ -458,6 +458,24 @@ TEST_F(StandInTest, PasswordChangeNeedsTheOldPasswordAndCannotRaiseTheAccountTyp
     EXPECT_FALSE(runTask(auth->verifyPassword(1001, settings.samplePassword)));
 }
 
+TEST_F(StandInTest, FiveWrongPasswordsStopThePasswordCheckForAMinute) {
+    signInAs(runTask(auth->loginByPwd(kResearcherPhone, settings.samplePassword, 100, true, {}, {})));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(runTask(auth->verifyPassword(1001, QStringLiteral("wrong"))));
+    }
+    EXPECT_TRUE(runTask(auth->verifyPassword(1001, settings.samplePassword))) << "a right password starts again";
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(runTask(auth->verifyPassword(1001, QStringLiteral("wrong"))));
+    }
+    const QString locked = QStringLiteral("密码错误次数过多，请稍后再试");
+    EXPECT_EQ(refusal(auth->verifyPassword(1001, settings.samplePassword)), locked) << "even the right one";
+    clock.setNowMs(clock.nowMs() + 59'999);
+    EXPECT_EQ(refusal(auth->verifyPassword(1001, settings.samplePassword)), locked);
+    clock.setNowMs(clock.nowMs() + 1);
+    EXPECT_TRUE(runTask(auth->verifyPassword(1001, settings.samplePassword)));
+    EXPECT_FALSE(runTask(auth->verifyPassword(1001, QStringLiteral("wrong")))) << "the count started again";
+}
+
 TEST_F(StandInTest, UpgradeEmbeddingAndMerchantReplies) {
     signInAs(codeLogin(kResearcherPhone, settings.smsCode));
     framework::AppApi app(dio);

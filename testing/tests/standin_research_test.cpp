@@ -15,6 +15,7 @@
 #include "framework/models/paging/page_result.h"
 #include "framework/models/user_data/user_project.h"
 #include "framework/storage/atomic_file.h"
+#include "models/api/subject_api.h"
 #include "models/item/item_records.h"
 #include "models/research/user_quiz_detail.h"
 #include "models/research/user_quiz_simple.h"
@@ -31,6 +32,7 @@
 #include "testing/standin/standin_backend.h"
 #include "testing/tests/standin_client.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -260,6 +262,53 @@ TEST_F(StandInResearch, ProjectsAreMadeByThoseAllowedAndCounted) {
     signInAs(kTrial);
     EXPECT_EQ(runTask(research.researchStatistic()).projectCount, 1);
     EXPECT_EQ(refusalOf(research.refreshSubjectActivity(5003)), "无权查看该被试的数据");
+}
+
+TEST_F(StandInResearch, RecentRecordsLeadToTheirSubjectsForMembersOfTheirProject) {
+    signInAs(kResearcher);
+    const auto answers = runTask(research.querySubjectQuizPage(1, 10, -1, {711}));
+    ASSERT_TRUE(answers.isNotEmpty());
+    const models::UserQuizSimple& answer = answers.result->first();
+    models::SubjectApi subjects(dio);
+    const models::UserSubject subject = runTask(subjects.querySubjectById(answer.twinId));
+    EXPECT_EQ(subject.id, answer.twinId);
+    EXPECT_EQ(subject.name, answer.twinName);
+    EXPECT_EQ(subject.groupId, 711);
+    EXPECT_EQ(subject.researchId, 71);
+    EXPECT_EQ(subject.projectName, "青少年抑郁随访研究");
+    EXPECT_TRUE(subject.subjectNum->startsWith("MDD"));
+    EXPECT_EQ(runTask(subjects.querySubjectById(4001)).id, 4001) << "other ids are the catalogue's subjects";
+
+    const auto entries = runTask(research.querySubjectSummaryPage(1, 10, -1, {721}));
+    ASSERT_TRUE(entries.isNotEmpty());
+    const qint64 otherProject = *entries.result->first().archiveId;
+    EXPECT_EQ(runTask(subjects.querySubjectById(otherProject)).researchId, 72);
+    signInAs(kTrial);
+    EXPECT_EQ(refusalOf(subjects.querySubjectById(otherProject)), "无权查看该被试") << "no member of project 72";
+}
+
+TEST_F(StandInResearch, TheFiguresCountTheLastSevenDays) {
+    signInAs(kResearcher);
+    const research::ResearchStatistic figures = runTask(research.researchStatistic());
+    ASSERT_EQ(figures.quizLineItems.size(), 7);
+    ASSERT_EQ(figures.summaryLineItems.size(), 7);
+    const QDate today = QDateTime::fromMSecsSinceEpoch(clock.nowMs()).date();
+    const auto answers = runTask(research.querySubjectQuizPage(1, 200, -1, figures.groupIds));
+    for (int i = 0; i < 7; ++i) {
+        const QDate day = today.addDays(i - 6);
+        qint64 made = 0;
+        for (const auto& answer : *answers.result) {
+            made += QDateTime::fromMSecsSinceEpoch(answer.createTime).date() == day ? 1 : 0;
+        }
+        EXPECT_EQ(figures.quizLineItems[i].index, i);
+        EXPECT_EQ(figures.quizLineItems[i].date, day.toString("MM-dd"));
+        EXPECT_EQ(figures.quizLineItems[i].count, made) << i;
+    }
+
+    framework::Config::languageType = 2;
+    const research::ResearchStatistic none = runTask(research.researchStatistic());
+    EXPECT_EQ(none.projectCount, 0);
+    EXPECT_TRUE(none.groupIds.isEmpty()) << "no groups: an empty list, not the record's default";
 }
 
 TEST_F(StandInResearch, SubjectsAreHandedToAnotherAccountOfTheMerchant) {

@@ -2,11 +2,9 @@
 
 #include "framework/core/application.h"
 #include "framework/ui/theme/app_colors.h"
+#include "framework/ui/widgets/backdrops/background_glow.h"
 #include "framework/ui/widgets/icons/app_icons.h"
 
-#include <QGraphicsBlurEffect>
-#include <QGraphicsPixmapItem>
-#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -22,17 +20,6 @@
 #include <QVariantAnimation>
 
 namespace qd::client {
-
-namespace {
-
-void disc(QPainter& painter, const QColor& color, double alpha, const QRectF& box) {
-    QColor fill = color;
-    fill.setAlphaF(alpha);
-    painter.setBrush(fill);
-    painter.drawEllipse(box);
-}
-
-}  // namespace
 
 WarmBackdrop::WarmBackdrop(bool smallDiscs, QWidget* parent) : QWidget(parent), small_(smallDiscs) {
     setAttribute(Qt::WA_StyledBackground, false);
@@ -50,51 +37,14 @@ void WarmBackdrop::paintEvent(QPaintEvent*) {
     const double w = width();
     const double h = height();
     if (small_) {
-        disc(painter, account_palette::accent, 0.12, QRectF(-40, -70, 200, 200));
-        disc(painter, QColor(0xFFDE9A58), 0.16, QRectF(w + 40 - 160, 120, 160, 160));
-        disc(painter, QColor(0xFF7BAF9F), 0.16, QRectF(24, h + 80 - 220, 220, 220));
+        framework::paintSoftDisc(painter, account_palette::accent, 0.12, QRectF(-40, -70, 200, 200));
+        framework::paintSoftDisc(painter, QColor(0xFFDE9A58), 0.16, QRectF(w + 40 - 160, 120, 160, 160));
+        framework::paintSoftDisc(painter, QColor(0xFF7BAF9F), 0.16, QRectF(24, h + 80 - 220, 220, 220));
     } else {
-        disc(painter, account_palette::accent, 0.12, QRectF(-40, -80, 220, 220));
-        disc(painter, QColor(0xFFDE9A58), 0.16, QRectF(w + 50 - 180, 120, 180, 180));
-        disc(painter, QColor(0xFF7BAF9F), 0.16, QRectF(30, h + 90 - 260, 260, 260));
+        framework::paintSoftDisc(painter, account_palette::accent, 0.12, QRectF(-40, -80, 220, 220));
+        framework::paintSoftDisc(painter, QColor(0xFFDE9A58), 0.16, QRectF(w + 50 - 180, 120, 180, 180));
+        framework::paintSoftDisc(painter, QColor(0xFF7BAF9F), 0.16, QRectF(30, h + 90 - 260, 260, 260));
     }
-}
-
-BackgroundGlow::BackgroundGlow(QWidget* parent) : QWidget(parent) {}
-
-void BackgroundGlow::resizeEvent(QResizeEvent* event) {
-    cache_ = QImage();
-    QWidget::resizeEvent(event);
-}
-
-void BackgroundGlow::paintEvent(QPaintEvent*) {
-    if (cache_.size() != size() && !size().isEmpty()) {
-        const double w = width();
-        const double h = height();
-        QImage discs(size(), QImage::Format_ARGB32_Premultiplied);
-        discs.fill(QColor(0xFFEAF1FF));
-        {
-            QPainter painter(&discs);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            const QColor main(0xFF438AFF);
-            disc(painter, main, 60 / 255.0, QRectF(-0.2 * w, -0.2 * h, 0.6 * w, 0.6 * w));
-            disc(painter, QColor(0xFF7DB5FF), 40 / 255.0, QRectF(w + 0.25 * w - 0.7 * w, 0.3 * h, 0.7 * w, 0.7 * w));
-            disc(painter, main, 30 / 255.0, QRectF(0.2 * w, h + 0.3 * h - 0.8 * w, 0.8 * w, 0.8 * w));
-        }
-        // Blur through a scene: Qt has no public image blur.
-        QGraphicsScene scene;
-        auto* item = scene.addPixmap(QPixmap::fromImage(discs));
-        auto* blur = new QGraphicsBlurEffect;
-        blur->setBlurRadius(60);
-        item->setGraphicsEffect(blur);
-        cache_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-        cache_.fill(QColor(0xFFEAF1FF));
-        QPainter painter(&cache_);
-        scene.render(&painter, QRectF(cache_.rect()), QRectF(0, 0, w, h));
-    }
-    QPainter painter(this);
-    painter.drawImage(0, 0, cache_);
 }
 
 BusyDots::BusyDots(int size, QWidget* parent) : QWidget(parent) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -35,21 +34,6 @@ protected:
 
 private:
     bool small_;
-};
-
-// The cool blurred backdrop laid behind the profile and many later screens.
-class BackgroundGlow : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit BackgroundGlow(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QImage cache_;
 };
 
 // Three dots in the main colour bouncing one after another, one cycle every 1400 ms, for as long

@@ -1,6 +1,7 @@
 #include "client/screens/account/profile_screen.h"
 
 #include "client/screens/account/account_look.h"
+#include "framework/ui/widgets/backdrops/background_glow.h"
 #include "framework/config/config.h"
 #include "framework/core/application.h"
 #include "framework/core/json.h"
@@ -131,7 +132,7 @@ QCoro::Task<> saveNickName(std::shared_ptr<framework::AuthStore> auth, QString n
 
 ProfileScreen::ProfileScreen(QWidget* parent) : QWidget(parent), auth_(located<framework::AuthStore>()) {
     setObjectName(QStringLiteral("ProfileScreen"));
-    auto* glow = new BackgroundGlow(this);
+    auto* glow = new framework::BackgroundGlow(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(glow);

@@ -8,6 +8,7 @@
 #include "client/screens/project/project_detail_widget.h"
 #include "client/screens/project/project_screen.h"
 #include "client/app/global.h"
+#include "client/app/optional_service.h"
 #include "client/stores/project_store.h"
 #include "framework/config/config.h"
 #include "framework/core/clock.h"
@@ -22,19 +23,14 @@ namespace qd::client {
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> optional(framework::Locator& locator) {
-    return locator.isReady<T>() ? locator.get<T>() : nullptr;
-}
-
 ProjectDetailWidget::Services pageServices() {
     framework::Locator& locator = framework::Locator::instance();
     ProjectDetailWidget::Services services;
-    services.projectStore = optional<ProjectStore>(locator);
-    services.itemApi = optional<ItemApi>(locator);
+    services.projectStore = optionalService<ProjectStore>(locator);
+    services.itemApi = optionalService<ItemApi>(locator);
     services.projectApi = locator.get<ProjectApi>();
-    services.userApi = optional<models::UserApi>(locator);
-    const std::weak_ptr<framework::AuthStore> auth = optional<framework::AuthStore>(locator);
+    services.userApi = optionalService<models::UserApi>(locator);
+    const std::weak_ptr<framework::AuthStore> auth = optionalService<framework::AuthStore>(locator);
     services.isAdminOrSuper = [auth] {
         const auto store = auth.lock();
         return store && store->isAdminOrSuper();
@@ -45,7 +41,7 @@ ProjectDetailWidget::Services pageServices() {
     };
     services.isInternal = [] { return framework::Config::isInternal; };
     services.clock = &framework::Clock::system();
-    if (const auto languages = optional<framework::LanguageStore>(locator)) {
+    if (const auto languages = optionalService<framework::LanguageStore>(locator)) {
         const l10n::AppLocalizations& words = framework::appLocalizations(*languages);
         services.words.subject = words.subject();
         services.words.researcher = words.researcher();
@@ -58,7 +54,7 @@ ProjectScreen::Services listServices() {
     framework::Locator& locator = framework::Locator::instance();
     ProjectScreen::Services services;
     services.projectApi = locator.get<ProjectApi>();
-    const std::weak_ptr<framework::AuthStore> auth = optional<framework::AuthStore>(locator);
+    const std::weak_ptr<framework::AuthStore> auth = optionalService<framework::AuthStore>(locator);
     services.isAdminOrSuper = [auth] {
         const auto store = auth.lock();
         return store && store->isAdminOrSuper();
@@ -77,7 +73,7 @@ ProjectScreen::Services listServices() {
     };
     services.go = [](const QString& path) { Global::go(path); };
     services.clock = &framework::Clock::system();
-    if (const auto languages = optional<framework::LanguageStore>(locator)) {
+    if (const auto languages = optionalService<framework::LanguageStore>(locator)) {
         services.researchProjectName = framework::appLocalizations(*languages).research_project_name();
     }
     return services;
@@ -87,8 +83,8 @@ GroupScreen::Services groupServices() {
     framework::Locator& locator = framework::Locator::instance();
     GroupScreen::Services services;
     services.projectApi = locator.get<ProjectApi>();
-    services.taskApi = optional<GroupTaskApi>(locator);
-    services.projectStore = optional<ProjectStore>(locator);
+    services.taskApi = optionalService<GroupTaskApi>(locator);
+    services.projectStore = optionalService<ProjectStore>(locator);
     return services;
 }
 
