@@ -302,8 +302,17 @@ Json profileByClinicalId(StandInBackend& backend, const HttpRequest& request) {
     StandInBackend::refuseRequest(404, QStringLiteral("患者不存在"));
 }
 
+// The hospital sample's patients, then the mirror patients of the caller's catalogue section.
 Json profileSimple(StandInBackend& backend, const HttpRequest& request) {
-    return profileByPatient(hospital(backend, request), at(body(request), "patIdNo"));
+    const StandInAccount& caller = backend.sessionOf(request);
+    const Json query = body(request);
+    const Json& patIdNo = at(query, "patIdNo");
+    for (const Json& patient : listAt(sectionOf(backend, caller), "patients")) {
+        if (at(patient, "patIdNo") == patIdNo) {
+            return patient;
+        }
+    }
+    return profileByPatient(hospitalOf(backend, caller), patIdNo);
 }
 
 Json deptList(StandInBackend& backend, const HttpRequest& request) {
