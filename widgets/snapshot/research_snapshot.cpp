@@ -388,6 +388,7 @@ void TaskResearchScreen::rebuild() {
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     panel_ = area;
     layout()->addWidget(area);
+    area->lower();  // beneath an open dialog's overlay
 }
 
 // --- ResearchSnapshot -------------------------------------------------------------------------
@@ -431,6 +432,8 @@ void ResearchSnapshot::rebuild() {
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->addWidget(body_, 1);
     column->addWidget(bar_);
+    bar_->lower();  // beneath an open dialog's overlay
+    body_->lower();
 }
 
 }  // namespace qd::widgets

@@ -4,6 +4,7 @@
 #include "framework/models/user_data/user_task.h"
 #include "framework/ui/theme/theme.h"
 #include "framework/ui/theme/theme_style_sheet.h"
+#include "framework/ui/widgets/dialogs/confirm_dialogs.h"
 #include "models/api/session_api.h"
 #include "models/api/subject_api.h"
 #include "models/api/task_api.h"
@@ -137,7 +138,19 @@ TEST_F(SessionListView, ARefusedDeleteRollsBackAndReselects) {
 
 TEST_F(SessionListView, DeletingTheSelectedSessionSelectsTheFirstRemainingAtOnce) {
     auto view = open();
-    runTask(view->deleteSession(8001));
+    // Asked first; "删除" deletes.
+    view->askDelete(8001);
+    auto* dialog = view->findChild<framework::ConfirmDialog*>();
+    if (dialog == nullptr) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            dialog = dialog ? dialog : top->findChild<framework::ConfirmDialog*>();
+        }
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->type(), framework::DialogType::error);
+    screenshots(*dialog->window(), QStringLiteral("user_session_delete"));
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return view->sessions().first().id != 8001; }, 5000));
     ASSERT_TRUE(waitUntil([&] { return view->selected() != nullptr; }, 5000));
     EXPECT_EQ(view->selected()->id, 8002);
     EXPECT_EQ(view->sessions().first().id, 8002);
@@ -170,6 +183,28 @@ TEST_F(SessionListView, BelowSixHundredTheListIsADropDown) {
     QApplication::processEvents();
     EXPECT_EQ(view->dropDown(), nullptr);
     EXPECT_EQ(view->rows().size(), 20);
+}
+
+TEST_F(SessionListView, TheHistoryDialogContinuesTheSessionLastChosen) {
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    auto task = showSessionHistory(&window, 1001, sessionApi, clock);
+    UserSessionList* list = window.findChild<UserSessionList*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return list->selected() != nullptr; }, 5000));
+    // A slow reply for an earlier choice must not become what continues.
+    const auto slow = runTask(sessionApi->querySessionById(8005));
+    gateway.on("GET", QStringLiteral("/user/queryUserSession/8005"),
+               test::RestReply::envelope(200, framework::toJson(*slow)).delayed(300));
+    list->selectSession(8005);
+    list->selectSession(8006);
+    ASSERT_TRUE(waitUntil([&] { return list->selected()->id == 8006; }, 5000));
+    QTest::qWait(500);
+    window.findChild<QAbstractButton*>(QStringLiteral("resumeSession"))->click();
+    const auto chosen = runTask(task);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->id, 8006);
 }
 
 // --- The answer view -----------------------------------------------------------------------

@@ -313,6 +313,8 @@ void BindSubjectPanel::rebuild() {
         row->addWidget(bound);
     }
     layout()->addWidget(content_);
+    // Beneath anything laid over this view (an open dialog's overlay).
+    content_->lower();
 }
 
 QWidget* BindSubjectPanel::buildProjects() {

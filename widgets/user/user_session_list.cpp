@@ -7,6 +7,7 @@
 #include "framework/ui/theme/theme_data.h"
 #include "framework/ui/widgets/containers/containers.h"
 #include "framework/ui/widgets/containers/empty.h"
+#include "framework/ui/widgets/dialogs/alert_dialogs.h"
 #include "framework/ui/widgets/dialogs/confirm_dialogs.h"
 #include "framework/ui/widgets/icons/app_icons.h"
 #include "framework/ui/widgets/icons/icon_view.h"
@@ -207,6 +208,8 @@ void UserSessionList::askDelete(qint64 id) {
     framework::ConfirmOptions options;
     options.confirmButtonText = QStringLiteral("删除");
     options.dialogType = framework::DialogType::error;
+    options.title = QStringLiteral("确认删除");
+    options.icon = framework::AppIcon::warningRounded;
     options.confirm = [self = QPointer(this), id] {
         if (self) {
             self->deleteSession(id);
@@ -325,6 +328,8 @@ void UserSessionList::rebuild() {
         row->addWidget(buildDetail(true), 1);
     }
     layout()->addWidget(content_);
+    // Beneath anything laid over this view (an open dialog's overlay).
+    content_->lower();
 }
 
 QWidget* UserSessionList::buildList() {
@@ -348,7 +353,10 @@ QWidget* UserSessionList::buildList() {
         auto* body = new QWidget;
         auto* line = new QHBoxLayout(body);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(iconOf(framework::AppIcon::code, 18, isSelected ? colors.primary : colors.onSurface));
+        line->addWidget(new framework::IconView(
+            framework::svgIcon(QStringLiteral(":/assets/icons/material/chat_bubble_outline.svg"),
+                               isSelected ? colors.primary : colors.onSurface),
+            18));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(
@@ -371,8 +379,9 @@ QWidget* UserSessionList::buildList() {
         auto* more = new QPushButton(QStringLiteral("加载更多"));
         more->setFlat(true);
         more->setEnabled(!loading_);
-        more->setIcon(framework::appIcon(loading_ ? framework::AppIcon::refresh : framework::AppIcon::chevronLeft,
-                                         colors.primary));
+        more->setIcon(loading_ ? framework::appIcon(framework::AppIcon::refresh, colors.primary)
+                               : framework::svgIcon(QStringLiteral(":/assets/icons/material/expand_more.svg"),
+                                                    colors.primary));
         connect(more, &QPushButton::clicked, this, &UserSessionList::loadMore);
         loadMore_ = more;
         layout->addWidget(more);
@@ -482,6 +491,28 @@ QWidget* UserSessionList::buildMessage(const PromptItemData& message) {
         line->addStretch(1);
     }
     return row;
+}
+
+QCoro::Task<std::optional<UserSession>> showSessionHistory(QWidget* context, qint64 userId,
+                                                           std::shared_ptr<models::SessionApi> api,
+                                                           framework::Clock& clock) {
+    auto last = std::make_shared<std::optional<UserSession>>();
+    auto* list = new UserSessionList(userId, -1, std::move(api), 43,
+                                     [last](const UserSession& session) { *last = session; }, clock);
+    auto* resume = new QPushButton(QStringLiteral("继续会话"));
+    resume->setObjectName(QStringLiteral("resumeSession"));
+    QObject::connect(resume, &QPushButton::clicked, resume, [resume, last] {
+        if (last->has_value()) {
+            framework::closeDialog(resume, true);
+        }
+    });
+    QList<QWidget*> actions;
+    actions.append(resume);
+    const QVariant chosen = co_await framework::showCustomModal(actions, list, context, nullptr, {});
+    if (chosen.toBool() && last->has_value()) {
+        co_return **last;
+    }
+    co_return std::nullopt;
 }
 
 }  // namespace qd::widgets

@@ -105,4 +105,11 @@ private:
     QList<QWidget*> rows_;
 };
 
+// The dashboard's "历史会话": the session list in a dialog whose "继续会话" button takes the session
+// last reported, which is always the one last chosen. None when the dialog is closed otherwise or
+// nothing has been shown yet.
+QCoro::Task<std::optional<models::UserSession>> showSessionHistory(QWidget* context, qint64 userId,
+                                                                   std::shared_ptr<models::SessionApi> api,
+                                                                   framework::Clock& clock);
+
 }  // namespace qd::widgets
