@@ -157,6 +157,13 @@ int main(int argc, char** argv) {
                  {R"({"scenarioId":"cs","version":"1.0.0","scenarioPlugin":{"schemaVersion":2.0,"domain":"research",)"
                   R"("profileType":"project","hostScope":"h","providers":{" subject ":"x","policy":"y"}}})",
                   R"({"scenarioId":"cs","metadata":{"scenarioPlugin":{"schemaVersion":2,"version":1.5,"providers":[1]}}})",
-                  R"({"scenarioPlugin":{"schemaVersion":2,"providers":{"subject":" "}}})"});
+                  R"({"scenarioPlugin":{"schemaVersion":2,"providers":{"subject":" "}}})"}) &&
+        // The first half the answers, the rest a question's configuration.
+        writeAll(root / "quiz_answers",
+                 {R"({"a":{"nodeId":0,"dimId":"","score":0,"items":[{"nodeId":0,"dimId":"","score":0,"index":1}]}})"
+                  R"({"options":[{"text":"甲"},{"text":"乙"}]}                                  )",
+                  R"({"b":{"nodeId":1,"dimId":"","score":0,"index":0},"c":{"nodeId":2,"dimId":"","score":0,"text":"x"}})"
+                  R"({"options":[{"text":"A"},3,null,{"text":7}]}                                            )",
+                  "{not json[1,2]"});
     return ok ? 0 : 1;
 }

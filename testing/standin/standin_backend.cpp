@@ -17,6 +17,7 @@
 #include "testing/standin/password_hash.h"
 #include "testing/standin/standin_dashboard.h"
 #include "testing/standin/standin_catalogue.h"
+#include "testing/standin/standin_hospital.h"
 #include "testing/standin/standin_research.h"
 #include "testing/standin/standin_subjects.h"
 #include "testing/standin/standin_pages.h"
@@ -329,6 +330,7 @@ void StandInBackend::install(RestGateway& gateway) {
     installCatalogueRoutes(*this, gateway);
     installResearchRoutes(*this, gateway);
     installDashboardRoutes(*this, gateway);
+    installHospitalRoutes(*this, gateway);
     installWorkbench(gateway);
     installAgreementPages(gateway);
 }

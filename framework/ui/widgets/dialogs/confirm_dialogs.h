@@ -33,8 +33,9 @@ class ConfirmDialog : public DecoratedBox {
     Q_OBJECT
 
 public:
+    // `title` and `icon` default to "提示" and the round information sign.
     ConfirmDialog(const QString& text, const QString& cancelText, const QString& confirmText, DialogType type,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, const QString& title = {}, std::optional<AppIcon> icon = {});
 
     QAbstractButton* cancelButton() const { return cancel_; }
     QAbstractButton* confirmButton() const { return confirm_; }
@@ -52,6 +53,8 @@ struct ConfirmOptions {
     std::function<void()> confirm;
     QString confirmButtonText = QStringLiteral("确定");
     DialogType dialogType = DialogType::normal;
+    QString title;                // empty: "提示"
+    std::optional<AppIcon> icon;  // none: the round information sign
 };
 
 // Asks to confirm `text` over the window of `context`. Completes with true (confirm; then
