@@ -45,6 +45,14 @@ QString NavItemCard::kindLabel(std::optional<qint64> contentType) {
     return framework::ContentType::toName(int(std::clamp<qint64>(contentType.value_or(1), -1, 1000)));
 }
 
+void NavItemCard::setSelected(bool selected) {
+    selected_ = selected;
+    framework::CommonContainer::Options box = box_->options();
+    box.selected = selected;
+    box.noBorder = !selected;
+    box_->setOptions(box);
+}
+
 qreal NavItemCard::starOpacity() const {
     return content_.stars * 0.2 * content_.starAlpha;
 }

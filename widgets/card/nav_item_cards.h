@@ -55,6 +55,8 @@ public:
     QWidget* actionButton() const { return action_; }
     framework::CommonContainer* box() const { return box_; }
     bool selected() const { return selected_; }
+    // Draws or removes the selection border.
+    void setSelected(bool selected);
     // The star's opacity.
     qreal starOpacity() const;
 

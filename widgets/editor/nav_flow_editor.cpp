@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -140,6 +141,10 @@ NavFlowEditor::NavFlowEditor(qint64 navId, qint64 productLine, std::shared_ptr<m
 
 NavFlowEditor::~NavFlowEditor() = default;
 
+QScrollArea* NavFlowEditor::flowScroll() const {
+    return qobject_cast<QScrollArea*>(flowContent_->parentWidget()->parentWidget());
+}
+
 const QList<framework::NavCategory>& NavFlowEditor::catalogue() const {
     return *catalogue_;
 }
@@ -194,12 +199,14 @@ QCoro::Task<> NavFlowEditor::loadFlow(QPointer<NavFlowEditor> self,
 
 void NavFlowEditor::select(std::shared_ptr<models::BaseNodeData> node) {
     selected_ = std::move(node);
-    // The press that got here came from a card of the panel being rebuilt: rebuild after it.
-    QTimer::singleShot(0, this, [this] {
-        rebuildFlowPanel();
-        rebuildCataloguePanel();
-        emit pageChanged();
-    });
+    // The flow panel keeps its cards (and so its scroll position): only the borders move.
+    const qint64 selectedId = selected_ ? selected_->nodeId : -1;
+    for (NavItemCard* card : flowCards_) {
+        const bool placeholder = qobject_cast<PlaceholderCard*>(card) != nullptr;
+        card->setSelected(placeholder ? !selected_ : card->property("nodeId").toLongLong() == selectedId);
+    }
+    rebuildCataloguePanel();
+    emit pageChanged();
 }
 
 void NavFlowEditor::rebuildFlowPanel() {
@@ -241,6 +248,7 @@ void NavFlowEditor::rebuildFlowPanel() {
                 card = new NavToolsItemCard(*tools, options, cards);
             }
             if (card != nullptr) {
+                card->setProperty("nodeId", node->nodeId);
                 wrap->addWidget(card);
                 flowCards_ << card;
             }

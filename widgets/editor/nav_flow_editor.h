@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace qd::framework {
@@ -58,6 +59,8 @@ public:
     QString flowPanelNote() const { return flowNote_; }
     QString cataloguePanelNote() const { return catalogueNote_; }
     QWidget* flowPanel() const { return flowContent_; }
+    // The area the flow panel scrolls in.
+    QScrollArea* flowScroll() const;
     QWidget* cataloguePanel() const { return catalogueContent_; }
 
 signals:

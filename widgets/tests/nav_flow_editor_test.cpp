@@ -19,6 +19,8 @@
 #include "widgets/card/nav_item_cards.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -195,6 +197,23 @@ TEST_F(NavFlowEditorPage, ChoosingAnItemNarrowsTheCatalogueToItsKindAndASlotClea
     // Choosing asks nothing again.
     EXPECT_EQ(gateway.requestCount(kFlowPath), 1);
     EXPECT_EQ(gateway.requestCount(kCataloguePath), 1);
+}
+
+TEST_F(NavFlowEditorPage, ChoosingKeepsTheFlowPanelWhereItWasScrolled) {
+    delayReplies(0, 0);
+    open();
+    ASSERT_TRUE(waitForChanges(2));
+    QTest::qWait(50);  // laid out
+    QScrollBar* bar = page->flowScroll()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int at = bar->value();
+    press(7);
+    QTest::qWait(20);
+    EXPECT_EQ(page->flowScroll()->verticalScrollBar()->value(), at);
+    press(8);
+    QTest::qWait(20);
+    EXPECT_EQ(page->flowScroll()->verticalScrollBar()->value(), at);
 }
 
 TEST_F(NavFlowEditorPage, AKindWithoutCatalogueEntriesLeavesOnlyTheHeader) {
