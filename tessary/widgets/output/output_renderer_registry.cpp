@@ -1,0 +1,75 @@
+#include "tessary/widgets/output/output_renderer_registry.h"
+
+#include "tessary/widgets/output/output_block_widgets.h"
+
+#include <QHash>
+
+#include <stdexcept>
+
+namespace qd::tessary {
+
+namespace {
+
+struct Registry {
+    QHash<QString, OutputRendererRegistry::Builder> builders;
+    QStringList order;
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+template <class Card>
+OutputRendererRegistry::Builder cardBuilder() {
+    return [](QWidget*, const OutputBlock& block) -> QWidget* { return new Card(block); };
+}
+
+}  // namespace
+
+void OutputRendererRegistry::initialize() {
+    if (!registry().builders.isEmpty()) {
+        return;
+    }
+    registerBuilder(QStringLiteral("markdown"), cardBuilder<MarkdownOutputBlockWidget>());
+    registerBuilder(QStringLiteral("text"), cardBuilder<TextOutputBlockWidget>());
+    registerBuilder(QStringLiteral("tag"), cardBuilder<TagOutputBlockWidget>());
+    registerBuilder(QStringLiteral("table"), cardBuilder<TableOutputBlockWidget>());
+    registerBuilder(QStringLiteral("mermaid"), cardBuilder<MermaidOutputBlockWidget>());
+    registerBuilder(QStringLiteral("field"), cardBuilder<FieldOutputBlockWidget>());
+    registerBuilder(QStringLiteral("citation"), cardBuilder<CitationOutputBlockWidget>());
+}
+
+void OutputRendererRegistry::registerBuilder(const QString& type, Builder builder) {
+    const QString name = type.trimmed().toLower();
+    if (name.isEmpty()) {
+        throw std::invalid_argument("type: must not be empty");
+    }
+    Registry& state = registry();
+    if (!state.builders.contains(name)) {
+        state.order.append(name);
+    }
+    state.builders.insert(name, std::move(builder));
+}
+
+const OutputRendererRegistry::Builder* OutputRendererRegistry::getBuilder(const QString& type) {
+    if (registry().builders.isEmpty()) {
+        initialize();
+    }
+    const auto& builders = registry().builders;
+    const auto it = builders.constFind(type.toLower());
+    return it == builders.cend() ? nullptr : &*it;
+}
+
+QStringList OutputRendererRegistry::registeredTypes() {
+    return registry().order;
+}
+
+QWidget* OutputRendererRegistry::build(QWidget* context, const QString& name, const OutputBlock& block) {
+    if (const Builder* builder = getBuilder(name)) {
+        return (*builder)(context, block);
+    }
+    return new UnknownOutputBlockWidget(block);
+}
+
+}  // namespace qd::tessary
