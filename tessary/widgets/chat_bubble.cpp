@@ -136,10 +136,17 @@ void ChatBubble::buildUser(QVBoxLayout* column) {
     const QString text = chat_bubble::displayContentForUserMessage(message_);
     if (!text.isEmpty()) {
         plainText_ = kit::text(text, {.size = 14, .color = colors.onPrimary, .selectable = true, .lineHeight = 1.5});
+        // A wrapping label asks for little width; the bubble takes its text's width up to a point.
+        int widest = 0;
+        for (const QString& line : text.split(u'\n')) {
+            widest = std::max(widest, plainText_->fontMetrics().horizontalAdvance(line));
+        }
+        plainText_->setMinimumWidth(std::min(widest + 2, 520));
         innerColumn->addWidget(plainText_);
     }
     for (const MessagePartPtr& part : chat_bubble::resolveRenderableParts(message_, chatViewServices().localAccess)) {
         QWidget* view = PartWidgetRegistry::buildPart(this, *part);
+        view->setMinimumWidth(280);
         partViews_.append(view);
         innerColumn->addWidget(view);
     }

@@ -103,10 +103,10 @@ TagOutputBlockWidget::TagOutputBlockWidget(OutputBlock block, QWidget* parent)
     auto* flow = new framework::FlowLayout(chips, 6, 6);
     for (const QString& item : this->block().items) {
         framework::BoxDecoration decoration;
-        decoration.fill = framework::paperColor(QColor(0xF5, 0xF5, 0xF5));
+        decoration.fill = kit::scheme().surfaceContainerHighest;
         decoration.radii = framework::CornerRadii::all(4);
         flow->addWidget(kit::box(
-            kit::text(item, {.size = 12, .color = framework::inkColor(QColor(0x42, 0x42, 0x42)), .weight = 500,
+            kit::text(item, {.size = 12, .color = kit::scheme().onSurfaceVariant, .weight = 500,
                              .wrap = false}),
             decoration, framework::EdgeInsets::symmetric(8, 4)));
     }
@@ -146,7 +146,7 @@ TableOutputBlockWidget::TableOutputBlockWidget(OutputBlock block, QWidget* paren
     table->verticalHeader()->setDefaultSectionSize(40);
     table->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; font-weight: 600; padding: 6px; border: none; }")
-            .arg(framework::paperColor(QColor(0xFA, 0xFA, 0xFA)).name()));
+            .arg(kit::scheme().surfaceContainerHigh.name()));
     for (int r = 0; r < b.rows.size(); ++r) {
         for (int c = 0; c < b.columns.size(); ++c) {
             table->setItem(r, c, new QTableWidgetItem(cellText(b.rows[r], b.columns[c])));

@@ -236,7 +236,9 @@ AttachmentViewModel AttachmentViewModel::fromMetadata(const Json& record, const 
         model.existsLocally = permittedLocalFile(*model.resolvedPath, access).has_value();
         model.outsideRoots = !model.existsLocally && QFileInfo(*model.resolvedPath).exists();
     }
-    const QString shownPath = model.resolvedPath.value_or(QString());
+    // An address's query and fragment are not part of its file name.
+    const QString shownPath =
+        model.isRemote ? QUrl(*model.resolvedPath).path() : model.resolvedPath.value_or(QString());
     model.isImage = model.mimeType.startsWith(u"image/") || isImagePath(shownPath);
     model.isCompressed = isTrue(record, "compressed");
     const QString status = trimmedText(record, "status").value_or(QString());

@@ -3,7 +3,6 @@
 #include "framework/core/uncaught_error.h"
 #include "framework/ui/widgets/buttons/progress_circle.h"
 #include "framework/ui/widgets/dialogs/modal_overlay.h"
-#include "framework/ui/widgets/layout/flow_layout.h"
 #include "tessary/stores/todo_list_store.h"
 #include "tessary/widgets/chat_view_kit.h"
 
@@ -235,13 +234,16 @@ QWidget* TodoListCard::itemRow(const TodoItem& item) {
     }
     if (item.dueAt || item.priority) {
         auto* meta = new QWidget;
-        auto* flow = new framework::FlowLayout(meta, 6, 4);
+        auto* chips = new QHBoxLayout(meta);
+        chips->setContentsMargins(0, 0, 0, 0);
+        chips->setSpacing(6);
         if (item.dueAt) {
-            flow->addWidget(metaChip(QStringLiteral("schedule_rounded"), formatTodoDateTime(*item.dueAt)));
+            chips->addWidget(metaChip(QStringLiteral("schedule_rounded"), formatTodoDateTime(*item.dueAt)));
         }
         if (item.priority) {
-            flow->addWidget(metaChip(QStringLiteral("flag_rounded"), *item.priority));
+            chips->addWidget(metaChip(QStringLiteral("flag_rounded"), *item.priority));
         }
+        chips->addStretch(1);
         textColumn->addWidget(meta);
     }
 
@@ -274,7 +276,16 @@ QWidget* TodoListCard::itemRow(const TodoItem& item) {
     decoration.fill = draft ? kit::withAlpha(kOrange700, 0.06) : kit::withAlpha(colors.surfaceContainerHigh, 0.4);
     decoration.border = framework::BoxBorder::uniform(kit::withAlpha(accent, draft ? 0.6 : 0.2), draft ? 1.2 : 1);
     decoration.radii = framework::CornerRadii::all(10);
-    auto* row = kit::box(kit::row({box, text, actions}, 8), decoration, framework::EdgeInsets::symmetric(8, 6));
+    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    actions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* line = new QWidget;
+    auto* lineLayout = new QHBoxLayout(line);
+    lineLayout->setContentsMargins(0, 0, 0, 0);
+    lineLayout->setSpacing(8);
+    lineLayout->addWidget(box, 0, Qt::AlignTop);
+    lineLayout->addWidget(text, 1);
+    lineLayout->addWidget(actions, 0, Qt::AlignTop);
+    auto* row = kit::box(line, decoration, framework::EdgeInsets::symmetric(8, 6));
     row->setObjectName(QStringLiteral("item:") + id);
     return row;
 }

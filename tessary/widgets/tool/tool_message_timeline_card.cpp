@@ -41,8 +41,9 @@ private:
 
 QLabel* mono(const QString& text, const QColor& color, int weight = 400) {
     QLabel* label = kit::text(text, {.size = 12, .color = color, .weight = weight, .mono = true, .wrap = false});
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    label->setMinimumWidth(0);
+    // One line: a long text is cut at the card's edge rather than widening the card.
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    label->setMinimumWidth(1);
     return label;
 }
 
@@ -144,11 +145,7 @@ QWidget* ToolMessageTimelineCard::stepRow(const ToolStepRecord& record) {
     const bool skill = ToolDisplayHelpers::isSkill(record.toolName);
     const bool task = ToolDisplayHelpers::isTask(record.toolName);
     if (!skill && !task && !record.argsDisplay.isEmpty()) {
-        nameRow->addWidget(mono(QStringLiteral("("), colors.onSurface));
-        QLabel* args = mono(record.argsDisplay, colors.onSurfaceVariant);
-        args->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        nameRow->addWidget(args, 0);
-        nameRow->addWidget(mono(QStringLiteral(")"), colors.onSurface));
+        nameRow->addWidget(mono(QStringLiteral("(") + record.argsDisplay + QStringLiteral(")"), colors.onSurfaceVariant));
     }
     nameRow->addStretch(1);
     column->addWidget(kit::row({kit::icon(ToolDisplayHelpers::toolIcon(record.toolName),
@@ -177,15 +174,15 @@ QWidget* ToolMessageTimelineCard::stepRow(const ToolStepRecord& record) {
             taskLayout->addWidget(kit::chip(pieces.first(), kIndigo, 0.12, false));
         }
         if (pieces.size() >= 2) {
-            taskLayout->addWidget(mono(pieces.mid(1).join(QStringLiteral(" › ")), colors.onSurfaceVariant), 1);
-        } else {
-            taskLayout->addStretch(1);
+            taskLayout->addWidget(mono(pieces.mid(1).join(QStringLiteral(" › ")), colors.onSurfaceVariant));
         }
+        taskLayout->addStretch(1);
         under->addWidget(taskRow);
     }
     if (!task && !record.resultSummary.isEmpty()) {
         under->addWidget(kit::row({mono(QStringLiteral("└ "), kit::withAlpha(colors.onSurfaceVariant, 0.5)),
-                                   mono(record.resultSummary, record.isSuccess ? colors.onSurfaceVariant : colors.error)},
+                                   mono(record.resultSummary, record.isSuccess ? colors.onSurfaceVariant : colors.error),
+                                   nullptr},
                                   0));
     }
     if (expandedStepIds_.contains(record.messageId)) {
