@@ -1,5 +1,6 @@
 #include "tessary/widgets/chat_bubble_model.h"
 
+#include "framework/core/errors.h"
 #include "tessary/core/output/output_envelope_parser.h"
 #include "tessary/core/scenario/models/json_coercion.h"
 
@@ -189,6 +190,18 @@ std::optional<ScenarioUiRenderContext> scenarioUiContext(const ChatMessage& mess
     const QString status = textMember(result, "status").value_or(QString());
     const bool resultApplies =
         output && !output->empty() && (status == u"completed" || status == u"validation_failed");
+    // A document whose flags have the wrong type cannot be read: it counts as absent.
+    std::optional<ScenarioUiDocument> document;
+    std::optional<ScenarioUiSpec> documentSpec;
+    if (uiSource) {
+        try {
+            document = ScenarioUiDocument::fromJson(*uiSource);
+            documentSpec = document->previewSpec();
+        } catch (const framework::Error&) {
+            document.reset();
+            uiSource = nullptr;
+        }
+    }
     if (!uiSource && !resultApplies) {
         return std::nullopt;
     }
@@ -201,8 +214,8 @@ std::optional<ScenarioUiRenderContext> scenarioUiContext(const ChatMessage& mess
     scenario.location = QStringLiteral("message://") + message.id;
     if (uiSource) {
         scenario.ui = *uiSource;
-        context.document = ScenarioUiDocument::fromJson(*uiSource);
-        context.spec = context.document->previewSpec();
+        context.document = std::move(document);
+        context.spec = std::move(*documentSpec);
     } else {
         ScenarioUiSpec& spec = context.spec;
         spec.kind = ScenarioUiKind::panel;

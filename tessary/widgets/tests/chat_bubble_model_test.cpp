@@ -66,6 +66,11 @@ TEST(ChatBubbleModel, MetadataVariants) {
          QStringLiteral("a"), {}, false, false, std::nullopt},
         {"structuredOutput that is not a map is absent", "assistant", "a", R"({"structuredOutput": [1]})",
          QStringLiteral("a"), {}, false, false, std::nullopt},
+        {"an unreadable UI document counts as absent", "assistant", "a",
+         R"({"scenarioUi": {"kind": "panel", "showRawJson": "yes"}, "structuredOutput": {"status": "completed"}})",
+         QStringLiteral("a"), {}, false, false, QStringLiteral("结构化业务产物")},
+        {"an unreadable UI document alone shows nothing", "assistant", "a",
+         R"({"scenarioUi": {"kind": "panel", "compact": 1}})", QStringLiteral("a"), {}, false, false, std::nullopt},
     };
     for (const Case& c : cases) {
         const ChatMessage m = message(QString::fromLatin1(c.role), QString::fromUtf8(c.content), c.metadata);
