@@ -10,7 +10,6 @@
 #include "tessary/widgets/scenario/scenario_ui_renderer_registry.h"
 
 #include <QBoxLayout>
-#include <QMouseEvent>
 
 namespace qd::tessary {
 
@@ -18,27 +17,6 @@ namespace {
 
 constexpr int kUserIndent = 64;
 constexpr int kMaxBubbleWidth = 1200;
-
-// A header that toggles its section on a click.
-class ToggleRow : public QWidget {
-public:
-    ToggleRow(QWidget* content, std::function<void()> onToggle) : onToggle_(std::move(onToggle)) {
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) {
-            onToggle_();
-        }
-    }
-
-private:
-    std::function<void()> onToggle_;
-};
 
 }  // namespace
 
@@ -197,7 +175,7 @@ QWidget* ChatBubble::reasoningBox(bool expanded) {
     }
     thinkingTitle_ = kit::text(thinkingTitle(), {.size = 13, .color = colors.onSurfaceVariant, .weight = 500});
     auto* chevron = kit::icon(QStringLiteral("expand_more"), colors.onSurfaceVariant, 18);
-    auto* header = new ToggleRow(
+    auto* header = new kit::Clickable(
         kit::row({kit::icon(QStringLiteral("psychology"), colors.onSurfaceVariant, 18), thinkingTitle_, nullptr,
                   chevron},
                  8),

@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QToolButton>
 
 namespace qd::tessary::kit {
@@ -95,6 +96,40 @@ QWidget* row(std::initializer_list<QWidget*> children, int spacing, QWidget* par
 
 QWidget* column(std::initializer_list<QWidget*> children, int spacing, QWidget* parent) {
     return line(QBoxLayout::TopToBottom, children, spacing, parent);
+}
+
+namespace palette {
+QColor success() { return QColor(0x43, 0xA0, 0x47); }
+QColor successStrong() { return QColor(0x38, 0x8E, 0x3C); }
+QColor successDot() { return QColor(0x4C, 0xAF, 0x50); }
+QColor proposal() { return QColor(0xF5, 0x7C, 0x00); }
+QColor proposalText() { return QColor(0xEF, 0x6C, 0x00); }
+QColor fileWrite() { return QColor(0xFB, 0x8C, 0x00); }
+QColor skill() { return QColor(0xAB, 0x47, 0xBC); }
+QColor task() { return QColor(0x5C, 0x6B, 0xC0); }
+QColor link() { return QColor(0x21, 0x96, 0xF3); }
+}  // namespace palette
+
+Clickable::Clickable(QWidget* content, std::function<void()> onClick, QWidget* parent)
+    : QWidget(parent), onClick_(std::move(onClick)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void Clickable::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_) {
+        onClick_();
+    }
+}
+
+framework::DecoratedBox* cardFrame(QWidget* content, QWidget* parent) {
+    framework::BoxDecoration frame;
+    frame.fill = scheme().surface;
+    frame.border = framework::BoxBorder::uniform(withAlpha(scheme().outlineVariant, 0.7), 1);
+    frame.radii = {4, 14, 14, 14};
+    return box(content, frame, framework::EdgeInsets::all(12), parent);
 }
 
 QWidget* gap(int height) {

@@ -40,6 +40,35 @@ framework::DecoratedBox* box(QWidget* child, const framework::BoxDecoration& dec
 // A widget holding a row (or column) of the given views; null entries are skipped, a 0 stretches.
 QWidget* row(std::initializer_list<QWidget*> children, int spacing, QWidget* parent = nullptr);
 QWidget* column(std::initializer_list<QWidget*> children, int spacing, QWidget* parent = nullptr);
+// The fixed colours that carry a state in the chat views (the rest are colour roles of the theme).
+namespace palette {
+QColor success();       // green 600: done, no failures
+QColor successStrong(); // green 700: confirm buttons, "已同步"
+QColor successDot();    // green 500: a step that succeeded
+QColor proposal();      // orange 700: drafts awaiting confirmation
+QColor proposalText();  // orange 800: the "待确认" chip
+QColor fileWrite();     // orange 600: tools that write files
+QColor skill();         // purple: skills
+QColor task();          // indigo: sub-agent tasks
+QColor link();          // blue: citations and links
+}  // namespace palette
+
+// A view that runs an action when clicked anywhere on it.
+class Clickable : public QWidget {
+public:
+    Clickable(QWidget* content, std::function<void()> onClick, QWidget* parent = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> onClick_;
+};
+
+// The frame of the cards placed between messages (tool timeline, to-do list): surface colour,
+// a faint outline, the top-left corner barely rounded.
+framework::DecoratedBox* cardFrame(QWidget* content, QWidget* parent = nullptr);
+
 // An empty widget of fixed height (a gap in a column).
 QWidget* gap(int height);
 // A small rounded chip: tinted fill, optional outline, text in `color`.

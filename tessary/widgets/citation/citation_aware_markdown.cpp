@@ -17,7 +17,6 @@ namespace qd::tessary {
 
 namespace {
 
-const QColor kBlue(0x21, 0x96, 0xF3);
 constexpr qreal kMinExtent = 0.4;
 constexpr qreal kMaxExtent = 0.85;
 
@@ -66,9 +65,9 @@ void CitationAwareMarkdown::render() {
                     return badgeSpan(label.isEmpty() || !label.front().isDigit() ? url.mid(5) : label, style);
                 }
                 widgets::MdTextStyle link = style;
-                link.color = kBlue;
+                link.color = kit::palette::link();
                 link.underline = true;
-                link.decorationColor = kBlue;
+                link.decorationColor = kit::palette::link();
                 // The view hands over the link text without plain text of its own, so the target shows.
                 return widgets::Span::run(url, link);
             });
@@ -81,8 +80,8 @@ void CitationAwareMarkdown::render() {
 
 widgets::Span CitationAwareMarkdown::badgeSpan(const QString& label, const widgets::MdTextStyle& style) {
     widgets::MdTextStyle badge = style;
-    badge.color = kBlue;
-    badge.background = kit::withAlpha(kBlue, 0.12);
+    badge.color = kit::palette::link();
+    badge.background = kit::withAlpha(kit::palette::link(), 0.12);
     badge.fontSize = style.fontSize.value_or(14) * 0.72;
     badge.fontWeight = 600;
     badge.underline = false;
@@ -126,7 +125,7 @@ CitationPreviewSheet::CitationPreviewSheet(CitationRef citation, QWidget* parent
     layout->addWidget(kit::row({kit::icon(QStringLiteral("attach_file"), colors.primary, 20), titleLabel_, nullptr}, 8));
     fileLabel_ = kit::text(fileLine(), {.size = 13, .color = colors.onSurfaceVariant});
     layout->addWidget(fileLabel_);
-    QLabel* path = kit::text(citation_.sourcePath, {.size = 12, .color = kBlue, .wrap = false});
+    QLabel* path = kit::text(citation_.sourcePath, {.size = 12, .color = kit::palette::link(), .wrap = false});
     QFont font = path->font();
     font.setUnderline(true);
     path->setFont(font);

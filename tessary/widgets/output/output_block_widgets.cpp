@@ -19,7 +19,6 @@ using framework::Json;
 
 namespace {
 
-const QColor kBlue(0x21, 0x96, 0xF3);
 const QColor kOrange(0xFF, 0x98, 0x00);
 const QColor kOrange200(0xFF, 0xCC, 0x80);
 
@@ -83,7 +82,7 @@ void OutputBlockCard::build(const QString& icon, const QColor& iconColor, const 
 
 TextOutputBlockWidget::TextOutputBlockWidget(OutputBlock block, QWidget* parent)
     : OutputBlockCard(std::move(block), parent) {
-    build(QStringLiteral("description_outlined"), kBlue, QStringLiteral("文本内容"), contentOf(this->block()),
+    build(QStringLiteral("description_outlined"), kit::palette::link(), QStringLiteral("文本内容"), contentOf(this->block()),
           kit::text(contentOf(this->block()), {.color = kit::scheme().onSurface, .selectable = true}));
 }
 
@@ -110,7 +109,7 @@ TagOutputBlockWidget::TagOutputBlockWidget(OutputBlock block, QWidget* parent)
                              .wrap = false}),
             decoration, framework::EdgeInsets::symmetric(8, 4)));
     }
-    build(QStringLiteral("label_outline"), kBlue, label.isEmpty() ? QStringLiteral("追问方向") : label,
+    build(QStringLiteral("label_outline"), kit::palette::link(), label.isEmpty() ? QStringLiteral("追问方向") : label,
           copyText(this->block()), chips);
 }
 
@@ -154,12 +153,12 @@ TableOutputBlockWidget::TableOutputBlockWidget(OutputBlock block, QWidget* paren
     }
     table->resizeColumnsToContents();
     table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + 40 * int(b.rows.size()) + 4);
-    build(QStringLiteral("table_chart_outlined"), kBlue, QStringLiteral("数据表格"), copyText(b), table);
+    build(QStringLiteral("table_chart_outlined"), kit::palette::link(), QStringLiteral("数据表格"), copyText(b), table);
 }
 
 MermaidOutputBlockWidget::MermaidOutputBlockWidget(OutputBlock block, QWidget* parent)
     : OutputBlockCard(std::move(block), parent) {
-    build(QStringLiteral("schema_outlined"), kBlue, QStringLiteral("Mermaid 图表"), contentOf(this->block()),
+    build(QStringLiteral("schema_outlined"), kit::palette::link(), QStringLiteral("Mermaid 图表"), contentOf(this->block()),
           monoBody(contentOf(this->block())));
 }
 
@@ -177,7 +176,7 @@ FieldOutputBlockWidget::FieldOutputBlockWidget(OutputBlock block, QWidget* paren
     const QString title = b.label && !b.label->isEmpty() ? *b.label
                           : b.key && !b.key->isEmpty()   ? *b.key
                                                          : QStringLiteral("字段");
-    build(b.editable ? QStringLiteral("edit_outlined") : QStringLiteral("lock_outline"), kBlue, title, valueText(b),
+    build(b.editable ? QStringLiteral("edit_outlined") : QStringLiteral("lock_outline"), kit::palette::link(), title, valueText(b),
           field_);
 }
 
@@ -203,7 +202,7 @@ CitationOutputBlockWidget::CitationOutputBlockWidget(OutputBlock block, QWidget*
                                               .mono = true}));
         }
     }
-    build(QStringLiteral("format_quote_rounded"), kBlue, QStringLiteral("证据来源"), copyText(b), body, kBlue, 3,
+    build(QStringLiteral("format_quote_rounded"), kit::palette::link(), QStringLiteral("证据来源"), copyText(b), body, kit::palette::link(), 3,
           true);
 }
 

@@ -2,7 +2,7 @@
 
 #include "tessary/widgets/output/output_block_widgets.h"
 
-#include <QHash>
+#include "tessary/widgets/named_builders.h"
 
 #include <stdexcept>
 
@@ -10,14 +10,9 @@ namespace qd::tessary {
 
 namespace {
 
-struct Registry {
-    QHash<QString, OutputRendererRegistry::Builder> builders;
-    QStringList order;
-};
-
-Registry& registry() {
-    static Registry instance;
-    return instance;
+NamedBuilders<OutputRendererRegistry::Builder>& registry() {
+    static NamedBuilders<OutputRendererRegistry::Builder> builders;
+    return builders;
 }
 
 template <class Card>
@@ -28,7 +23,7 @@ OutputRendererRegistry::Builder cardBuilder() {
 }  // namespace
 
 void OutputRendererRegistry::initialize() {
-    if (!registry().builders.isEmpty()) {
+    if (!registry().isEmpty()) {
         return;
     }
     registerBuilder(QStringLiteral("markdown"), cardBuilder<MarkdownOutputBlockWidget>());
@@ -45,24 +40,18 @@ void OutputRendererRegistry::registerBuilder(const QString& type, Builder builde
     if (name.isEmpty()) {
         throw std::invalid_argument("type: must not be empty");
     }
-    Registry& state = registry();
-    if (!state.builders.contains(name)) {
-        state.order.append(name);
-    }
-    state.builders.insert(name, std::move(builder));
+    registry().insert(name, std::move(builder));
 }
 
 const OutputRendererRegistry::Builder* OutputRendererRegistry::getBuilder(const QString& type) {
-    if (registry().builders.isEmpty()) {
+    if (registry().isEmpty()) {
         initialize();
     }
-    const auto& builders = registry().builders;
-    const auto it = builders.constFind(type.toLower());
-    return it == builders.cend() ? nullptr : &*it;
+    return registry().find(type.toLower());
 }
 
 QStringList OutputRendererRegistry::registeredTypes() {
-    return registry().order;
+    return registry().names();
 }
 
 QWidget* OutputRendererRegistry::build(QWidget* context, const QString& name, const OutputBlock& block) {

@@ -4,24 +4,19 @@
 #include "tessary/core/logging.h"
 #include "tessary/core/scenario/models/json_coercion.h"
 #include "tessary/widgets/chat_view_kit.h"
+#include "tessary/widgets/named_builders.h"
 #include "tessary/widgets/parts/file_part_widget.h"
 
 #include <QBoxLayout>
-#include <QHash>
 #include <QLabel>
 
 namespace qd::tessary {
 
 namespace {
 
-struct Registry {
-    QHash<QString, PartWidgetRegistry::Builder> builders;
-    QStringList order;
-};
-
-Registry& registry() {
-    static Registry instance;
-    return instance;
+NamedBuilders<PartWidgetRegistry::Builder>& registry() {
+    static NamedBuilders<PartWidgetRegistry::Builder> builders;
+    return builders;
 }
 
 QString partText(const framework::Json& json, std::initializer_list<const char*> keys) {
@@ -59,7 +54,7 @@ QWidget* storedPartCard(const MessagePart& part, const QString& title, std::init
 }  // namespace
 
 void PartWidgetRegistry::initialize() {
-    if (!registry().builders.isEmpty()) {
+    if (!registry().isEmpty()) {
         return;
     }
     struct Kind {
@@ -104,30 +99,24 @@ void PartWidgetRegistry::initialize() {
         });
     }
     qCDebug(lcTessary).noquote() << QStringLiteral("✅ PartWidgetRegistry initialized with %1 types")
-                                        .arg(registry().builders.size());
+                                        .arg(registry().size());
 }
 
 void PartWidgetRegistry::registerBuilder(const QString& type, Builder builder) {
-    Registry& state = registry();
-    if (!state.builders.contains(type)) {
-        state.order.append(type);
-    }
-    state.builders.insert(type, std::move(builder));
+    registry().insert(type, std::move(builder));
     qCDebug(lcTessary).noquote() << QStringLiteral("✅ Registered Part widget for type: ") + type;
 }
 
 const PartWidgetRegistry::Builder* PartWidgetRegistry::getBuilder(const QString& type) {
-    const auto& builders = registry().builders;
-    const auto it = builders.constFind(type);
-    return it == builders.cend() ? nullptr : &*it;
+    return registry().find(type);
 }
 
 QStringList PartWidgetRegistry::registeredTypes() {
-    return registry().order;
+    return registry().names();
 }
 
 QWidget* PartWidgetRegistry::buildPart(QWidget* context, const MessagePart& part) {
-    if (registry().builders.isEmpty()) {
+    if (registry().isEmpty()) {
         initialize();
     }
     if (const Builder* builder = getBuilder(part.type())) {

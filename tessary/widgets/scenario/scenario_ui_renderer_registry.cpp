@@ -3,17 +3,17 @@
 #include "framework/ui/widgets/theme_adapt.h"
 #include "tessary/core/scenario/models/json_coercion.h"
 #include "tessary/widgets/chat_view_kit.h"
+#include "tessary/widgets/named_builders.h"
 
 #include <QBoxLayout>
-#include <QHash>
 
 namespace qd::tessary {
 
 namespace {
 
-QHash<QString, ScenarioUiRendererRegistry::Builder>& renderers() {
-    static QHash<QString, ScenarioUiRendererRegistry::Builder> map;
-    return map;
+NamedBuilders<ScenarioUiRendererRegistry::Builder>& renderers() {
+    static NamedBuilders<ScenarioUiRendererRegistry::Builder> builders;
+    return builders;
 }
 
 // The value at a dotted path ("a.b") of the data; null when a step is missing.
@@ -35,9 +35,8 @@ void ScenarioUiRendererRegistry::registerRenderer(const QString& key, Builder bu
 }
 
 QWidget* ScenarioUiRendererRegistry::build(QWidget* context, const ScenarioUiRenderContext& render) {
-    const auto it = renderers().constFind(render.spec.rendererKey());
-    if (it != renderers().cend()) {
-        return (*it)(context, render);
+    if (const Builder* builder = renderers().find(render.spec.rendererKey())) {
+        return (*builder)(context, render);
     }
     return buildPanel(render);
 }

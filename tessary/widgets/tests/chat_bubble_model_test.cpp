@@ -1,6 +1,7 @@
 #include "tessary/widgets/chat_bubble_model.h"
 
 #include "framework/core/json_parse.h"
+#include "tessary/widgets/tests/chat_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,7 @@ namespace {
 using framework::Json;
 
 ChatMessage message(const QString& role, const QString& content, const char* metadata = nullptr) {
-    ChatMessage m;
-    m.id = QStringLiteral("m1");
-    m.role = role;
-    m.content = content;
-    m.timestamp = QDateTime::fromString(QStringLiteral("2026-01-02T03:04:05.000Z"), Qt::ISODateWithMs);
-    if (metadata) {
-        m.metadata = framework::parseJson(metadata);
-    }
-    return m;
+    return chat_test::chatMessage(QStringLiteral("m1"), role, content, metadata);
 }
 
 const LocalPathAccess noFiles = [](const QString&) { return false; };

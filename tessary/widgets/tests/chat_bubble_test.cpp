@@ -13,6 +13,7 @@
 #include "tessary/widgets/parts/file_part_widget.h"
 #include "tessary/widgets/todo/todo_list_card.h"
 #include "tessary/widgets/tool/tool_message_timeline_card.h"
+#include "tessary/widgets/tests/chat_test_support.h"
 #include "testing/font_coverage.h"
 #include "testing/screenshots.h"
 #include "widgets/markdown/crv_markdown.h"
@@ -34,17 +35,9 @@ namespace {
 
 using framework::Json;
 
-ChatMessage message(const QString& id, const QString& role, const QString& content, const char* metadata = nullptr) {
-    ChatMessage m;
-    m.id = id;
-    m.role = role;
-    m.content = content;
-    m.timestamp = QDateTime::fromString(QStringLiteral("2026-01-02T03:04:05.000Z"), Qt::ISODateWithMs);
-    if (metadata) {
-        m.metadata = framework::parseJson(metadata);
-    }
-    return m;
-}
+using chat_test::chatMessage;
+constexpr auto message = [](const QString& id, const QString& role, const QString& content,
+                            const char* metadata = nullptr) { return chatMessage(id, role, content, metadata); };
 
 class Bubbles : public framework::testing::WidgetTest {
 protected:
@@ -144,20 +137,6 @@ TEST_F(Bubbles, ColumnRebuildsOnlyWhatChanged) {
     EXPECT_EQ(column.bubbleAt(2), before[3]);
 }
 
-QByteArray png(int w, int h, QColor color) {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(color);
-    QPainter painter(&image);
-    painter.setBrush(color.darker(150));
-    painter.drawEllipse(QRect(w / 4, h / 4, w / 2, h / 2));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // The typing indicator's two chips.
 QWidget* statChips() {
     const auto& colors = framework::currentTheme().colorScheme;
@@ -179,7 +158,7 @@ TEST_F(Bubbles, RichConversationScreenshots) {
     {
         QFile file(image);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(png(480, 240, QColor(0x90, 0xCA, 0xF9)));
+        file.write(chat_test::pngBytes(480, 240, QColor(0x90, 0xCA, 0xF9)));
     }
     const QString report = dir.path() + QStringLiteral("/访谈记录.docx");
     QFile(report).open(QIODevice::WriteOnly);

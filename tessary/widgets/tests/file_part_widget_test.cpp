@@ -9,6 +9,7 @@
 #include "framework/ui/widgets/images/image_loader.h"
 #include "tessary/core/task/models/workspace_file.h"
 #include "tessary/widgets/chat_view_services.h"
+#include "tessary/widgets/tests/chat_test_support.h"
 #include "testing/event_wait.h"
 #include "testing/loopback_http_server.h"
 #include "widgets/markdown/md_image.h"
@@ -28,13 +29,7 @@ namespace {
 using framework::Json;
 
 QByteArray png(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return chat_test::pngBytes(w, h, Qt::darkCyan);
 }
 
 class FileParts : public framework::testing::WidgetTest {

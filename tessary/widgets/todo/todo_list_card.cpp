@@ -18,11 +18,6 @@ namespace qd::tessary {
 
 namespace {
 
-const QColor kOrange700(0xF5, 0x7C, 0x00);
-const QColor kOrange800(0xEF, 0x6C, 0x00);
-const QColor kGreen600(0x43, 0xA0, 0x47);
-const QColor kGreen700(0x38, 0x8E, 0x3C);
-
 std::optional<QString> emptyToNull(const QString& text) {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
@@ -87,8 +82,8 @@ TodoCardHeader TodoCardHeader::of(const TodoListStore& store) {
 QColor TodoCardHeader::accentColor() const {
     switch (accent) {
         case Accent::error: return kit::scheme().error;
-        case Accent::orange: return kOrange700;
-        case Accent::green: return kGreen600;
+        case Accent::orange: return kit::palette::proposal();
+        case Accent::green: return kit::palette::success();
         case Accent::primary: break;
     }
     return kit::scheme().primary;
@@ -199,13 +194,13 @@ QWidget* TodoListCard::itemRow(const TodoItem& item) {
     const bool draft = item.status == u"draft";
     const bool failed = item.status == u"syncFailed";
     const bool syncing = item.status == u"syncing";
-    const QColor accent = draft ? kOrange700 : failed ? colors.error : item.completed && !syncing ? kGreen600 : colors.primary;
+    const QColor accent = draft ? kit::palette::proposal() : failed ? colors.error : item.completed && !syncing ? kit::palette::success() : colors.primary;
     const QColor muted = colors.onSurfaceVariant;
     const QString id = item.id;
 
     QWidget* box = kit::iconButton(item.completed ? QStringLiteral("check_box_rounded")
                                                   : QStringLiteral("check_box_outline_blank_rounded"),
-                                   item.completed ? kGreen600 : muted, QString(), 20, [this, id] { toggleCompleted(id); });
+                                   item.completed ? kit::palette::success() : muted, QString(), 20, [this, id] { toggleCompleted(id); });
     box->setObjectName(QStringLiteral("complete"));
 
     auto* text = new QWidget;
@@ -221,12 +216,12 @@ QWidget* TodoListCard::itemRow(const TodoItem& item) {
     }
     QWidget* status = nullptr;
     if (item.isConfirmable()) {
-        status = kit::chip(draft ? QStringLiteral("待确认") : QStringLiteral("同步失败"), draft ? kOrange800 : colors.error,
+        status = kit::chip(draft ? QStringLiteral("待确认") : QStringLiteral("同步失败"), draft ? kit::palette::proposalText() : colors.error,
                            0.12, false);
     } else if (syncing) {
         status = kit::chip(QStringLiteral("同步中"), colors.primary, 0.1, false);
     } else if (item.status == u"confirmed" && hasBusinessTask(item)) {
-        status = kit::chip(QStringLiteral("已同步"), kGreen700, 0.12, false);
+        status = kit::chip(QStringLiteral("已同步"), kit::palette::successStrong(), 0.12, false);
     }
     textColumn->addWidget(status ? kit::row({title, status, nullptr}, 6) : title);
     if (item.description && !item.description->trimmed().isEmpty()) {
@@ -257,7 +252,7 @@ QWidget* TodoListCard::itemRow(const TodoItem& item) {
         spinner->setObjectName(QStringLiteral("syncing"));
         actionRow->addWidget(spinner);
     } else if (item.isConfirmable()) {
-        QWidget* confirmButton = kit::iconButton(QStringLiteral("check_rounded"), kGreen700,
+        QWidget* confirmButton = kit::iconButton(QStringLiteral("check_rounded"), kit::palette::successStrong(),
                                                  failed ? QStringLiteral("重试同步") : QStringLiteral("确认并同步"), 18,
                                                  [this, id] { confirm(id); });
         confirmButton->setObjectName(QStringLiteral("confirm"));
@@ -273,7 +268,7 @@ QWidget* TodoListCard::itemRow(const TodoItem& item) {
     actionRow->addWidget(dismissButton);
 
     framework::BoxDecoration decoration;
-    decoration.fill = draft ? kit::withAlpha(kOrange700, 0.06) : kit::withAlpha(colors.surfaceContainerHigh, 0.4);
+    decoration.fill = draft ? kit::withAlpha(kit::palette::proposal(), 0.06) : kit::withAlpha(colors.surfaceContainerHigh, 0.4);
     decoration.border = framework::BoxBorder::uniform(kit::withAlpha(accent, draft ? 0.6 : 0.2), draft ? 1.2 : 1);
     decoration.radii = framework::CornerRadii::all(10);
     text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -329,11 +324,7 @@ void TodoListCard::rebuild() {
     for (const TodoItem& item : items) {
         column->addWidget(itemRow(item));
     }
-    framework::BoxDecoration frame;
-    frame.fill = colors.surface;
-    frame.border = framework::BoxBorder::uniform(kit::withAlpha(colors.outlineVariant, 0.7), 1);
-    frame.radii = {4, 14, 14, 14};
-    body_ = kit::box(content, frame, framework::EdgeInsets::all(12), this);
+    body_ = kit::cardFrame(content, this);
     layout()->addWidget(body_);
 }
 

@@ -3,6 +3,7 @@
 #include "framework/core/json_parse.h"
 #include "framework/ui/theme/color_scheme.h"
 #include "tessary/core/scenario/models/json_coercion.h"
+#include "tessary/widgets/chat_view_kit.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -144,14 +145,14 @@ std::optional<QColor> ToolDisplayHelpers::toolIconColor(const QString& toolId,
                                                         const framework::ColorScheme& scheme) {
     const ToolEntry* entry = entryOf(toolId);
     switch (entry ? entry->color : ToolColor::none) {
-        case ToolColor::fileWrite: return QColor(0xFB, 0x8C, 0x00);
+        case ToolColor::fileWrite: return kit::palette::fileWrite();
         case ToolColor::shell: {
             QColor color = scheme.error;
             color.setAlphaF(0.85f);
             return color;
         }
-        case ToolColor::skill: return QColor(0xAB, 0x47, 0xBC);
-        case ToolColor::task: return QColor(0x5C, 0x6B, 0xC0);
+        case ToolColor::skill: return kit::palette::skill();
+        case ToolColor::task: return kit::palette::task();
         case ToolColor::none: break;
     }
     return std::nullopt;

@@ -6,38 +6,13 @@
 #include "tessary/widgets/tool/tool_display_helpers.h"
 
 #include <QBoxLayout>
-#include <QMouseEvent>
 #include <QTimer>
 
 namespace qd::tessary {
 
 namespace {
 
-const QColor kGreen(0x43, 0xA0, 0x47);
-const QColor kDotGreen(0x4C, 0xAF, 0x50);
-const QColor kPurple(0xAB, 0x47, 0xBC);
-const QColor kIndigo(0x5C, 0x6B, 0xC0);
-
-// A row that runs an action when clicked.
-class Clickable : public QWidget {
-public:
-    Clickable(QWidget* content, std::function<void()> onClick) : onClick_(std::move(onClick)) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) {
-            onClick_();
-        }
-    }
-
-private:
-    std::function<void()> onClick_;
-};
+using kit::Clickable;
 
 QLabel* mono(const QString& text, const QColor& color, int weight = 400) {
     QLabel* label = kit::text(text, {.size = 12, .color = color, .weight = weight, .mono = true, .wrap = false});
@@ -133,7 +108,7 @@ QWidget* ToolMessageTimelineCard::stepRow(const ToolStepRecord& record) {
     column->setSpacing(3);
 
     framework::BoxDecoration dot;
-    dot.fill = record.isSuccess ? kDotGreen : colors.error;
+    dot.fill = record.isSuccess ? kit::palette::successDot() : colors.error;
     dot.radii = framework::CornerRadii::all(3);
     auto* dotBox = new QWidget;
     dotBox->setFixedSize(6, 6);
@@ -158,10 +133,10 @@ QWidget* ToolMessageTimelineCard::stepRow(const ToolStepRecord& record) {
     under->setContentsMargins(28, 0, 0, 0);
     under->setSpacing(3);
     if (skill) {
-        under->addWidget(kit::row({kit::icon(QStringLiteral("auto_awesome"), kPurple, 14),
+        under->addWidget(kit::row({kit::icon(QStringLiteral("auto_awesome"), kit::palette::skill(), 14),
                                    kit::chip(record.skillName && !record.skillName->isEmpty() ? *record.skillName
                                                                                              : QStringLiteral("未知技能"),
-                                             kPurple, 0.12, false),
+                                             kit::palette::skill(), 0.12, false),
                                    nullptr},
                                   4));
     } else if (task) {
@@ -171,7 +146,7 @@ QWidget* ToolMessageTimelineCard::stepRow(const ToolStepRecord& record) {
         taskLayout->setContentsMargins(0, 0, 0, 0);
         taskLayout->setSpacing(6);
         if (!pieces.first().isEmpty()) {
-            taskLayout->addWidget(kit::chip(pieces.first(), kIndigo, 0.12, false));
+            taskLayout->addWidget(kit::chip(pieces.first(), kit::palette::task(), 0.12, false));
         }
         if (pieces.size() >= 2) {
             taskLayout->addWidget(mono(pieces.mid(1).join(QStringLiteral(" › ")), colors.onSurfaceVariant));
@@ -206,7 +181,7 @@ void ToolMessageTimelineCard::rebuild() {
     delete body_;
     const auto& colors = kit::scheme();
     const int failed = failedCount();
-    const QColor status = failed == 0 ? kGreen : colors.error;
+    const QColor status = failed == 0 ? kit::palette::success() : colors.error;
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -227,11 +202,7 @@ void ToolMessageTimelineCard::rebuild() {
             column->addWidget(stepRow(record));
         }
     }
-    framework::BoxDecoration frame;
-    frame.fill = colors.surface;
-    frame.border = framework::BoxBorder::uniform(kit::withAlpha(colors.outlineVariant, 0.7), 1);
-    frame.radii = {4, 14, 14, 14};
-    body_ = kit::box(content, frame, framework::EdgeInsets::all(12), this);
+    body_ = kit::cardFrame(content, this);
     layout()->addWidget(body_);
 }
 
