@@ -10,6 +10,7 @@
 #include "tessary/widgets/scenario/scenario_ui_renderer_registry.h"
 
 #include <QBoxLayout>
+#include <QTimer>
 
 namespace qd::tessary {
 
@@ -90,9 +91,22 @@ void ChatBubble::clear() {
     partViews_.clear();
 }
 
+void ChatBubble::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The theme reaches every widget in one pass: build after it, not inside it.
+    if (event->type() == QEvent::PaletteChange && body_ && kit::themeStamp() != theme_) {
+        QTimer::singleShot(0, this, [this] {
+            if (kit::themeStamp() != theme_) {
+                build();
+            }
+        });
+    }
+}
+
 void ChatBubble::build() {
     clear();
     ++builds_;
+    theme_ = kit::themeStamp();
     body_ = new QWidget(this);
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "tessary/stores/chat_message.h"
 
+#include <QColor>
 #include <QList>
 #include <QWidget>
 
@@ -53,8 +54,10 @@ private:
     QWidget* thinkingChip();
     QWidget* reasoningBox(bool expanded);
     void clear();
+    void changeEvent(QEvent* event) override;
 
     ChatMessage message_;
+    QRgb theme_ = 0;
     bool streaming_;
     ScenarioRuntimeController* controller_;
     int builds_ = 0;

@@ -18,6 +18,10 @@ const framework::ColorScheme& scheme() {
     return framework::currentTheme().colorScheme;
 }
 
+QRgb themeStamp() {
+    return scheme().surface.rgba() ^ (scheme().primary.rgba() << 1);
+}
+
 QColor withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
     return color;

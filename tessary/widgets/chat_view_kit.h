@@ -16,6 +16,9 @@ namespace qd::tessary::kit {
 
 // The colour roles of the installed theme.
 const framework::ColorScheme& scheme();
+// Views built in the theme's colours remember this and build again when it changes (a palette
+// change reaches every widget, but only a new theme needs a new build).
+QRgb themeStamp();
 QColor withAlpha(QColor color, qreal alpha);
 // The monospace family of code and paths.
 QString monoFamily();

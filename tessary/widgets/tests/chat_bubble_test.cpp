@@ -111,6 +111,19 @@ TEST_F(Bubbles, StructuredResultsAndUserAttachments) {
     EXPECT_EQ(static_cast<FilePartWidget*>(user.partViews()[0])->card(), FilePartWidget::Card::missing);
 }
 
+TEST_F(Bubbles, ANewThemeBuildsTheBubbleAgain) {
+    ChatBubble bubble(message(QStringLiteral("u"), QStringLiteral("user"), QStringLiteral("你好")), false);
+    framework::testing::render(&bubble, QSize(400, 0));
+    framework::applyTheme(framework::theme(framework::Brightness::Dark));
+    QApplication::processEvents();
+    EXPECT_EQ(bubble.builds(), 2);
+    EXPECT_EQ(bubble.plainText()->palette().color(QPalette::WindowText),
+              framework::currentTheme().colorScheme.onPrimary);
+    framework::applyTheme(framework::theme(framework::Brightness::Light));
+    QApplication::processEvents();
+    EXPECT_EQ(bubble.builds(), 3);
+}
+
 TEST_F(Bubbles, ColumnRebuildsOnlyWhatChanged) {
     QList<ChatMessage> messages;
     for (int i = 0; i < 6; ++i) {

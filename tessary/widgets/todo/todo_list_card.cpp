@@ -178,6 +178,13 @@ TodoEditDialog* TodoListCard::openEditDialog(const QString& id) {
     return dialog;
 }
 
+void TodoListCard::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && body_ && kit::themeStamp() != theme_) {
+        scheduleRebuild();
+    }
+}
+
 void TodoListCard::scheduleRebuild() {
     // Store changes come from this card's own buttons too: rebuild after the click is handled.
     if (!rebuildPending_) {
@@ -292,6 +299,7 @@ void TodoListCard::rebuild() {
         return;
     }
     const auto& colors = kit::scheme();
+    theme_ = kit::themeStamp();
     header_ = TodoCardHeader::of(*store_);
     const QColor accent = header_.accentColor();
     auto* content = new QWidget;

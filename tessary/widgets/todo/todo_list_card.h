@@ -63,6 +63,9 @@ public:
     // Opens "编辑待办" for the item over the window; does nothing while the item is syncing.
     TodoEditDialog* openEditDialog(const QString& id);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void scheduleRebuild();
     void rebuild();
@@ -72,6 +75,7 @@ private:
     TodoCardHeader header_;
     QWidget* body_ = nullptr;
     bool rebuildPending_ = false;
+    QRgb theme_ = 0;
 };
 
 // The dialog of one item's title, description, time and priority.

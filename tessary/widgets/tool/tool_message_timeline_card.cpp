@@ -177,8 +177,16 @@ QWidget* ToolMessageTimelineCard::stepRow(const ToolStepRecord& record) {
     return clickable;
 }
 
+void ToolMessageTimelineCard::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && body_ && kit::themeStamp() != theme_) {
+        QTimer::singleShot(0, this, [this] { rebuild(); });
+    }
+}
+
 void ToolMessageTimelineCard::rebuild() {
     delete body_;
+    theme_ = kit::themeStamp();
     const auto& colors = kit::scheme();
     const int failed = failedCount();
     const QColor status = failed == 0 ? kit::palette::success() : colors.error;

@@ -5,6 +5,7 @@
 #include "tessary/widgets/tool/tool_timeline_records.h"
 
 #include <QPointer>
+#include <QColor>
 #include <QSet>
 #include <QWidget>
 
@@ -43,6 +44,9 @@ public:
     // "调用参数\n" and the arguments (when any), an empty line, "返回内容\n" and the output.
     static QString technicalDetails(const ToolStepRecord& record);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void resolve();
     void rebuild();
@@ -55,6 +59,7 @@ private:
     bool expanded_ = true;
     QSet<QString> expandedStepIds_;
     QWidget* body_ = nullptr;
+    QRgb theme_ = 0;
 };
 
 }  // namespace qd::tessary
