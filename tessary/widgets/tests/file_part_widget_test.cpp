@@ -11,6 +11,7 @@
 #include "tessary/widgets/chat_view_services.h"
 #include "tessary/widgets/tests/chat_test_support.h"
 #include "testing/event_wait.h"
+#include "testing/fakes/fake_platform_services.h"
 #include "testing/loopback_http_server.h"
 #include "widgets/markdown/md_image.h"
 
@@ -195,6 +196,24 @@ TEST_F(FileParts, ImageViewerPansAndZooms) {
     FilePartWidget card(part(QStringLiteral(R"({"localPath": "$WS/scan.png"})")));
     card.showImageViewer(dir_.path() + QStringLiteral("/out/secret.txt"));
     EXPECT_EQ(toasts_, QStringList{QStringLiteral("文件不存在，无法打开。")});
+}
+
+TEST_F(FileParts, OnlyWebAddressesAndPermittedFilesReachTheDesktop) {
+    test::FakeUrlLauncher launcher;
+    chatViewServices().urlLauncher = &launcher;
+    FilePartWidget remote(part(QStringLiteral("{}"), QStringLiteral("https://files.example.org/a.pdf")));
+    ASSERT_EQ(remote.card(), FilePartWidget::Card::remoteFile);
+    remote.shell()->tap();
+    EXPECT_FALSE(openWebAddress(QStringLiteral("file:///etc/passwd")));
+    EXPECT_FALSE(openWebAddress(QStringLiteral("javascript:alert(1)")));
+    EXPECT_FALSE(openWebAddress(QStringLiteral("https://")));
+    EXPECT_FALSE(openLocalFileExternally(ws(QStringLiteral("link.txt"))));
+    EXPECT_FALSE(openLocalFileExternally(dir_.path() + QStringLiteral("/out/secret.txt")));
+    EXPECT_TRUE(openLocalFileExternally(ws(QStringLiteral("notes.md"))));
+    QApplication::processEvents();
+    EXPECT_EQ(launcher.launched(),
+              (QList<QUrl>{QUrl(QStringLiteral("https://files.example.org/a.pdf")),
+                           QUrl::fromLocalFile(QFileInfo(ws(QStringLiteral("notes.md"))).canonicalFilePath())}));
 }
 
 TEST_F(FileParts, RegistryNamesMatchExactly) {
