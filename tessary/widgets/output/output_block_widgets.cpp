@@ -152,6 +152,7 @@ TableOutputBlockWidget::TableOutputBlockWidget(OutputBlock block, QWidget* paren
         }
     }
     table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
     table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + 40 * int(b.rows.size()) + 4);
     build(QStringLiteral("table_chart_outlined"), kit::palette::link(), QStringLiteral("数据表格"), copyText(b), table);
 }

@@ -112,6 +112,8 @@ QWidget* ToolMessageTimelineCard::stepRow(const ToolStepRecord& record) {
     dot.radii = framework::CornerRadii::all(3);
     auto* dotBox = new QWidget;
     dotBox->setFixedSize(6, 6);
+    auto* dotView = kit::box(dotBox, dot, {});
+    dotView->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* name = new QWidget;
     auto* nameRow = new QHBoxLayout(name);
     nameRow->setContentsMargins(0, 0, 0, 0);
@@ -125,7 +127,7 @@ QWidget* ToolMessageTimelineCard::stepRow(const ToolStepRecord& record) {
     nameRow->addStretch(1);
     column->addWidget(kit::row({kit::icon(ToolDisplayHelpers::toolIcon(record.toolName),
                                           toolColor.value_or(kit::withAlpha(colors.onSurfaceVariant, 0.6)), 16),
-                                kit::box(dotBox, dot, {}), name},
+                                dotView, name},
                                6));
 
     auto* indented = new QWidget;
