@@ -29,10 +29,16 @@ function(qd_add_area area)
     qd_warnings(qd_${area})
 endfunction()
 
-# qd_add_tests(<folder>): one test executable per folder, built from <folder>/tests/*.cpp.
-function(qd_add_tests area)
+# qd_add_tests(<folder> [NAME <name>]): one test executable per folder, <name>_tests (the folder's
+# name by default), built from <folder>/tests/*.cpp. NAME serves an area in a nested folder.
+function(qd_add_tests folder)
+    cmake_parse_arguments(ARG "" "NAME" "" ${ARGN})
+    set(area ${folder})
+    if(ARG_NAME)
+        set(area ${ARG_NAME})
+    endif()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-        ${PROJECT_SOURCE_DIR}/${area}/tests/*.cpp ${PROJECT_SOURCE_DIR}/${area}/tests/*.h)
+        ${PROJECT_SOURCE_DIR}/${folder}/tests/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/tests/*.h)
     if(NOT srcs)
         return()
     endif()

@@ -139,6 +139,15 @@ int main(int argc, char** argv) {
                  {"text [^1] and [^12]\n\n## 数据来源\n[^1]: `a/b.md` | L7 | one\n[^12]: `c.md` | L3-9 | two\nafter",
                   "## 数据来源\n[^1]: `x.md` |  | none\n\n  [^2]: bad\n", "[^007] ## 数据来源 [^7]: `y` | L1-2 | z",
                   "[^99999999999999999999]\n## 数据来源\n[^99999999999999999999]: `y` | L1 | z"}) &&
+        writeAll(root / "chat_message",
+                 {std::string(R"({"careKivoInput": {"displayContent": "hi", "attachments": [{"name": "a.pdf", "size": 12}]}})") +
+                      std::string(1, '\0') + "text",
+                  std::string(R"({"structuredOutput": {"status": "completed", "envelope": {"blocks": [{"type": "chart"}]}}})") +
+                      std::string(1, '\0'),
+                  std::string(R"({"structuredOutput": {"status": "validation_failed", "errors": [1, null]}})") +
+                      std::string(1, '\0') + "<file path=\"a/b.md\" shown=\"3\">",
+                  std::string(R"({"edits": [{"filePath": "x"}, 3]})") + std::string(1, '\0') +
+                      R"({"stage": "compose", "status": "running"})"}) &&
         writeAll(root / "office_document", officeSeeds()) &&
         writeAll(root / "attachment_text",
                  {std::string(1, '\0') + R"({\rtf1\ansi{\fonttbl\f0 Arial;}\pard Hello {\b bold}\par})",

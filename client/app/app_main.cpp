@@ -29,6 +29,7 @@
 #include "plat/services/connectivity.h"
 #include "plat/services/url_launcher.h"
 #include "plat/services/window_manager.h"
+#include "tessary/widgets/chat_view_services.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,6 +121,8 @@ QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> windo
     environment.navigator = options.navigator ? options.navigator : std::make_shared<LocationRecorder>();
     environment.connectivity = platform->find<plat::Connectivity>().get();
     environment.urlLauncher = platform->find<plat::UrlLauncher>().get();
+    // Remote attachments of chat messages open in the browser through the same launcher.
+    tessary::chatViewServices().urlLauncher = environment.urlLauncher;
     const bool ownNavigator = !options.navigator;
     Global::setEnvironment(std::move(environment));
     if (ownNavigator) {
