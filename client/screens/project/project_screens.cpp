@@ -105,7 +105,7 @@ void registerProjectScreens(ScreenRegistry& screens) {
     screens.add(QStringLiteral("NavFlowEditor"), [](const ScreenArgs& args) -> QWidget* {
         return new widgets::NavFlowEditor(args.values.value(QStringLiteral("navId")).toLongLong(),
                                           args.values.value(QStringLiteral("productLine")).toLongLong(),
-                                          optional<models::ItemConfigApi>(framework::Locator::instance()));
+                                          optionalService<models::ItemConfigApi>(framework::Locator::instance()));
     });
 }
 
