@@ -1,0 +1,194 @@
+#include "tessary/services/harness_install_coordinator.h"
+
+#include "framework/core/keyed_async_lock.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace qd::tessary {
+
+namespace {
+
+struct ParsedVersion {
+    QList<qint64> parts;
+    std::optional<QString> preRelease;
+};
+
+std::optional<ParsedVersion> tryParse(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    static const QRegularExpression pattern(
+        QStringLiteral("^v?(\\d+(?:\\.\\d+)*)(?:-([0-9A-Za-z.-]+))?(?:\\+[0-9A-Za-z.-]+)?$"));
+    const QRegularExpressionMatch match = pattern.match(trimmed);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    ParsedVersion parsed;
+    for (const QString& piece : match.captured(1).split(u'.')) {
+        bool ok = false;
+        const qint64 value = piece.toLongLong(&ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+        parsed.parts.append(value);
+    }
+    if (match.hasCaptured(2) && !match.captured(2).isEmpty()) {
+        parsed.preRelease = match.captured(2);
+    }
+    return parsed;
+}
+
+bool isNumeric(const QString& identifier) {
+    return !identifier.isEmpty() &&
+           std::all_of(identifier.begin(), identifier.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+int comparePreRelease(const QString& a, const QString& b) {
+    const QStringList left = a.split(u'.');
+    const QStringList right = b.split(u'.');
+    for (qsizetype i = 0; i < std::min(left.size(), right.size()); ++i) {
+        const QString& x = left[i];
+        const QString& y = right[i];
+        const bool xNum = isNumeric(x);
+        const bool yNum = isNumeric(y);
+        if (xNum && yNum) {
+            // Compared as numbers of any length: fewer digits (after leading zeros) is smaller.
+            QString xs = x;
+            QString ys = y;
+            while (xs.size() > 1 && xs.startsWith(u'0'))
+                xs.remove(0, 1);
+            while (ys.size() > 1 && ys.startsWith(u'0'))
+                ys.remove(0, 1);
+            if (xs.size() != ys.size()) {
+                return xs.size() < ys.size() ? -1 : 1;
+            }
+            const int c = xs.compare(ys);
+            if (c != 0) {
+                return c < 0 ? -1 : 1;
+            }
+            continue;
+        }
+        if (xNum != yNum) {
+            return xNum ? -1 : 1;
+        }
+        const int c = x.compare(y);
+        if (c != 0) {
+            return c < 0 ? -1 : 1;
+        }
+    }
+    if (left.size() == right.size()) {
+        return 0;
+    }
+    return left.size() < right.size() ? -1 : 1;
+}
+
+}  // namespace
+
+QStringList harness_client::capabilities() {
+    return {QStringLiteral("local_fs"), QStringLiteral("shell"), QStringLiteral("python")};
+}
+
+std::optional<QString> harness_client::mismatchReason(const QStringList& allowedPlatforms,
+                                                      const QStringList& requiredCapabilities) {
+    if (!allowedPlatforms.isEmpty() && !allowedPlatforms.contains(QLatin1String(kPlatform))) {
+        return QStringLiteral("platform_mismatch");
+    }
+    const QStringList ours = capabilities();
+    for (const QString& capability : requiredCapabilities) {
+        if (!ours.contains(capability)) {
+            return QStringLiteral("capability_mismatch");
+        }
+    }
+    return std::nullopt;
+}
+
+bool HarnessPackageInstallCoordinator::isVersion(const QString& text) {
+    return tryParse(text).has_value();
+}
+
+std::optional<int> HarnessPackageInstallCoordinator::compareVersions(const QString& a, const QString& b) {
+    const std::optional<ParsedVersion> left = tryParse(a);
+    const std::optional<ParsedVersion> right = tryParse(b);
+    if (!left || !right) {
+        return std::nullopt;
+    }
+    const qsizetype length = std::max(left->parts.size(), right->parts.size());
+    for (qsizetype i = 0; i < length; ++i) {
+        const qint64 x = i < left->parts.size() ? left->parts[i] : 0;
+        const qint64 y = i < right->parts.size() ? right->parts[i] : 0;
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    if (left->preRelease == right->preRelease) {
+        return 0;
+    }
+    if (!left->preRelease) {
+        return 1;
+    }
+    if (!right->preRelease) {
+        return -1;
+    }
+    return comparePreRelease(*left->preRelease, *right->preRelease);
+}
+
+std::optional<QString> HarnessPackageInstallCoordinator::candidateValidationError(
+    const HarnessPackageCandidate& candidate) {
+    if (candidate.id.trimmed().isEmpty()) {
+        return QStringLiteral("missing_package_id");
+    }
+    if (!tryParse(candidate.version)) {
+        return QStringLiteral("unparseable_version");
+    }
+    static const QRegularExpression sha(QStringLiteral("^[a-fA-F0-9]{64}$"));
+    if (!sha.match(candidate.sha256).hasMatch()) {
+        return QStringLiteral("invalid_sha256");
+    }
+    const QUrl url(candidate.packageUrl, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty()) {
+        return QStringLiteral("invalid_package_url");
+    }
+    return std::nullopt;
+}
+
+HarnessPackageDecision HarnessPackageInstallCoordinator::decide(
+    const HarnessPackageCandidate& candidate, const std::optional<HarnessInstalledPackageRecord>& installed) {
+    using Kind = HarnessPackageDecisionKind;
+    if (const auto error = candidateValidationError(candidate)) {
+        return {Kind::invalidCandidate, *error};
+    }
+    if (!installed || installed->version.value_or(QString()).trimmed().isEmpty()) {
+        return {Kind::install, QStringLiteral("not_installed")};
+    }
+    const std::optional<int> order = compareVersions(candidate.version, *installed->version);
+    if (!order) {
+        return {Kind::invalidCandidate, QStringLiteral("unparseable_version")};
+    }
+    if (*order < 0) {
+        return {Kind::downgradeBlocked, QStringLiteral("downgrade_blocked")};
+    }
+    if (*order > 0) {
+        return {Kind::install, QStringLiteral("upgrade")};
+    }
+    const QString ours = candidate.sha256.trimmed().toLower();
+    const QString theirs = installed->sha256.value_or(QString()).trimmed().toLower();
+    return ours == theirs ? HarnessPackageDecision{Kind::skipInstalled, QStringLiteral("installed")}
+                          : HarnessPackageDecision{Kind::digestConflict, QStringLiteral("digest_conflict")};
+}
+
+QString HarnessPackageInstallCoordinator::scopeKey(HarnessPackageKind kind, const QString& languageCode,
+                                                   const QString& merchant, const QString& packageId) {
+    const QString language = kind == HarnessPackageKind::kb ? QStringLiteral("-") : languageCode;
+    return merchant + u'|' + language + u'|' + harnessPackageKindName(kind) + u'|' + packageId;
+}
+
+framework::KeyedAsyncLock& HarnessPackageInstallCoordinator::scopeLock() {
+    static framework::KeyedAsyncLock lock;
+    return lock;
+}
+
+}  // namespace qd::tessary
