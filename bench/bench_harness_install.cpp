@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -202,14 +203,17 @@ InstalledManifest& installed() {
     return m;
 }
 
+// Each skip is logged as a warning; the lines are silenced here, as the bare loop writes none.
 void BM_AllInstalledManifest(benchmark::State& state) {
     InstalledManifest& m = installed();
+    QLoggingCategory::setFilterRules(QStringLiteral("quillondesk.*=false"));
     for (auto _ : state) {
         const auto summary = qd::test::runTask(m.service->syncSuppliedManifest(9, m.manifest));
         if (summary.skipped != 300) {
             state.SkipWithError("not all skipped");
         }
     }
+    QLoggingCategory::setFilterRules(QString());
 }
 BENCHMARK(BM_AllInstalledManifest)->Unit(benchmark::kMillisecond);
 

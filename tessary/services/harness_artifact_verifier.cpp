@@ -9,14 +9,27 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace qd::tessary {
 
 namespace {
 
 constexpr qint64 kMaxPluginDocumentBytes = 1024 * 1024;
 
+// One stat per question, without QFileInfo's engine (the checks run for every listed package).
+bool isDirectory(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isRegularFile(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 QString absoluteNormalized(const QString& path) {
-    return QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path));
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path);
 }
 
 QString jsonText(const framework::Json& value) {
@@ -32,7 +45,7 @@ QString jsonText(const framework::Json& value) {
 HarnessArtifactIntegrity verifyPlugin(const QString& packageId, const QString& dir,
                                       const std::optional<QString>& version) {
     QFile file(dir + QStringLiteral("/plugin.json"));
-    if (!QFileInfo(file.fileName()).isFile()) {
+    if (!isRegularFile(file.fileName())) {
         return HarnessArtifactIntegrity::missingEntryFile;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -62,7 +75,7 @@ HarnessArtifactIntegrity verifyPlugin(const QString& packageId, const QString& d
 HarnessArtifactIntegrity verifyScenario(const QString& packageId, const QString& dir,
                                         const std::optional<QString>& version) {
     const QString document = dir + QStringLiteral("/SCENARIO.md");
-    if (!QFileInfo(document).isFile()) {
+    if (!isRegularFile(document)) {
         return HarnessArtifactIntegrity::missingEntryFile;
     }
     try {
@@ -124,15 +137,15 @@ HarnessArtifactIntegrity HarnessInstalledArtifactVerifier::verify(const QString&
     if (!actual.startsWith(rootAbs + u'/') || actual != expected) {
         return HarnessArtifactIntegrity::outsideExpectedRoot;
     }
-    if (!QFileInfo(actual).isDir()) {
+    if (!isDirectory(actual)) {
         return HarnessArtifactIntegrity::missingDirectory;
     }
     switch (kind) {
         case HarnessPackageKind::plugin:
             return verifyPlugin(packageId, actual, version);
         case HarnessPackageKind::skill:
-            return QFileInfo(actual).fileName() == packageId &&
-                           QFileInfo(actual + QStringLiteral("/SKILL.md")).isFile()
+            return QStringView(actual).mid(actual.lastIndexOf(u'/') + 1) == packageId &&
+                           isRegularFile(actual + QStringLiteral("/SKILL.md"))
                        ? HarnessArtifactIntegrity::valid
                        : HarnessArtifactIntegrity::missingEntryFile;
         case HarnessPackageKind::scenario:

@@ -2,7 +2,6 @@
 
 #include "framework/core/keyed_async_lock.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace qd::tessary {
@@ -14,28 +13,64 @@ struct ParsedVersion {
     std::optional<QString> preRelease;
 };
 
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool isIdentifierChar(QChar c) {
+    return isDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'.' || c == u'-';
+}
+
+// "v"? digits ("." digits)* ("-" [0-9A-Za-z.-]+)? ("+" [0-9A-Za-z.-]+)?, read by hand: versions
+// are compared for every manifest item.
 std::optional<ParsedVersion> tryParse(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        return std::nullopt;
-    }
-    static const QRegularExpression pattern(
-        QStringLiteral("^v?(\\d+(?:\\.\\d+)*)(?:-([0-9A-Za-z.-]+))?(?:\\+[0-9A-Za-z.-]+)?$"));
-    const QRegularExpressionMatch match = pattern.match(trimmed);
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
+    const QStringView v = QStringView(text).trimmed();
+    qsizetype i = v.startsWith(u'v') ? 1 : 0;
     ParsedVersion parsed;
-    for (const QString& piece : match.captured(1).split(u'.')) {
+    while (true) {
+        const qsizetype start = i;
+        while (i < v.size() && isDigit(v[i])) {
+            ++i;
+        }
+        if (i == start) {
+            return std::nullopt;
+        }
         bool ok = false;
-        const qint64 value = piece.toLongLong(&ok);
+        const qint64 value = v.mid(start, i - start).toLongLong(&ok);
         if (!ok) {
             return std::nullopt;
         }
         parsed.parts.append(value);
+        if (i < v.size() && v[i] == u'.') {
+            ++i;
+            continue;
+        }
+        break;
     }
-    if (match.hasCaptured(2) && !match.captured(2).isEmpty()) {
-        parsed.preRelease = match.captured(2);
+    const auto identifiers = [&](qsizetype from) {
+        qsizetype end = from;
+        while (end < v.size() && isIdentifierChar(v[end])) {
+            ++end;
+        }
+        return end;
+    };
+    if (i < v.size() && v[i] == u'-') {
+        const qsizetype end = identifiers(i + 1);
+        if (end == i + 1) {
+            return std::nullopt;
+        }
+        parsed.preRelease = v.mid(i + 1, end - i - 1).toString();
+        i = end;
+    }
+    if (i < v.size() && v[i] == u'+') {
+        const qsizetype end = identifiers(i + 1);
+        if (end == i + 1) {
+            return std::nullopt;
+        }
+        i = end;
+    }
+    if (i != v.size()) {
+        return std::nullopt;
     }
     return parsed;
 }
@@ -142,8 +177,11 @@ std::optional<QString> HarnessPackageInstallCoordinator::candidateValidationErro
     if (!tryParse(candidate.version)) {
         return QStringLiteral("unparseable_version");
     }
-    static const QRegularExpression sha(QStringLiteral("^[a-fA-F0-9]{64}$"));
-    if (!sha.match(candidate.sha256).hasMatch()) {
+    const auto isHex = [](QChar c) {
+        return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    if (candidate.sha256.size() != 64 ||
+        !std::all_of(candidate.sha256.begin(), candidate.sha256.end(), isHex)) {
         return QStringLiteral("invalid_sha256");
     }
     const QUrl url(candidate.packageUrl, QUrl::StrictMode);

@@ -5,6 +5,8 @@
 #include "plat/services/preferences.h"
 #include "tessary/core/logging.h"
 
+#include <QHash>
+
 namespace qd::tessary {
 
 using framework::Json;
@@ -141,6 +143,22 @@ Json HarnessInstallState::toJson() const {
                 {"kbs", writeMap(kbs)}};
 }
 
+namespace {
+
+// The last record read per key with the text it came from: an unchanged text is not parsed again
+// (the result is the same), so attempts that change nothing stay cheap. UI thread only.
+struct ParsedRecord {
+    QString text;
+    HarnessInstallState state;
+};
+
+QHash<QString, ParsedRecord>& parsedRecords() {
+    static QHash<QString, ParsedRecord> records;
+    return records;
+}
+
+}  // namespace
+
 HarnessInstallState HarnessInstallState::load(plat::Preferences& preferences, const QString& key) {
     try {
         const QVariant value = preferences.value(key);
@@ -148,13 +166,22 @@ HarnessInstallState HarnessInstallState::load(plat::Preferences& preferences, co
         if (text.isEmpty()) {
             return {};
         }
+        auto& cache = parsedRecords();
+        if (const auto it = cache.constFind(key); it != cache.constEnd() && it->text == text) {
+            return it->state;
+        }
         framework::JsonParseFailure failure;
         const Json decoded = framework::parseJson(text.toStdString(), &failure);
         if (decoded.is_discarded()) {
             qCWarning(lcTessary).noquote() << "Failed to load harness install state:" << failure.describe();
             return {};
         }
-        return decoded.is_object() ? fromJson(decoded) : HarnessInstallState{};
+        HarnessInstallState state = decoded.is_object() ? fromJson(decoded) : HarnessInstallState{};
+        if (cache.size() > 16) {
+            cache.clear();
+        }
+        cache.insert(key, ParsedRecord{text, state});
+        return state;
     } catch (const std::exception& error) {
         qCWarning(lcTessary).noquote() << "Failed to load harness install state:" << error.what();
         return {};

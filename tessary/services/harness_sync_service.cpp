@@ -458,12 +458,10 @@ bool HarnessSyncService::hasHydratedLocalResources(const HarnessInstallState& st
 QCoro::Task<HarnessSyncService::Attempt> HarnessSyncService::syncAttempt(
     bool forceFullSync, QString key, int languageType, QString opId, QueryHarnessManifestRequest request,
     std::shared_ptr<AttemptOptions> options) {
-    HarnessManifest manifest;
-    if (options->suppliedManifest) {
-        manifest = *options->suppliedManifest;
-    } else {
-        manifest = co_await api_->queryHarnessManifest(request);
+    if (!options->suppliedManifest) {
+        options->suppliedManifest = co_await api_->queryHarnessManifest(request);
     }
+    const HarnessManifest& manifest = *options->suppliedManifest;
     if (!hasInstallableManifestItems(manifest)) {
         if (options->reloadSystemNamespace) {
             co_await reloadSystemNamespace(languageType);

@@ -2,7 +2,6 @@
 
 #include "framework/core/worker.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,9 +10,11 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <memory>
 
 namespace qd::tessary::package_files {
 
@@ -159,9 +160,12 @@ bool removePath(const QString& path) {
 QString sha256OfFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw IoError(QStringLiteral("Cannot read ") + path, QString());
+        throw IoError(QStringLiteral("Cannot read ") + path, path);
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
+        throw IoError(QStringLiteral("Cannot hash ") + path, path);
+    }
     QByteArray buffer(1024 * 1024, Qt::Uninitialized);
     while (true) {
         const qint64 got = file.read(buffer.data(), buffer.size());
@@ -171,9 +175,12 @@ QString sha256OfFile(const QString& path) {
         if (got == 0) {
             break;
         }
-        hash.addData(QByteArrayView(buffer.constData(), got));
+        EVP_DigestUpdate(context.get(), buffer.constData(), size_t(got));
     }
-    return QString::fromLatin1(hash.result().toHex());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context.get(), digest, &length);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
 }
 
 QCoro::Task<QString> sha256OfFileAsync(QString path) {

@@ -198,13 +198,15 @@ public:
                 }
             }
             qCInfo(lcTessary) << "Extracting zip file...";
-            extractDir = co_await extractZip(zipPath, &created);
+            // Extracted beside the installed packages, so that the staging step is a rename.
+            const QString root = installationDirectory();
+            extractDir = co_await extractZip(zipPath, root, &created);
             installDir = packageRootOf(*extractDir);
             if (*installDir != *extractDir) {
                 qCInfo(lcTessary).noquote() << "Using single extracted directory:" << *installDir;
             }
             qCInfo(lcTessary).noquote() << "Extracted to:" << *installDir;
-            result = co_await installFromDirectory(*installDir, &created);
+            result = co_await installFromDirectory(*installDir, &created, true);
             package_files::removePath(*extractDir);
             qCInfo(lcTessary).noquote() << "Cleaned up extracted directory:" << *installDir;
         } catch (const std::exception& error) {
@@ -238,9 +240,12 @@ private:
         co_return path;
     }
 
-    QCoro::Task<QString> extractZip(QString zipPath, QStringList* created) {
+    QCoro::Task<QString> extractZip(QString zipPath, QString parent, QStringList* created) {
+        if (!QDir().mkpath(parent)) {
+            throw Exception(QStringLiteral("Cannot create the installation directory"), parent);
+        }
         const QString dir = package_files::createUniqueDir(
-            package_files::privateTempDir(), QString::fromLatin1(Kind::word) + QStringLiteral("_extract_"));
+            parent, u'.' + QLatin1String(Kind::word) + QStringLiteral("_extract_"));
         created->append(dir);
         std::optional<QString> failure;
         try {
@@ -257,19 +262,20 @@ private:
         co_return dir;
     }
 
-    QCoro::Task<QString> installationDirectory() {
+    QString installationDirectory() const {
         if (directory_) {
-            co_return *directory_;
+            return *directory_;
         }
         const QString dir = Kind::defaultDirectory();
         if (!QFileInfo(dir).isDir()) {
             QDir().mkpath(dir);
             qCInfo(lcTessary).noquote() << "Created installation directory:" << dir;
         }
-        co_return dir;
+        return dir;
     }
 
-    QCoro::Task<Result> installFromDirectory(QString directory, QStringList* created) {
+    // `consumable`: the folder is this call's own extraction and may be moved instead of copied.
+    QCoro::Task<Result> installFromDirectory(QString directory, QStringList* created, bool consumable) {
         if (!QFileInfo(directory).isDir()) {
             throw Exception(QStringLiteral("Directory not found"), directory);
         }
@@ -282,14 +288,16 @@ private:
         if (!isSafePathComponent(name)) {
             throw Exception(QStringLiteral("Invalid %1 installation name").arg(Kind::word), name);
         }
-        const QString root = co_await installationDirectory();
+        const QString root = installationDirectory();
         const QString target = root + u'/' + name;
         // The staging copy is made with its parents, the installation folder among them.
         QDir().mkpath(root);
         const QString staging = package_files::createUniqueDir(
             root, u'.' + QLatin1String(Kind::word) + QStringLiteral("-staging-") + name + u'-');
         created->append(staging);
-        co_await copyInWorker(directory, staging);
+        if (!consumable || !renamePackagePath(directory, staging)) {
+            co_await copyInWorker(directory, staging);
+        }
         if (!QFileInfo(staging + u'/' + QLatin1String(Kind::document)).isFile()) {
             throw Exception(
                 QLatin1String(Kind::document) + QStringLiteral(" not found in staged installation"), staging);
