@@ -497,6 +497,39 @@ TEST_F(HarnessSync, MultiLanguageSyncAsksOnceAndSyncsEachLanguage) {
     EXPECT_EQ(reports().size(), 0);
 }
 
+TEST_F(HarnessSync, AScenarioRecordFollowsTheVersionFoundOnDisk) {
+    publish(Json{{"scenarios", {scenario("followup", "1.0.0")}}});
+    sync();
+    // Someone put 1.1.0 in place by hand; the manifest now offers exactly that.
+    test::writeBytes(system.path() + "/m1/res/scenarios/followup/SCENARIO.md",
+                     scenarioDocument("followup", "1.1.0"));
+    test::LogCapture log("quillondesk.tessary");
+    publish(Json{{"scenarios", {scenario("followup", "1.1.0")}}});
+    EXPECT_EQ(sync().results, (QList<HarnessPackageSyncResult>{{"followup", A::skipped, "installed"}}));
+    EXPECT_TRUE(
+        log.text().contains("Harness scenario followup state version 1.0.0 differs from installed 1.1.0"));
+    EXPECT_EQ(record(languageKey())["scenarios"]["followup"]["version"], "1.1.0");
+
+    // A document that no longer names the scenario drops the record, and the package comes back.
+    test::writeBytes(system.path() + "/m1/res/scenarios/followup/SCENARIO.md",
+                     scenarioDocument("other", "1.1.0"));
+    EXPECT_EQ(sync().results, (QList<HarnessPackageSyncResult>{{"followup", A::installed, "installed"}}));
+}
+
+TEST_F(HarnessSync, ASuppliedManifestThatIsNotModifiedWhileFilesAreMissingRepairsFromTheBackend) {
+    const Json item = skill("s");
+    publish(Json{{"skills", {item}}});
+    sync();
+    QDir(system.path() + "/m1/res/skills/s").removeRecursively();
+    gateway.clearRequests();
+    const HarnessSyncSummary summary = runTask(service()->syncSuppliedManifest(
+        kRes, models::HarnessManifest::fromJson(Json{{"notModified", true}, {"skills", {item}}})));
+    EXPECT_TRUE(summary.operationId.endsWith("-repair"));
+    EXPECT_EQ(summary.results, (QList<HarnessPackageSyncResult>{{"s", A::repaired, "repaired"}}));
+    EXPECT_EQ(gateway.requestCount(QString::fromLatin1(kManifestPath)), 1);
+    EXPECT_EQ(reports().size(), 0);
+}
+
 TEST_F(HarnessSync, WorkspaceSnapshotShowsEachPackagesStatus) {
     QTemporaryDir kivo;
     const QString skills = kivo.filePath("skills");
