@@ -1,6 +1,7 @@
 #include "tessary/services/harness_install_coordinator.h"
 
 #include "framework/core/keyed_async_lock.h"
+#include "models/resource/sem_ver.h"
 
 #include <QUrl>
 
@@ -75,50 +76,6 @@ std::optional<ParsedVersion> tryParse(const QString& text) {
     return parsed;
 }
 
-bool isNumeric(const QString& identifier) {
-    return !identifier.isEmpty() &&
-           std::all_of(identifier.begin(), identifier.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-int comparePreRelease(const QString& a, const QString& b) {
-    const QStringList left = a.split(u'.');
-    const QStringList right = b.split(u'.');
-    for (qsizetype i = 0; i < std::min(left.size(), right.size()); ++i) {
-        const QString& x = left[i];
-        const QString& y = right[i];
-        const bool xNum = isNumeric(x);
-        const bool yNum = isNumeric(y);
-        if (xNum && yNum) {
-            // Compared as numbers of any length: fewer digits (after leading zeros) is smaller.
-            QString xs = x;
-            QString ys = y;
-            while (xs.size() > 1 && xs.startsWith(u'0'))
-                xs.remove(0, 1);
-            while (ys.size() > 1 && ys.startsWith(u'0'))
-                ys.remove(0, 1);
-            if (xs.size() != ys.size()) {
-                return xs.size() < ys.size() ? -1 : 1;
-            }
-            const int c = xs.compare(ys);
-            if (c != 0) {
-                return c < 0 ? -1 : 1;
-            }
-            continue;
-        }
-        if (xNum != yNum) {
-            return xNum ? -1 : 1;
-        }
-        const int c = x.compare(y);
-        if (c != 0) {
-            return c < 0 ? -1 : 1;
-        }
-    }
-    if (left.size() == right.size()) {
-        return 0;
-    }
-    return left.size() < right.size() ? -1 : 1;
-}
-
 }  // namespace
 
 QStringList harness_client::capabilities() {
@@ -166,7 +123,10 @@ std::optional<int> HarnessPackageInstallCoordinator::compareVersions(const QStri
     if (!right->preRelease) {
         return -1;
     }
-    return comparePreRelease(*left->preRelease, *right->preRelease);
+    // Pre-releases by semantic-version precedence, as resource versions order.
+    const int order =
+        models::SemVer(0, 0, 0, left->preRelease).compareTo(models::SemVer(0, 0, 0, right->preRelease));
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 std::optional<QString> HarnessPackageInstallCoordinator::candidateValidationError(

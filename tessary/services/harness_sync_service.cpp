@@ -849,29 +849,23 @@ QCoro::Task<std::optional<QString>> HarnessSyncService::installItem(Walk* walk, 
             }
             co_return installPath.value_or(QString());
         }
-        case HarnessPackageKind::scenario: {
-            if (walk->archiveProvider) {
-                const QString dir = walk->scenariosDir;
-                const QString id = item.id;
-                std::function<QCoro::Task<QString>(QString)> install = [this, dir, id, version,
-                                                                        sha](QString file) {
-                    return installScenarioFromArchive(file, id, dir, version, sha);
-                };
-                co_return co_await withSuppliedArchive(walk->archiveProvider, item, install);
-            }
-            co_return co_await installScenarioFromUrl(item.id, walk->scenariosDir, url, version, sha);
-        }
+        case HarnessPackageKind::scenario:
         case HarnessPackageKind::kb: {
+            const bool isKb = item.kind == HarnessPackageKind::kb;
+            const QString dir = isKb ? walk->kbsDir : walk->scenariosDir;
+            const QString id = item.id;
             if (walk->archiveProvider) {
-                const QString dir = walk->kbsDir;
-                const QString id = item.id;
-                std::function<QCoro::Task<QString>(QString)> install = [this, dir, id, version,
+                std::function<QCoro::Task<QString>(QString)> install = [this, isKb, dir, id, version,
                                                                         sha](QString file) {
-                    return installKbFromArchive(file, id, dir, version, sha);
+                    return isKb ? installKbFromArchive(file, id, dir, version, sha)
+                                : installScenarioFromArchive(file, id, dir, version, sha);
                 };
                 co_return co_await withSuppliedArchive(walk->archiveProvider, item, install);
             }
-            co_return co_await installKbFromUrl(item.id, walk->kbsDir, url, version, sha);
+            if (isKb) {
+                co_return co_await installKbFromUrl(id, dir, url, version, sha);
+            }
+            co_return co_await installScenarioFromUrl(id, dir, url, version, sha);
         }
     }
     co_return std::nullopt;
