@@ -74,8 +74,18 @@ void copyFile(const QString& source, const QString& target) {
 }  // namespace
 
 QString privateTempDir() {
+    // The folder goes with the process.
+    struct Folder {
+        QString path;
+        ~Folder() {
+            if (!path.isEmpty()) {
+                QDir(path).removeRecursively();
+            }
+        }
+    };
     static QMutex mutex;
-    static QString current;
+    static Folder folder;
+    QString& current = folder.path;
     static QString base;
     QMutexLocker lock(&mutex);
     const QString systemTemp = QDir::tempPath();
