@@ -51,6 +51,16 @@ std::vector<std::string> officeSeeds() {
             std::string(1, '\2') + bytesOf(pptx), std::string(1, '\0') + "PK\3\4 not really"};
 }
 
+// Package archives: a skill package, files at the top, and the entries an installer refuses.
+std::vector<std::string> packageSeeds() {
+    namespace office = qd::tessary::officetest;
+    return {bytesOf(office::zipOf({{QStringLiteral("s/SKILL.md"), "---\nname: s\ndescription: d\n---\nBody"},
+                                   {QStringLiteral("s/refs/a.md"), "a"}})),
+            bytesOf(office::zipOf({{QStringLiteral("plugin.json"), R"({"name":"p","version":"1"})"}}, true)),
+            bytesOf(office::zipOf({{QStringLiteral("../escaped"), "x"}, {QStringLiteral("/abs"), "y"}})),
+            bytesOf(office::zipOf({{QStringLiteral("a/../b"), "z"}, {QStringLiteral("b"), "again"}}))};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +159,15 @@ int main(int argc, char** argv) {
                   std::string(R"({"edits": [{"filePath": "x"}, 3]})") + std::string(1, '\0') +
                       R"({"stage": "compose", "status": "running"})"}) &&
         writeAll(root / "office_document", officeSeeds()) &&
+        writeAll(root / "package_archive", packageSeeds()) &&
+        writeAll(root / "harness_bundle",
+                 {std::string(1, '\0') + R"({"schemaVersion": 2, "clientAppCode": "corvath_research_desktop",
+                      "appVersionCode": 51, "resources": {"external": {"m": {"res": {"targetLanguageCode": "res"}}}}})",
+                  std::string(1, '\1') + R"({"suite": {"merchant": "m", "id": "s", "suiteVersion": "1"},
+                      "skills": [{"skillId": "a", "languageType": 9, "packageUrl": "https://x/skills/a.zip"}],
+                      "kbs": [{"kbId": "k", "status": 0}, 7]})",
+                  std::string(1, '\2') + R"({"plugins": {"a": {"version": 3, "appVersionCode": "51",
+                      "source": "network"}, "b": "x"}, "kbs": []})"}) &&
         writeAll(root / "attachment_text",
                  {std::string(1, '\0') + R"({\rtf1\ansi{\fonttbl\f0 Arial;}\pard Hello {\b bold}\par})",
                   std::string(1, '\1') + "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF",

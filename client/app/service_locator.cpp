@@ -6,6 +6,7 @@
 #include "client/app/context_wiring.h"
 #include "client/app/api_key_setup.h"
 #include "client/app/data_layer_wiring.h"
+#include "client/app/harness_wiring.h"
 #include "client/app/provider_wiring.h"
 #include "client/app/resource_registry_wiring.h"
 #include "client/app/sandbox_wiring.h"
@@ -361,6 +362,8 @@ QCoro::Task<> ServiceLocator::postLogin(QString accountId) {
     // registry's preload. A failure is logged there; the rest of the account still comes up.
     co_await tessary::initializeForAccount(accountId);
     connectNegotiator(Locator::instance());
+    // The harness packages: the shipped suite (awaited), then the backend syncs in the background.
+    co_await setUpHarness(Locator::instance());
     setUpRegistryLanguage(Locator::instance());
     registerSessionStore(Locator::instance(), accountState().clock);
     AccountState& state = accountState();
@@ -384,6 +387,7 @@ QCoro::Task<> ServiceLocator::teardownAccount() {
     // The agent runtime lets go of the account's database and workspaces.
     co_await tessary::cleanupForAccount();
     tearDownResourceRegistry(Locator::instance());
+    tearDownHarness(Locator::instance());
     AccountState& state = accountState();
     state.accountReady = false;
     state.accountId.clear();

@@ -2,6 +2,7 @@
 #include "framework/core/errors.h"
 #include "framework/core/json_parse.h"
 #include "testing/http_request.h"
+#include "testing/standin/standin_harness_packages.h"
 #include "testing/rest_gateway.h"
 #include "testing/rest_reply.h"
 #include "testing/standin/standin_backend.h"
@@ -818,9 +819,11 @@ Json harnessManifest(Call& c) {
     requireHarnessMerchant(c);
     Json manifest = harness(c).value("manifest", Json::object());
     const Json request = body(c);
+    // An unchanged manifest still lists its packages, so that the client can check they are in place.
     if (request.value("currentManifestVersion", Json()) == manifest.value("manifestVersion", Json())) {
-        return Json{{"notModified", true}, {"manifestVersion", manifest["manifestVersion"]}};
+        manifest["notModified"] = true;
     }
+    addStandInHarnessPackages(manifest, standInOrigin(c.request));
     return manifest;
 }
 
@@ -831,6 +834,7 @@ Json harnessManifestByLanguages(Call& c) {
     for (const Json& language : request.value("languageTypes", Json::array({1}))) {
         Json manifest = harness(c).value("manifest", Json::object());
         manifest["languageType"] = language;
+        addStandInHarnessPackages(manifest, standInOrigin(c.request));
         manifests.push_back(manifest);
     }
     return Json{{"manifests", manifests}};
@@ -1011,6 +1015,7 @@ RestReply StandInBackend::answerWorkbench(const HttpRequest& request, const QStr
 }
 
 void StandInBackend::installWorkbench(RestGateway& gateway) {
+    installStandInHarnessPackages(gateway);
     using framework::AIStudioEndpoints;
     using framework::Endpoints;
     using framework::HarnessEndpoints;

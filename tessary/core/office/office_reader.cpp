@@ -31,7 +31,8 @@ QString zipErrorText(zip_error_t* error) {
 
 }  // namespace
 
-OfficeArchive::OfficeArchive(QByteArray bytes) : bytes_(std::move(bytes)), handle_(std::make_unique<Handle>()) {
+OfficeArchive::OfficeArchive(QByteArray bytes, const ArchiveLimits& limits)
+    : bytes_(std::move(bytes)), handle_(std::make_unique<Handle>()) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
@@ -49,9 +50,9 @@ OfficeArchive::OfficeArchive(QByteArray bytes) : bytes_(std::move(bytes)), handl
     }
     zip_error_fini(&error);
     const zip_int64_t count = zip_get_num_entries(handle_->archive, 0);
-    if (count > kMaxEntries) {
+    if (count > limits.maxEntries) {
         throw OfficeFileException(
-            QStringLiteral("Archive has %1 entries; the limit is %2").arg(count).arg(kMaxEntries));
+            QStringLiteral("Archive has %1 entries; the limit is %2").arg(count).arg(limits.maxEntries));
     }
     qint64 total = 0;
     entries_.reserve(count);
@@ -67,15 +68,22 @@ OfficeArchive::OfficeArchive(QByteArray bytes) : bytes_(std::move(bytes)), handl
         entry.size = (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : 0;
         entry.compressedSize = (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(stat.comp_size) : 0;
         entry.isDirectory = entry.name.endsWith(u'/');
-        if (entry.size > kMaxUncompressedTotal - total) {
-            throw OfficeFileException(
-                QStringLiteral("Archive inflates to more than %1 bytes, the limit").arg(kMaxUncompressedTotal));
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(handle_->archive, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
+            opsys == ZIP_OPSYS_UNIX) {
+            entry.unixMode = attributes >> 16;
+        }
+        if (entry.size > limits.maxUncompressedTotal - total) {
+            throw OfficeFileException(QStringLiteral("Archive inflates to more than %1 bytes, the limit")
+                                          .arg(limits.maxUncompressedTotal));
         }
         total += entry.size;
-        if (entry.size > 1024 * 1024 && entry.size > kMaxCompressionRatio * std::max<qint64>(1, entry.compressedSize)) {
+        if (entry.size > 1024 * 1024 &&
+            entry.size > limits.maxCompressionRatio * std::max<qint64>(1, entry.compressedSize)) {
             throw OfficeFileException(QStringLiteral("Archive entry %1 exceeds the compression ratio limit of %2:1")
                                           .arg(entry.name)
-                                          .arg(kMaxCompressionRatio));
+                                          .arg(limits.maxCompressionRatio));
         }
         // The first entry of a name wins.
         if (!firstByName_.contains(entry.name)) {

@@ -14,16 +14,23 @@
 
 namespace qd::tessary {
 
-// An Office Open XML archive held in memory. Its directory is read when it opens; an entry is
+// What an archive may hold before opening it fails; the defaults are the office documents' limits.
+struct ArchiveLimits {
+    qint64 maxEntries = 10000;
+    qint64 maxUncompressedTotal = qint64(512) * 1024 * 1024;
+    // Inflated size over stored size, checked for entries of more than 1 MiB.
+    qint64 maxCompressionRatio = 250;
+};
+
+// An Office Open XML archive held in memory (package archives use it too). Its directory is read when it opens; an entry is
 // inflated only when asked for, read against the size the directory gives.
 class OfficeArchive {
 public:
     // Limits that keep a hostile archive from eating the machine; beyond them opening fails with
     // an OfficeFileException naming the limit.
-    static constexpr qint64 kMaxEntries = 10000;
-    static constexpr qint64 kMaxUncompressedTotal = qint64(512) * 1024 * 1024;
-    // Inflated size over stored size, checked for entries of more than 1 MiB.
-    static constexpr qint64 kMaxCompressionRatio = 250;
+    static constexpr qint64 kMaxEntries = ArchiveLimits{}.maxEntries;
+    static constexpr qint64 kMaxUncompressedTotal = ArchiveLimits{}.maxUncompressedTotal;
+    static constexpr qint64 kMaxCompressionRatio = ArchiveLimits{}.maxCompressionRatio;
 
     struct Entry {
         QString name;
@@ -31,11 +38,13 @@ public:
         qint64 size = 0;
         qint64 compressedSize = 0;
         bool isDirectory = false;
+        // File type and permission bits when the archive was made on a Unix host, else 0.
+        quint32 unixMode = 0;
     };
 
     // Throws OfficeFileException "Failed to extract ZIP archive" (cause: the decoder's error) or
     // the message of the limit crossed.
-    explicit OfficeArchive(QByteArray bytes);
+    explicit OfficeArchive(QByteArray bytes, const ArchiveLimits& limits = ArchiveLimits{});
     ~OfficeArchive();
     OfficeArchive(const OfficeArchive&) = delete;
     OfficeArchive& operator=(const OfficeArchive&) = delete;

@@ -1,43 +1,15 @@
 #include "tessary/tests/office/zip_builder.h"
 
-#include <zip.h>
-
-#include <stdexcept>
+#include "testing/zip_writer.h"
 
 namespace qd::tessary::officetest {
 
 QByteArray zipOf(const Parts& parts, bool stored) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
-    if (!archive) {
-        throw std::runtime_error("zip_open_from_source failed");
-    }
-    zip_source_keep(target);
+    QList<qd::test::ZipEntry> entries;
     for (const auto& [name, bytes] : parts) {
-        // libzip frees the copy once the archive is written.
-        void* copy = malloc(size_t(std::max<qsizetype>(1, bytes.size())));
-        memcpy(copy, bytes.constData(), size_t(bytes.size()));
-        zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), 1);
-        const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            throw std::runtime_error("zip_file_add failed");
-        }
-        zip_set_file_compression(archive, zip_uint64_t(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        entries.append(qd::test::ZipEntry::file(name, bytes));
     }
-    if (zip_close(archive) != 0) {
-        throw std::runtime_error("zip_close failed");
-    }
-    zip_stat_t stat;
-    zip_source_stat(target, &stat);
-    QByteArray out(qsizetype(stat.size), Qt::Uninitialized);
-    zip_source_open(target);
-    zip_source_read(target, out.data(), stat.size);
-    zip_source_close(target);
-    zip_source_free(target);
-    zip_error_fini(&error);
-    return out;
+    return qd::test::zipArchive(entries, stored);
 }
 
 QByteArray docxOf(const QByteArray& documentXml, const QByteArray& stylesXml, const QByteArray& coreXml) {
