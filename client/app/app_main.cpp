@@ -6,6 +6,7 @@
 #include "client/app/first_frame_probe.h"
 #include "client/app/global.h"
 #include "client/app/guarded_application.h"
+#include "client/app/harness_wiring.h"
 #include "client/app/main_window.h"
 #include "client/app/navigator.h"
 #include "client/app/provider_wiring.h"
@@ -193,6 +194,9 @@ void shutDownApp() {
     // are all still there.
     framework::HttpTransfer::abortUnfinished();
     AfterFirstFrame::cancelRunWork();
+    // A harness sync waiting on a worker resumes later: it must find itself stopped, not call a
+    // backend whose session services are gone.
+    tearDownHarness(framework::Locator::instance());
     Global::reset();
     ServiceLocator::resetAccountState();
     framework::Locator::instance().reset();

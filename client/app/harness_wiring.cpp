@@ -96,6 +96,13 @@ QCoro::Task<> setUpHarness(Locator& locator) {
 }
 
 void tearDownHarness(Locator& locator) {
+    // Syncs still running end without touching the backend again.
+    if (locator.isReady<HarnessSyncService>()) {
+        locator.get<HarnessSyncService>()->dispose();
+    }
+    if (locator.isReady<HarnessMultiLangSyncService>()) {
+        locator.get<HarnessMultiLangSyncService>()->service().dispose();
+    }
     if (locator.isRegistered<HarnessBundledBootstrapService>()) {
         locator.unregister<HarnessBundledBootstrapService>();
     }

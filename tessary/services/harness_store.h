@@ -70,6 +70,7 @@ public:
     // query fails (logged "queryHarnessManifestByLanguages failed") or a language's sync raises.
     QCoro::Task<framework::OrderedMap<qint64, HarnessLangSyncResult>> syncManifests(
         QList<qint64> languageTypes);
+    HarnessSyncService& service() const { return *service_; }
 
 private:
     std::shared_ptr<HarnessSyncService> service_;

@@ -459,6 +459,9 @@ QCoro::Task<HarnessSyncService::Attempt> HarnessSyncService::syncAttempt(
     bool forceFullSync, QString key, int languageType, QString opId, QueryHarnessManifestRequest request,
     std::shared_ptr<AttemptOptions> options) {
     if (!options->suppliedManifest) {
+        if (disposed_) {
+            throw framework::Error(QStringLiteral("The harness sync was stopped by the account's teardown"));
+        }
         options->suppliedManifest = co_await api_->queryHarnessManifest(request);
     }
     const HarnessManifest& manifest = *options->suppliedManifest;
@@ -1067,6 +1070,9 @@ QCoro::Task<> HarnessSyncService::sendReport(QString opId, QueryHarnessManifestR
     report.errorCode = errorCode;
     report.errorMessage = errorMessage;
     report.detail = models::HarnessSyncCounts{installed, 0, skipped, failed};
+    if (disposed_) {
+        co_return;  // the account is gone: nobody to report to
+    }
     std::optional<QString> failure;
     try {
         co_await api_->saveHarnessSyncReport(report);

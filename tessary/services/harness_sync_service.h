@@ -124,6 +124,10 @@ public:
 
     plat::Preferences& preferences() const { return *preferences_; }
     models::HarnessApi& api() const { return *api_; }
+    // After the account's teardown: attempts still running make no more backend calls (the
+    // client's session and preference services may be gone); a new attempt fails at once.
+    void dispose() { disposed_ = true; }
+    bool disposed() const { return disposed_; }
 
     // Whether a manifest lists anything this client could install.
     static bool hasInstallableManifestItems(const models::HarnessManifest& manifest);
@@ -167,6 +171,7 @@ private:
     QString languageCode(int languageType) const;
 
     std::shared_ptr<models::HarnessApi> api_;
+    bool disposed_ = false;
     std::shared_ptr<plat::Preferences> preferences_;
     std::shared_ptr<ResourceRegistry> resourceGraph_;
     HarnessSyncEnvironment environment_;

@@ -375,6 +375,28 @@ TEST_F(HarnessSync, SameLanguageAttemptsRunOneAfterTheOther) {
                                   "queryHarnessRuntimeManifest", "saveHarnessRuntimeSyncReport"}));
 }
 
+// After the account's teardown a running attempt ends without reporting, and a new one asks
+// nothing: the client's session services may already be gone.
+TEST_F(HarnessSync, AStoppedSyncMakesNoMoreBackendCalls) {
+    publish(Json{{"skills", {skill("s")}}});
+    gateway.on(
+        QString::fromLatin1(kManifestPath),
+        RestReply::envelope(200, Json{{"manifestVersion", "v"}, {"skills", {skill("s")}}}).delayed(150));
+    const auto stopped = service();
+    auto running = stopped->syncManifest(std::nullopt, false, kRes);
+    stopped->dispose();
+    try {
+        runTask(std::move(running));
+    } catch (const std::exception&) {
+    }
+    try {
+        runTask(stopped->syncManifest(std::nullopt, false, kRes));
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(gateway.requests(QString::fromLatin1(kManifestPath)).size(), 1);
+    EXPECT_TRUE(gateway.requests(QString::fromLatin1(kReportPath)).isEmpty());
+}
+
 TEST_F(HarnessSync, LanguagesSyncingAtOnceKeepEachOthersKnowledgeBases) {
     const Json a = kb("guide-a");
     const Json b = kb("guide-b");
