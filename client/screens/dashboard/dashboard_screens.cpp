@@ -13,11 +13,14 @@
 #include "framework/core/uncaught_error.h"
 #include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/stores/app_locale.h"
+#include "framework/ui/widgets/containers/empty.h"
 #include "framework/stores/auth_store.h"
 #include "framework/stores/language_store.h"
 #include "l10n/app_localizations.h"
+#include "models/api/session_api.h"
 #include "models/api/subject_api.h"
 #include "models/research/user_subject.h"
+#include "widgets/user/user_session_list.h"
 
 #include <QCoreApplication>
 
@@ -43,6 +46,16 @@ Dashboard::Services dashboardServices() {
     services.userId = [auth]() -> qint64 {
         const auto store = auth.lock();
         return store ? store->userId().get() : -1;
+    };
+    // The history dialog lists the account's stored conversations (subject -1, table type 43).
+    const std::weak_ptr<models::SessionApi> sessions = optionalService<models::SessionApi>(locator);
+    services.sessionList = [sessions](qint64 userId,
+                                      std::function<void(const models::UserSession&)> onSelected) -> QWidget* {
+        const auto api = sessions.lock();
+        if (!api) {
+            return new framework::Empty(QStringLiteral("暂无数据"));
+        }
+        return new widgets::UserSessionList(userId, -1, api, 43, std::move(onSelected), framework::Clock::system());
     };
     // The assistant workspaces' store is not part of this build yet: no assistant to open.
     services.firstKivoId = [] { return std::optional<QString>(); };
