@@ -7,6 +7,7 @@
 #include "client/screens/account/account_screens.h"
 #include "client/screens/dev/development_screens.h"
 #include "client/screens/project/project_screens.h"
+#include "client/screens/schedule/schedule_screens.h"
 #include "client/shell/auth_store_shell_account.h"
 #include "client/shell/tab_screen_frame.h"
 #include "client/stores/project_store.h"
@@ -83,6 +84,7 @@ AppShell::AppShell(MainWindow* window, framework::Clock& clock) : QObject(window
     auto screens = std::make_shared<ScreenRegistry>();
     registerAccountScreens(*screens);
     registerProjectScreens(*screens);
+    registerScheduleScreens(*screens);
     if (framework::DeploymentSettings::load().showsDeveloperPages()) {
         registerDevelopmentScreens(*screens);
     }

@@ -8,6 +8,7 @@ namespace qd::test {
 
 class RestGateway;
 class StandInBackend;
+struct HttpRequest;
 
 // Adds the research sample to a catalogue that lacks it: for the sample merchant a project of the
 // sample researcher with two groups, a dozen subjects (user ids 2001 to 2012) with tasks, merged
@@ -19,5 +20,8 @@ bool addSubjectSample(framework::Json& catalogue, qint64 nowMs);
 // The routes of the subject, task, profile and subject-record endpoints, one handler each. Every
 // one needs a session; a record of another merchant's answers 403.
 void installSubjectRoutes(StandInBackend& backend, RestGateway& gateway);
+
+// A page of the caller's subjects ("groupId", "projectId", "keyword", "current", "size").
+framework::Json standInSubjectPage(StandInBackend& backend, const HttpRequest& request);
 
 }  // namespace qd::test

@@ -55,12 +55,12 @@ QVBoxLayout* dialogColumnWithHead(QWidget* body, AppIcon icon, const QString& ti
 }
 
 ConfirmDialog::ConfirmDialog(const QString& text, const QString& cancelText, const QString& confirmText,
-                             DialogType type, QWidget* parent)
+                             DialogType type, QWidget* parent, const QString& title)
     : DecoratedBox(nullptr, parent), type_(type) {
     const QColor accent = dialogAccent(type);
     const QColor textColor = currentTheme().dialog.content.color;
     auto* body = new QWidget;
-    QVBoxLayout* column = dialogColumnWithHead(body, AppIcon::infoRounded, QStringLiteral("提示"), accent);
+    QVBoxLayout* column = dialogColumnWithHead(body, AppIcon::infoRounded, title, accent);
     auto* message = new TextLabel(text, {{}, 16, 400, textColor}, body);
     message->setMinimumWidth(280);
     column->addWidget(message);
@@ -92,7 +92,8 @@ ConfirmDialog::ConfirmDialog(const QString& text, const QString& cancelText, con
 
 QCoro::Task<std::optional<bool>> showConfirm(QWidget* context, QString text, ConfirmOptions options) {
     auto* dialog =
-        new ConfirmDialog(text, options.cancelButtonText, options.confirmButtonText, options.dialogType);
+        new ConfirmDialog(text, options.cancelButtonText, options.confirmButtonText, options.dialogType, nullptr,
+                          options.title);
     const QVariant value = co_await ModalOverlay::open(context, dialog, true);
     if (!value.isValid()) {
         co_return std::nullopt;

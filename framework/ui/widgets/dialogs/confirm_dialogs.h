@@ -27,14 +27,14 @@ QVBoxLayout* dialogColumnWithHead(QWidget* body, AppIcon icon, const QString& ti
 PaintedButton* dialogActionButton(const QString& text, const QColor& fill, const QColor& textColor,
                                   const QColor& border, QWidget* parent);
 
-// The confirmation dialog: title "提示", the message, a cancel and a confirm button; its style
-// sets the accent colour and icon.
+// The confirmation dialog: the title ("提示" unless given), the message, a cancel and a confirm
+// button; its style sets the accent colour and icon.
 class ConfirmDialog : public DecoratedBox {
     Q_OBJECT
 
 public:
     ConfirmDialog(const QString& text, const QString& cancelText, const QString& confirmText, DialogType type,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, const QString& title = QStringLiteral("提示"));
 
     QAbstractButton* cancelButton() const { return cancel_; }
     QAbstractButton* confirmButton() const { return confirm_; }
@@ -52,6 +52,7 @@ struct ConfirmOptions {
     std::function<void()> confirm;
     QString confirmButtonText = QStringLiteral("确定");
     DialogType dialogType = DialogType::normal;
+    QString title = QStringLiteral("提示");
 };
 
 // Asks to confirm `text` over the window of `context`. Completes with true (confirm; then
