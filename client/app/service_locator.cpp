@@ -75,6 +75,8 @@
 #include "plat/services/secure_store.h"
 #include "tessary/core/sandbox/account_bootstrap.h"
 #include "tessary/core/session/session_storage.h"
+#include "widgets/api/ema_api.h"
+#include "widgets/api/hospital_api.h"
 
 namespace qd::client {
 
@@ -138,8 +140,9 @@ AuthStoreHooks authStoreHooks(const std::shared_ptr<LanguageStore>& languageStor
 }
 
 // The backend clients of user tasks, devices, export, download, item configuration, the library
-// and the hospital mirror, with the device repository over the device client.
-void registerUserDeviceItemClients(const std::shared_ptr<DioClient>& dio) {
+// and the hospital mirror, with the device repository over the device client; the hospital record
+// and task distribution clients.
+void registerUserDeviceItemClients(const std::shared_ptr<DioClient>& dio, Clock& clock) {
     add(std::make_shared<models::UserApi>(dio));
     const auto deviceApi = std::make_shared<models::DeviceApi>(dio);
     add(deviceApi);
@@ -152,6 +155,8 @@ void registerUserDeviceItemClients(const std::shared_ptr<DioClient>& dio) {
     add(std::make_shared<models::SubjectApi>(dio));
     add(std::make_shared<models::TaskApi>(dio));
     add(std::make_shared<models::ProfileApi>(dio));
+    add(std::make_shared<widgets::HospitalApi>(dio, clock));
+    add(std::make_shared<widgets::EmaApi>(dio));
     // Empty as yet: the user and assistant stores look them up once and keep nothing.
     add(std::make_shared<models::UserRepository>());
     add(std::make_shared<models::ClinicalRepository>());
@@ -296,7 +301,7 @@ QCoro::Task<> setupLocator(plat::PluginRegistry& platform, Clock& clock) {
 
     // The workbench clients: harness, assistant workspaces, sessions, studio, tools, praxis.
     registerWorkbenchApis(dio);
-    registerUserDeviceItemClients(dio);
+    registerUserDeviceItemClients(dio, clock);
 
     // Repositories.
     const auto authRepository = std::make_shared<AuthRepository>(authApi, accountPreferences);

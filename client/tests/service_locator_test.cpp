@@ -71,6 +71,8 @@
 #include "testing/rest_gateway.h"
 #include "testing/run_task.h"
 #include "testing/websocket_peer.h"
+#include "widgets/api/ema_api.h"
+#include "widgets/api/hospital_api.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,6 +153,8 @@ TEST_F(ServiceWiring, RegistersEveryServiceWithTheConfigurationOfBeforeTheStartU
     EXPECT_TRUE(locator.isReady<models::SubjectApi>());
     EXPECT_TRUE(locator.isReady<models::TaskApi>());
     EXPECT_TRUE(locator.isReady<models::ProfileApi>());
+    EXPECT_TRUE(locator.isReady<widgets::HospitalApi>());
+    EXPECT_TRUE(locator.isReady<widgets::EmaApi>());
     EXPECT_TRUE(locator.isReady<models::UserRepository>());
     EXPECT_TRUE(locator.isReady<models::ClinicalRepository>());
     EXPECT_TRUE(locator.isReady<framework::LanguageStore>());
