@@ -21,6 +21,7 @@
 #include "framework/ui/widgets/layout/flow_layout.h"
 #include "framework/ui/widgets/lists/busy_overlay.h"
 #include "framework/ui/widgets/lists/list_nav_widget.h"
+#include "framework/ui/widgets/lists/number_paginator.h"
 #include "framework/ui/widgets/lists/text_avatar.h"
 #include "framework/ui/widgets/lists/title_action_row.h"
 #include "framework/ui/widgets/palette_colors.h"
@@ -231,6 +232,7 @@ QWidget* lists() {
     row->addWidget(busyHost, 0, Qt::AlignTop);
     row->addStretch();
     column->addLayout(row);
+    column->addWidget(new NumberPaginator({12, 5}));
     return box;
 }
 

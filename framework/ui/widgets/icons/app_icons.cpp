@@ -50,6 +50,8 @@ const char* body(AppIcon icon) {
 <path d="M8.6 11.8 L11 14.2 L15.6 9.6" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>)";
         case AppIcon::chevronLeft:
             return R"(<path d="M15 4.5 L7.5 12 L15 19.5" fill="none" stroke="currentColor" stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"/>)";
+        case AppIcon::chevronRight:
+            return R"(<path d="M9 4.5 L16.5 12 L9 19.5" fill="none" stroke="currentColor" stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"/>)";
         case AppIcon::phone:
             return R"(<path d="M7 3.5 H9.6 L11 7.8 L8.9 9.3 C9.9 11.6 12.4 14.1 14.7 15.1 L16.2 13 L20.5 14.4 V17 C20.5 18.9 19.1 20.5 17.2 20.4 C10.2 19.8 4.2 13.8 3.6 6.8 C3.5 4.9 5.1 3.5 7 3.5 Z" fill="none" stroke="currentColor" stroke-width="1.9" stroke-linejoin="round"/>)";
         case AppIcon::schedule:
@@ -111,6 +113,7 @@ constexpr std::array kIcons{
     AppIconInfo{AppIcon::check, "check"},
     AppIconInfo{AppIcon::shield, "shield"},
     AppIconInfo{AppIcon::chevronLeft, "chevronLeft"},
+    AppIconInfo{AppIcon::chevronRight, "chevronRight"},
     AppIconInfo{AppIcon::phone, "phone"},
     AppIconInfo{AppIcon::schedule, "schedule"},
     AppIconInfo{AppIcon::favorite, "favorite"},

@@ -30,6 +30,7 @@ enum class AppIcon {
     check,
     shield,       // agreements and account review
     chevronLeft,  // back controls
+    chevronRight,  // forward controls
     phone,
     schedule,   // a clock face: waiting
     favorite,   // a filled heart
