@@ -224,7 +224,11 @@ SubjectCard::SubjectCard(Params p, QWidget* parent) : QWidget(parent) {
         tags->addWidget(view);
     }
     tags->addStretch();
-    info->addWidget(framework::sidewaysRow(tagStrip, content));
+    QScrollArea* tagRow = framework::sidewaysRow(tagStrip, content);
+    // A scroll bar would cover the tags in this narrow row; a row too long is cut at the edge.
+    tagRow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tagRow->setFixedHeight(tagStrip->sizeHint().height());
+    info->addWidget(tagRow);
     upper->addLayout(info, 1);
     column->addLayout(upper);
 

@@ -175,18 +175,27 @@ Json planById(StandInBackend& backend, const HttpRequest& request) {
 
 // --- Writes ----------------------------------------------------------------------------------------
 
-// The editor sends the day numbers as typed (text); the backend reads them as numbers.
+// The editors send the day numbers and the cycle as typed (text, empty when left blank) and the push
+// switch as true or false; the backend reads them as numbers.
 void readTypedNumbers(Json& form) {
     for (const char* key : {"planStartDay", "planEndDay", "resetIntervalTime"}) {
-        if (at(form, key).is_string()) {
-            bool ok = false;
-            const qint64 value = framework::toQString(form[key].get<std::string>()).toLongLong(&ok);
-            if (!ok) {
-                StandInBackend::refuseRequest(400,
-                                              QStringLiteral("计划格式错误: ") + QString::fromLatin1(key));
-            }
-            form[key] = value;
+        if (!at(form, key).is_string()) {
+            continue;
         }
+        const QString text = framework::toQString(form[key].get<std::string>());
+        if (text.isEmpty()) {
+            form.erase(key);
+            continue;
+        }
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        if (!ok) {
+            StandInBackend::refuseRequest(400, QStringLiteral("计划格式错误: ") + QString::fromLatin1(key));
+        }
+        form[key] = value;
+    }
+    if (at(form, "pushEnable").is_boolean()) {
+        form["pushEnable"] = form["pushEnable"].get<bool>() ? 1 : 0;
     }
 }
 

@@ -244,9 +244,12 @@ QWidget* GroupNodeConfigWidget::subjectsBox(QWidget* parent) {
         line += u'(' + QString::number(subjectPage_->total()) + QStringLiteral("人)");
     }
     head->addWidget(new TextLabel(line, heading(), content), 1);
-    auto* toggle = new framework::TextElevatedButton(
-        subjectsExpanded_ ? QStringLiteral("收起") : QStringLiteral("展开"), [this] { toggleSubjects(); }, 0,
-        content);
+    auto* toggle = new framework::IconTextButton(
+        [this] { toggleSubjects(); },
+        framework::svgIcon(framework::materialIconPath(subjectsExpanded_ ? QStringLiteral("chevron_left")
+                                                                         : QStringLiteral("chevron_right")),
+                           framework::AppColors::mainColor()),
+        subjectsExpanded_ ? QStringLiteral("收起") : QStringLiteral("展开"), compactButton(18), content);
     toggle->setObjectName(QStringLiteral("toggleSubjects"));
     head->addWidget(toggle);
     column->addLayout(head);
@@ -265,13 +268,11 @@ QWidget* GroupNodeConfigWidget::subjectsBox(QWidget* parent) {
                 card.actionText = QStringLiteral("详情");
                 layout->addWidget(new research::SubjectCard(std::move(card), grid));
             }
-            auto* area = scrollingArea(grid, content, Qt::Vertical);
-            area->setMinimumHeight(120);
-            column->addWidget(area, 1);
-            column->addWidget(new PlanPageBar(
-                                  pageCount(subjectPage_->total(), kSubjectPageSize), subjectPageNumber_ - 1,
-                                  [this](int index) { refreshSubjectPage(index + 1); }, content),
-                              0, Qt::AlignHCenter);
+            QWidget* paged = pagedList(
+                grid, pageCount(subjectPage_->total(), kSubjectPageSize), subjectPageNumber_ - 1,
+                [this](int index) { refreshSubjectPage(index + 1); }, content);
+            paged->setMinimumHeight(170);
+            column->addWidget(paged, 1);
         }
     }
     QWidget* box = card(content, parent);
@@ -282,7 +283,7 @@ QWidget* GroupNodeConfigWidget::subjectsBox(QWidget* parent) {
 
 QWidget* GroupNodeConfigWidget::bottomBar(QWidget* parent) {
     auto* bar = new QWidget(parent);
-    bar->setFixedHeight(40);
+    bar->setMinimumHeight(40);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 0, 12, 0);
     saveButton_ = nullptr;

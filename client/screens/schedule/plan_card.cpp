@@ -38,7 +38,7 @@ TextLabel* tipText(const QString& text, QWidget* parent, QColor color = Palette:
     return label;
 }
 
-QFrame* rule(QWidget* parent, const QColor& color = Palette::grey200(), int thickness = 1) {
+QFrame* rule(QWidget* parent, const QColor& color, int thickness = 1) {
     auto* line = new QFrame(parent);
     line->setFixedHeight(thickness);
     line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(color.name(QColor::HexArgb)));
@@ -100,7 +100,7 @@ PlanCard::PlanCard(const research::TaskSchedule& plan, const PlanCardTexts& t, O
         head->addWidget(testButton_);
     }
     column->addLayout(head);
-    column->addWidget(rule(content));
+    column->addWidget(thinDivider(content));
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(16);
@@ -108,7 +108,7 @@ PlanCard::PlanCard(const research::TaskSchedule& plan, const PlanCardTexts& t, O
     middle->addLayout(textColumn({t.dailyTimeLine, t.rangeLine, t.resetLine}, content), 2);
     middle->addLayout(textColumn({t.countLine, t.intervalLine, t.validityLine}, content), 1);
     column->addLayout(middle);
-    column->addWidget(rule(content));
+    column->addWidget(thinDivider(content));
 
     auto* foot = new QHBoxLayout;
     foot->setSpacing(16);

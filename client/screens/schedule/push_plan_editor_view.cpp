@@ -116,9 +116,12 @@ QWidget* PushPlanEditorView::resourcesBox(QWidget* parent) {
                                       QString::number(category_.list.size()) + QStringLiteral("个)"),
                                   bodyText(14, 600), content),
                     1);
-    auto* toggle = new framework::TextElevatedButton(
-        resourcesExpanded_ ? QStringLiteral("收起") : QStringLiteral("展开"), [this] { toggleResources(); },
-        0, content);
+    auto* toggle = new framework::IconTextButton(
+        [this] { toggleResources(); },
+        framework::svgIcon(framework::materialIconPath(resourcesExpanded_ ? QStringLiteral("chevron_left")
+                                                                          : QStringLiteral("chevron_right")),
+                           framework::AppColors::mainColor()),
+        resourcesExpanded_ ? QStringLiteral("收起") : QStringLiteral("展开"), compactButton(18), content);
     toggle->setObjectName(QStringLiteral("toggleResources"));
     head->addWidget(toggle);
     column->addLayout(head);

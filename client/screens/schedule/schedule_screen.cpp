@@ -26,6 +26,7 @@
 #include "framework/ui/widgets/text/text_label.h"
 #include "framework/ui/widgets/theme_adapt.h"
 #include "framework/utils/date_util.h"
+#include "widgets/api/ema_api.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -413,11 +414,10 @@ bool ScheduleScreen::dispatch(const framework::NavContentNodeData& item, int exe
 }
 
 QCoro::Task<> ScheduleScreen::send(ScheduleServices services, GroupDispatch request) {
-    if (!services.distribute) {
-        co_return;
-    }
     try {
-        co_await services.distribute(request);
+        co_await services.emaApi->distributeUserGroupTask(request.jsonId, request.flowType, request.groupId,
+                                                          request.parentId, request.nodeId, request.aliveTime,
+                                                          request.pushWithMsg, request.taskExecuteType);
     } catch (...) {
         // Reported by the REST layer.
         co_return;

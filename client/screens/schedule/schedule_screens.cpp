@@ -9,14 +9,12 @@
 #include "client/screens/schedule/schedule_config_sub_widget.h"
 #include "client/screens/schedule/schedule_screen.h"
 #include "client/stores/project_store.h"
-#include "framework/config/endpoints.h"
 #include "framework/core/clock.h"
-#include "framework/core/json.h"
 #include "framework/core/locator.h"
 #include "framework/core/uncaught_error.h"
-#include "framework/data/network/dio_client.h"
 #include "framework/data/preferences/shared_preference_helper.h"
 #include "models/api/subject_api.h"
+#include "widgets/api/ema_api.h"
 
 namespace qd::client {
 
@@ -25,24 +23,6 @@ namespace {
 template <class T>
 std::shared_ptr<T> optional(framework::Locator& locator) {
     return locator.isReady<T>() ? locator.get<T>() : nullptr;
-}
-
-// The group dispatch of the task client: the backend's text answer.
-QCoro::Task<QString> distributeUserGroupTask(std::shared_ptr<framework::DioClient> dio,
-                                             GroupDispatch request) {
-    const framework::Json body{{"groupId", request.groupId},
-                               {"jsonId", request.jsonId},
-                               {"flowType", request.flowType},
-                               {"parentId", request.parentId},
-                               {"nodeId", request.nodeId},
-                               {"taskExecuteType", request.taskExecuteType},
-                               {"aliveTime", request.aliveTime},
-                               {"pushWithMsg", request.pushWithMsg},
-                               {"productLine", 1},
-                               {"taskCanRepeat", 1}};
-    const framework::Json data =
-        co_await dio->post(framework::Endpoints::distributeUserGroupTask.url(), body);
-    co_return data.is_string() ? framework::toQString(data.get<std::string>()) : QString();
 }
 
 ScheduleServices scheduleServices() {
@@ -54,9 +34,7 @@ ScheduleServices scheduleServices() {
     services.itemApi = optional<ItemApi>(locator);
     services.subjectApi = optional<models::SubjectApi>(locator);
     services.preferences = optional<framework::SharedPreferenceHelper>(locator);
-    if (const auto dio = optional<framework::DioClient>(locator)) {
-        services.distribute = [dio](GroupDispatch request) { return distributeUserGroupTask(dio, request); };
-    }
+    services.emaApi = locator.get<widgets::EmaApi>();
     services.push = [](const QString& location, const QVariant& extra) {
         framework::detachTask(Global::push(location, extra), QStringLiteral("navigation"));
     };

@@ -18,6 +18,10 @@ namespace qd::models {
 class SubjectApi;
 }
 
+namespace qd::widgets {
+class EmaApi;
+}
+
 namespace qd::client {
 
 class ItemApi;
@@ -46,8 +50,7 @@ struct ScheduleServices {
     std::shared_ptr<ItemApi> itemApi;  // may be null
     std::shared_ptr<models::SubjectApi> subjectApi;
     std::shared_ptr<framework::SharedPreferenceHelper> preferences;  // may be null
-    // The batch dispatch (the task client's group dispatch); its reply text.
-    std::function<QCoro::Task<QString>(GroupDispatch)> distribute;
+    std::shared_ptr<widgets::EmaApi> emaApi;                         // the batch dispatch
     // Opens a route with an extra map ("/schedule/subTask/...").
     std::function<void(const QString&, const QVariant&)> push;
     // Leaves the current route (the plan editor opened on its own route).
