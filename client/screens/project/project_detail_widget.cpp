@@ -35,12 +35,12 @@ using research::ResearchGroup;
 using research::ResearchMember;
 namespace Palette = framework::Palette;
 
+
 const QStringList& ProjectDetailWidget::phaseChoices() {
-    static const QStringList codes{QStringLiteral("0W"), QStringLiteral("1W"),  QStringLiteral("2W"),
-                                   QStringLiteral("3W"), QStringLiteral("1M"),  QStringLiteral("5W"),
-                                   QStringLiteral("6W"), QStringLiteral("7W"),  QStringLiteral("2M"),
-                                   QStringLiteral("3M"), QStringLiteral("6M"),  QStringLiteral("9M"),
-                                   QStringLiteral("1Y"), QStringLiteral("18M"), QStringLiteral("2Y")};
+    static const QStringList codes{
+        QStringLiteral("0W"), QStringLiteral("1W"), QStringLiteral("2W"),  QStringLiteral("3W"), QStringLiteral("1M"),
+        QStringLiteral("5W"), QStringLiteral("6W"), QStringLiteral("7W"),  QStringLiteral("2M"), QStringLiteral("3M"),
+        QStringLiteral("6M"), QStringLiteral("9M"), QStringLiteral("1Y"), QStringLiteral("18M"), QStringLiteral("2Y")};
     return codes;
 }
 
@@ -97,14 +97,12 @@ QString ProjectDetailWidget::title() const {
 // --- Loading -------------------------------------------------------------------------------------
 
 void ProjectDetailWidget::refreshProjectDetail(bool selectFirst) {
-    framework::detachTask(
-        loadDetail(this, services_.projectApi, projectId_, ++detailGeneration_, selectFirst),
-        QStringLiteral("the project detail"));
+    framework::detachTask(loadDetail(this, services_.projectApi, projectId_, ++detailGeneration_, selectFirst),
+                          QStringLiteral("the project detail"));
 }
 
-QCoro::Task<> ProjectDetailWidget::loadDetail(QPointer<ProjectDetailWidget> self,
-                                              std::shared_ptr<ProjectApi> api, qint64 projectId,
-                                              quint64 generation, bool selectFirst) {
+QCoro::Task<> ProjectDetailWidget::loadDetail(QPointer<ProjectDetailWidget> self, std::shared_ptr<ProjectApi> api,
+                                              qint64 projectId, quint64 generation, bool selectFirst) {
     std::optional<research::ResearchProjectDetail> detail;
     try {
         detail = co_await api->queryResearchProjectDetail(projectId);
@@ -136,20 +134,17 @@ void ProjectDetailWidget::selectProjectGroup(const ResearchGroup& group) {
     categoryTabIndex_ = 0;
     redraw();
     if (selectedSubjectNavId_ > 0) {
-        framework::detachTask(
-            loadCategories(this, services_.projectApi, group.subjectNavId, generation, true),
-            QStringLiteral("the subject categories"));
+        framework::detachTask(loadCategories(this, services_.projectApi, group.subjectNavId, generation, true),
+                              QStringLiteral("the subject categories"));
     }
     if (selectedResearchNavId_ > 0) {
-        framework::detachTask(
-            loadCategories(this, services_.projectApi, group.researchNavId, generation, false),
-            QStringLiteral("the research categories"));
+        framework::detachTask(loadCategories(this, services_.projectApi, group.researchNavId, generation, false),
+                              QStringLiteral("the research categories"));
     }
 }
 
-QCoro::Task<> ProjectDetailWidget::loadCategories(QPointer<ProjectDetailWidget> self,
-                                                  std::shared_ptr<ProjectApi> api, qint64 navId,
-                                                  quint64 generation, bool subjectSide) {
+QCoro::Task<> ProjectDetailWidget::loadCategories(QPointer<ProjectDetailWidget> self, std::shared_ptr<ProjectApi> api,
+                                                  qint64 navId, quint64 generation, bool subjectSide) {
     std::optional<QList<NavCategory>> categories;
     try {
         categories = co_await api->queryResearchSchedule(navId);
@@ -173,8 +168,7 @@ void ProjectDetailWidget::refreshProjectMembers() {
         QStringLiteral("the project members"));
 }
 
-QCoro::Task<> ProjectDetailWidget::loadMembers(QPointer<ProjectDetailWidget> self,
-                                               std::shared_ptr<ProjectApi> projects,
+QCoro::Task<> ProjectDetailWidget::loadMembers(QPointer<ProjectDetailWidget> self, std::shared_ptr<ProjectApi> projects,
                                                std::shared_ptr<models::UserApi> users, qint64 projectId,
                                                quint64 generation) {
     std::optional<QList<ResearchMember>> members;
@@ -209,8 +203,8 @@ QCoro::Task<> ProjectDetailWidget::loadMembers(QPointer<ProjectDetailWidget> sel
     self->redraw();
 }
 
-QCoro::Task<> ProjectDetailWidget::loadNavOptions(QPointer<ProjectDetailWidget> self,
-                                                  std::shared_ptr<ItemApi> api, qint64 navType) {
+QCoro::Task<> ProjectDetailWidget::loadNavOptions(QPointer<ProjectDetailWidget> self, std::shared_ptr<ItemApi> api,
+                                                  qint64 navType) {
     std::optional<QList<models::SimpleConfig>> options;
     try {
         options = co_await api->queryNavSimpleList(navType);
@@ -288,19 +282,17 @@ QWidget* ProjectDetailWidget::buildAppBar() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 10, 16, 10);
     row->addWidget(new TextLabel(title(), {{}, 18, 700, framework::inkColor(Palette::black87())}, bar), 1);
-    const QIcon add = framework::svgIcon(framework::materialIconPath(QStringLiteral("add")),
-                                         framework::AppColors::mainColor());
+    const QIcon add = framework::svgIcon(framework::materialIconPath(QStringLiteral("add")), framework::AppColors::mainColor());
     if (mainTabIndex_ == 0) {
-        const bool mayCreate =
-            (services_.isAdminOrSuper && services_.isAdminOrSuper()) ||
-            (services_.hasPermission && services_.hasPermission(QStringLiteral("group:create")));
+        const bool mayCreate = (services_.isAdminOrSuper && services_.isAdminOrSuper()) ||
+                               (services_.hasPermission && services_.hasPermission(QStringLiteral("group:create")));
         if (mayCreate) {
-            appBarAction_ = new framework::IconTextButton([this] { pressAddGroup(); }, add,
-                                                          QStringLiteral("新增分组"), compactButton(), bar);
+            appBarAction_ = new framework::IconTextButton([this] { pressAddGroup(); }, add, QStringLiteral("新增分组"),
+                                                          compactButton(), bar);
         }
     } else {
-        appBarAction_ = new framework::IconTextButton([this] { pressAddMember(); }, add,
-                                                      QStringLiteral("新增成员"), compactButton(), bar);
+        appBarAction_ = new framework::IconTextButton([this] { pressAddMember(); }, add, QStringLiteral("新增成员"),
+                                                      compactButton(), bar);
     }
     if (appBarAction_) {
         row->addWidget(appBarAction_);
@@ -333,8 +325,7 @@ void ProjectDetailWidget::pressAddGroup() {
         return;
     }
     if (projectDetail_->endTime < nowMs()) {
-        framework::Application::toast(QStringLiteral("项目 【") + projectDetail_->name +
-                                      QStringLiteral("】 已到期"));
+        framework::Application::toast(QStringLiteral("项目 【") + projectDetail_->name + QStringLiteral("】 已到期"));
         return;
     }
     // A fresh form; the number prefix and the numbering choice stay from the last opening.

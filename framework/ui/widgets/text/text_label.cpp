@@ -46,9 +46,7 @@ void TextLabel::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
-QFont TextLabel::font() const {
-    return style_.applyTo(QWidget::font());
-}
+QFont TextLabel::font() const { return style_.applyTo(QWidget::font()); }
 
 void TextLabel::refresh() {
     updateGeometry();
@@ -117,8 +115,7 @@ QSize TextLabel::sizeHint() const {
 QSize TextLabel::minimumSizeHint() const {
     const QFontMetricsF metrics(font());
     if (maxLines_ == 1 && elide_) {
-        return {int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))),
-                int(std::ceil(metrics.height()))};
+        return {int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))), int(std::ceil(metrics.height()))};
     }
     return {0, int(std::ceil(metrics.height()))};
 }
@@ -140,8 +137,7 @@ void TextLabel::paintEvent(QPaintEvent*) {
     }
     for (const QString& line : lines) {
         const QRectF lineRect(0, y, width(), metrics.height());
-        painter.drawText(lineRect,
-                         int(alignment_ & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.drawText(lineRect, int(alignment_ & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine,
                          line);
         y += metrics.height();
     }
