@@ -14,8 +14,8 @@
 #include "framework/data/network/network_module.h"
 #include "framework/data/preferences/shared_preference_helper.h"
 #include "framework/ui/theme/research_theme.h"
-#include "framework/ui/widgets/buttons/buttons.h"
 #include "framework/ui/theme/theme_style_sheet.h"
+#include "framework/ui/widgets/buttons/buttons.h"
 #include "framework/ui/widgets/dialogs/alert_dialogs.h"
 #include "framework/ui/widgets/dialogs/confirm_dialogs.h"
 #include "framework/ui/widgets/text/text_label.h"
@@ -57,13 +57,15 @@ protected:
         settings.passwordIterations = 1000;
         framework::Endpoints::baseUrl = gateway.baseUrl();
         framework::Config::languageType = 1;
-        backend = std::make_unique<test::StandInBackend>(settings, dir.filePath(QStringLiteral("stand-in.json")));
+        backend =
+            std::make_unique<test::StandInBackend>(settings, dir.filePath(QStringLiteral("stand-in.json")));
         backend->install(gateway);
         framework::AuthApiSettings apiSettings;
         apiSettings.refreshSignSalt = settings.refreshSignSalt;
         framework::AuthApi auth(dio, apiSettings);
-        tokens->token =
-            runTask(auth.loginByPwd(QString::fromLatin1(kResearcher), settings.samplePassword, 100, true, {}, {})).token;
+        tokens->token = runTask(auth.loginByPwd(QString::fromLatin1(kResearcher), settings.samplePassword,
+                                                100, true, {}, {}))
+                            .token;
         runTask(preferences->saveDefProj(71));
         runTask(preferences->saveDefGroup(711));
     }
@@ -82,7 +84,9 @@ protected:
         s.subjectApi = subjects;
         s.preferences = preferences;
         s.emaApi = ema;
-        s.push = [this](const QString& path, const QVariant& extra) { pushed << qMakePair(path, extra.toMap()); };
+        s.push = [this](const QString& path, const QVariant& extra) {
+            pushed << qMakePair(path, extra.toMap());
+        };
         s.clock = &clock;
         return s;
     }
@@ -228,7 +232,8 @@ TEST_F(SchedulePages, DispatchTakesWholeMinutesOnly) {
     for (const auto& [typed, sent] : {std::pair{"3a", false}, std::pair{"30", true}}) {
         page->openDispatch(item);
         QLineEdit* field = nullptr;
-        ASSERT_TRUE(test::waitUntil([&] { return (field = visible<QLineEdit>(page, "validityField")) != nullptr; }, 3000));
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return (field = visible<QLineEdit>(page, "validityField")) != nullptr; }, 3000));
         QTest::keyClicks(field, QString::fromLatin1(typed));
         QAbstractButton* once = visible<QAbstractButton>(page, QStringLiteral("dispatchOnce"));
         ASSERT_NE(once, nullptr);
@@ -238,7 +243,8 @@ TEST_F(SchedulePages, DispatchTakesWholeMinutesOnly) {
             EXPECT_TRUE(toasts().contains(QStringLiteral("请输入正确的有效时间")));
             EXPECT_EQ(requestsTo(path), 0);
             EXPECT_NE(visible<QLineEdit>(page, "validityField"), nullptr) << "the dialog stays open";
-            QTest::mouseClick(visible<QAbstractButton>(page, QStringLiteral("dispatchCancel")), Qt::LeftButton);
+            QTest::mouseClick(visible<QAbstractButton>(page, QStringLiteral("dispatchCancel")),
+                              Qt::LeftButton);
             settle();
         }
     }
@@ -253,7 +259,8 @@ TEST_F(SchedulePages, DispatchTakesWholeMinutesOnly) {
 
 TEST_F(SchedulePages, ASecondTestRunWaitsForTheFirst) {
     const QString path = QStringLiteral("/workbench/runTaskScheduleTest/901");
-    const Json logs = Json::array({Json{{"anotherDay", false}, {"dateLog", "2024-01-15"}, {"logs", {"**08:00** 下发"}}}});
+    const Json logs =
+        Json::array({Json{{"anotherDay", false}, {"dateLog", "2024-01-15"}, {"logs", {"**08:00** 下发"}}}});
     gateway.on(path, test::RestReply::envelope(200, logs).delayed(600));
     ScheduleScreen* page = openPlans();
     QAbstractButton* run = testedCard(page)->testButton();
@@ -268,7 +275,8 @@ TEST_F(SchedulePages, ASecondTestRunWaitsForTheFirst) {
     page->testRun(other);
     EXPECT_TRUE(toasts().contains(QStringLiteral("正在试运行中，请稍后")));
     EXPECT_EQ(requestsTo(QStringLiteral("/workbench/runTaskScheduleTest/902")), 0);
-    ASSERT_TRUE(test::waitUntil([&] { return visible<framework::CommonAlertDialog>(page) != nullptr; }, 3000));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return visible<framework::CommonAlertDialog>(page) != nullptr; }, 3000));
     EXPECT_FALSE(page->testRun().pending);
     EXPECT_NE(visible<QWidget>(page, QStringLiteral("testRunContent")), nullptr);
 }
@@ -324,6 +332,55 @@ TEST_F(SchedulePages, StartingAPlanAsksAndReloads) {
     ASSERT_TRUE(test::waitUntil([&] { return page->planPage()->result->last().status == 1; }, 3000));
 }
 
+TEST_F(SchedulePages, MenuChangesFollowTheGroupsTheyFind) {
+    backend->changeResearch([](Json& research) {
+        for (Json& group : research["groups"]) {
+            if (group["id"] == 712) {
+                group["subjectNavId"] = 0;
+            }
+            if (group["id"] == 711) {
+                group["name"] = "正念干预第一阶段实验组";  // ten characters
+            }
+        }
+        Json empty = research["projects"][0];
+        empty["id"] = 79;
+        empty["name"] = "暂无分组的项目";
+        research["projects"].push_back(empty);
+        Json member = research["members"][0];
+        member["id"] = 899;
+        member["projectId"] = 79;
+        research["members"].push_back(member);
+    });
+    runTask(store->getAllProjects());
+    ScheduleScreen* page = openSchedule();
+    EXPECT_EQ(page->groupItems().first().second, QStringLiteral("正念干预第一阶段...")) << "cut on opening";
+    const QString pages = QStringLiteral("/workbench/queryTaskSchedulePage");
+
+    // A group without a subject navigation: no categories, but its plans are asked for.
+    int before = requestsTo(pages);
+    page->chooseGroup(712);
+    ASSERT_TRUE(test::waitUntil([&] { return requestsTo(pages) == before + 1; }, 3000));
+    settle();
+    EXPECT_TRUE(page->categories().isEmpty());
+    EXPECT_EQ(gateway.requests(pages).last().json()["groupId"], 712);
+
+    // A project without groups empties the group menu and the plans.
+    page->chooseProject(79);
+    settle();
+    EXPECT_TRUE(page->groupItems().isEmpty());
+    EXPECT_FALSE(page->planPage().has_value());
+    EXPECT_TRUE(page->categories().isEmpty());
+
+    // Back to the first project: its first group, whole names in the menu.
+    before = requestsTo(pages);
+    page->chooseProject(71);
+    ASSERT_TRUE(test::waitUntil([&] { return !page->categories().isEmpty(); }, 3000));
+    EXPECT_EQ(page->groupId(), 711);
+    EXPECT_EQ(page->groupItems().first().second, QStringLiteral("正念干预第一阶段实验组"))
+        << "whole after a change";
+    EXPECT_GT(requestsTo(pages), before);
+}
+
 // --- The subjects' plans and their editor ---------------------------------------------------------
 
 TEST_F(SchedulePages, ClosingTheEditorReloadsTheCurrentPage) {
@@ -335,16 +392,19 @@ TEST_F(SchedulePages, ClosingTheEditorReloadsTheCurrentPage) {
     for (const int choose : {0, 1}) {
         if (choose == 1) {
             page->choosePage(1);
-            ASSERT_TRUE(test::waitUntil([&] { return page->currentPage() == 2 && page->planPage()->isEmpty(); }, 3000));
+            ASSERT_TRUE(test::waitUntil(
+                [&] { return page->currentPage() == 2 && page->planPage()->isEmpty(); }, 3000));
         }
         page->editPlan(first);
         ASSERT_TRUE(test::waitUntil([&] { return page->editor() && !page->editor()->isLoading(); }, 3000));
         const int before = requestsTo(QStringLiteral("/workbench/queryTaskSchedulePage"));
         page->closeEditor();
         ASSERT_TRUE(test::waitUntil(
-            [&] { return requestsTo(QStringLiteral("/workbench/queryTaskSchedulePage")) == before + 1; }, 3000));
-        EXPECT_EQ(gateway.requests(QStringLiteral("/workbench/queryTaskSchedulePage")).last().json()["current"],
-                  choose + 1);
+            [&] { return requestsTo(QStringLiteral("/workbench/queryTaskSchedulePage")) == before + 1; },
+            3000));
+        EXPECT_EQ(
+            gateway.requests(QStringLiteral("/workbench/queryTaskSchedulePage")).last().json()["current"],
+            choose + 1);
     }
 }
 
@@ -361,7 +421,8 @@ TEST_F(SchedulePages, SubjectEditorRefusesLettersAndSavesNumbers) {
     firstDay->setText(QStringLiteral("3a"));
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(editor->fieldError(PushPlanEditorModel::kPlanStartDay), QStringLiteral("请输入正确的第几天开始下发(天)"));
+    EXPECT_EQ(editor->fieldError(PushPlanEditorModel::kPlanStartDay),
+              QStringLiteral("请输入正确的第几天开始下发(天)"));
     EXPECT_EQ(requestsTo(QStringLiteral("/workbench/taskScheduleUpdate")), 0);
     editor->field(PushPlanEditorModel::kPlanStartDay)->setText(QStringLiteral("2"));
     editor->model().form[PushPlanEditorModel::kPlanEndDay] = QStringLiteral("9");
@@ -385,7 +446,8 @@ TEST_F(SchedulePages, GroupEditorCreatesAPlanAndOffersToStartIt) {
     params.editPermission = true;
     params.executePermission = true;
     auto* editor = show(new GroupNodeConfigWidget(params, services()));
-    ASSERT_TRUE(test::waitUntil([&] { return !editor->isLoading(); }, 3000)) << "no plan still ends the loading";
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->isLoading(); }, 3000))
+        << "no plan still ends the loading";
     settle();
     EXPECT_EQ(editor->model().status, -1);
     ASSERT_NE(editor->saveButton(), nullptr);
@@ -407,7 +469,8 @@ TEST_F(SchedulePages, GroupEditorCreatesAPlanAndOffersToStartIt) {
     ASSERT_TRUE(test::waitUntil([&] { return toasts().contains(QStringLiteral("保存成功")); }, 3000));
     // The new plan is offered for starting.
     framework::ConfirmDialog* start = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] { return (start = visible<framework::ConfirmDialog>(editor)) && start != create; }, 3000));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return (start = visible<framework::ConfirmDialog>(editor)) && start != create; }, 3000));
     QTest::mouseClick(start->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return editor->model().status == 1; }, 3000));
     const Json body = gateway.requests(QStringLiteral("/workbench/taskScheduleCreate")).last().json();
@@ -424,7 +487,8 @@ TEST_F(SchedulePages, ScreenshotsInBothThemes) {
         ScheduleScreen* page = openSchedule();
         settle(150);
         test::saveScreenshot(*page, QStringLiteral("schedule_config_%1").arg(name));
-        EXPECT_TRUE(test::textsWithoutGlyphs(page).isEmpty()) << test::textsWithoutGlyphs(page).join(u',').toStdString();
+        EXPECT_TRUE(test::textsWithoutGlyphs(page).isEmpty())
+            << test::textsWithoutGlyphs(page).join(u',').toStdString();
 
         page->chooseTab(1);
         ASSERT_TRUE(test::waitUntil([&] { return page->planPage().has_value(); }, 3000));
