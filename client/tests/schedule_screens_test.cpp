@@ -163,12 +163,8 @@ protected:
         }
         return nullptr;
     }
-    QStringList toasts() const {
-        QStringList out;
-        for (const auto& [name, argument] : toastEvents.events) {
-            out << argument.toString();
-        }
-        return out;
+    bool toasted(const QString& text) const {
+        return toastEvents.lines().contains(QStringLiteral("toast=") + text);
     }
     int requestsTo(const QString& path) const { return gateway.requestCount(path); }
 
@@ -240,7 +236,7 @@ TEST_F(SchedulePages, DispatchTakesWholeMinutesOnly) {
         QTest::mouseClick(once, Qt::LeftButton);
         settle(200);
         if (!sent) {
-            EXPECT_TRUE(toasts().contains(QStringLiteral("请输入正确的有效时间")));
+            EXPECT_TRUE(toasted(QStringLiteral("请输入正确的有效时间")));
             EXPECT_EQ(requestsTo(path), 0);
             EXPECT_NE(visible<QLineEdit>(page, "validityField"), nullptr) << "the dialog stays open";
             QTest::mouseClick(visible<QAbstractButton>(page, QStringLiteral("dispatchCancel")),
@@ -248,7 +244,7 @@ TEST_F(SchedulePages, DispatchTakesWholeMinutesOnly) {
             settle();
         }
     }
-    ASSERT_TRUE(test::waitUntil([&] { return toasts().contains(QStringLiteral("发送成功")); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return toasted(QStringLiteral("发送成功")); }, 3000));
     const Json body = gateway.requests(path).last().json();
     EXPECT_EQ(body["aliveTime"], 1'800'000);
     EXPECT_EQ(body["groupId"], 711);
@@ -273,7 +269,7 @@ TEST_F(SchedulePages, ASecondTestRunWaitsForTheFirst) {
     research::TaskSchedule other;
     other.id = 902;
     page->testRun(other);
-    EXPECT_TRUE(toasts().contains(QStringLiteral("正在试运行中，请稍后")));
+    EXPECT_TRUE(toasted(QStringLiteral("正在试运行中，请稍后")));
     EXPECT_EQ(requestsTo(QStringLiteral("/workbench/runTaskScheduleTest/902")), 0);
     ASSERT_TRUE(
         test::waitUntil([&] { return visible<framework::CommonAlertDialog>(page) != nullptr; }, 3000));
@@ -286,7 +282,7 @@ TEST_F(SchedulePages, AFailedTestRunFreesTheNextOne) {
     gateway.on(path, test::RestReply::envelope(500, std::nullopt, QStringLiteral("服务繁忙")));
     ScheduleScreen* page = openPlans();
     QTest::mouseClick(testedCard(page)->testButton(), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return toasts().contains(QStringLiteral("试运行失败")); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return toasted(QStringLiteral("试运行失败")); }, 3000));
     EXPECT_FALSE(page->testRun().pending);
     settle();
     QTest::mouseClick(testedCard(page)->testButton(), Qt::LeftButton);
@@ -328,7 +324,7 @@ TEST_F(SchedulePages, StartingAPlanAsksAndReloads) {
     framework::ConfirmDialog* dialog = confirmDialog(page);
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return toasts().contains(QStringLiteral("启动成功")); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return toasted(QStringLiteral("启动成功")); }, 3000));
     ASSERT_TRUE(test::waitUntil([&] { return page->planPage()->result->last().status == 1; }, 3000));
 }
 
@@ -427,7 +423,7 @@ TEST_F(SchedulePages, SubjectEditorRefusesLettersAndSavesNumbers) {
     editor->field(PushPlanEditorModel::kPlanStartDay)->setText(QStringLiteral("2"));
     editor->model().form[PushPlanEditorModel::kPlanEndDay] = QStringLiteral("9");
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return toasts().contains(QStringLiteral("保存成功")); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return toasted(QStringLiteral("保存成功")); }, 3000));
     const auto saved = runTask(research->getTaskSchedule(first.id));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->planStartDay, 2);
@@ -466,7 +462,7 @@ TEST_F(SchedulePages, GroupEditorCreatesAPlanAndOffersToStartIt) {
     framework::ConfirmDialog* create = confirmDialog(editor);
     ASSERT_NE(create, nullptr);
     QTest::mouseClick(create->confirmButton(), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return toasts().contains(QStringLiteral("保存成功")); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return toasted(QStringLiteral("保存成功")); }, 3000));
     // The new plan is offered for starting.
     framework::ConfirmDialog* start = nullptr;
     ASSERT_TRUE(test::waitUntil(
