@@ -377,6 +377,25 @@ TEST_F(SchedulePages, MenuChangesFollowTheGroupsTheyFind) {
     EXPECT_GT(requestsTo(pages), before);
 }
 
+TEST_F(SchedulePages, ComingBackReloadsThePlansShown) {
+    ScheduleScreen* page = openSchedule();
+    const QString pages = QStringLiteral("/workbench/queryTaskSchedulePage");
+    settle();
+    int before = requestsTo(pages);
+    page->hide();
+    page->show();  // back on "配置": only redrawn
+    settle();
+    EXPECT_EQ(requestsTo(pages), before);
+    page->chooseTab(1);
+    ASSERT_TRUE(test::waitUntil([&] { return requestsTo(pages) == before + 1; }, 3000));
+    page->refreshSchedulePage(2);
+    ASSERT_TRUE(test::waitUntil([&] { return requestsTo(pages) == before + 2; }, 3000));
+    page->hide();
+    page->show();  // back on "执行": page 1 again
+    ASSERT_TRUE(test::waitUntil([&] { return requestsTo(pages) == before + 3; }, 3000));
+    EXPECT_EQ(gateway.requests(pages).last().json()["current"], 1);
+}
+
 // --- The subjects' plans and their editor ---------------------------------------------------------
 
 TEST_F(SchedulePages, ClosingTheEditorReloadsTheCurrentPage) {
