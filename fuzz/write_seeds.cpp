@@ -143,6 +143,13 @@ int main(int argc, char** argv) {
         writeAll(root / "attachment_text",
                  {std::string(1, '\0') + R"({\rtf1\ansi{\fonttbl\f0 Arial;}\pard Hello {\b bold}\par})",
                   std::string(1, '\1') + "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF",
-                  std::string(1, '\0') + "{\\{\\}}}{{"});
+                  std::string(1, '\0') + "{\\{\\}}}{{"}) &&
+        // The first half the answers, the rest a question's configuration.
+        writeAll(root / "quiz_answers",
+                 {R"({"a":{"nodeId":0,"dimId":"","score":0,"items":[{"nodeId":0,"dimId":"","score":0,"index":1}]}})"
+                  R"({"options":[{"text":"甲"},{"text":"乙"}]}                                  )",
+                  R"({"b":{"nodeId":1,"dimId":"","score":0,"index":0},"c":{"nodeId":2,"dimId":"","score":0,"text":"x"}})"
+                  R"({"options":[{"text":"A"},3,null,{"text":7}]}                                            )",
+                  "{not json[1,2]"});
     return ok ? 0 : 1;
 }

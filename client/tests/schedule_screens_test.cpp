@@ -250,7 +250,8 @@ TEST_F(SchedulePages, DispatchTakesWholeMinutesOnly) {
     EXPECT_EQ(body["groupId"], 711);
     EXPECT_EQ(body["parentId"], 3101);
     EXPECT_EQ(body["taskExecuteType"], 1);
-    EXPECT_EQ(backend->research()["groupTasks"].size(), 8u);
+    EXPECT_TRUE(backend->catalogue()[test::StandInBackend::kSampleMerchant]["tasks"]["5001"].is_array())
+        << "the group's subjects got the task";
 }
 
 TEST_F(SchedulePages, ASecondTestRunWaitsForTheFirst) {

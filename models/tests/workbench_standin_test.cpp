@@ -118,7 +118,8 @@ TEST_F(WorkbenchStandIn, TheResearchersSampleDecodesThroughEveryClient) {
 
     const auto page = runTask(sessions.querySessionPage(1001, -1, 1, 43));
     ASSERT_TRUE(page.result);
-    ASSERT_EQ(page.result->size(), 2);
+    ASSERT_EQ(page.result->size(), 20);  // 25 in all
+    EXPECT_EQ(page.total(), 25);
     const auto restored = runTask(sessions.querySessionByUuid(1001, -1, page.result->at(1).uuid));
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->toPrompts().size(), 3);

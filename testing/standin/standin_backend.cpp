@@ -16,6 +16,7 @@
 #include "testing/rest_reply.h"
 #include "testing/standin/password_hash.h"
 #include "testing/standin/standin_catalogue.h"
+#include "testing/standin/standin_hospital.h"
 #include "testing/standin/standin_research.h"
 #include "testing/standin/standin_subjects.h"
 #include "testing/standin/standin_pages.h"
@@ -327,6 +328,7 @@ void StandInBackend::install(RestGateway& gateway) {
     }
     installCatalogueRoutes(*this, gateway);
     installResearchRoutes(*this, gateway);
+    installHospitalRoutes(*this, gateway);
     installWorkbench(gateway);
     installAgreementPages(gateway);
 }

@@ -429,41 +429,7 @@ Json scheduleTest(StandInBackend& backend, const HttpRequest& request) {
     return logs;
 }
 
-// --- Batch dispatch and the subject page -----------------------------------------------------------
-
-Json distributeToGroup(StandInBackend& backend, const HttpRequest& request) {
-    const StandInAccount& caller = backend.sessionOf(request);
-    const Json form = body(request);
-    const qint64 groupId = integerOf(form, "groupId");
-    requireGroupWrite(backend, caller, groupId);
-    const qint64 executeType = integerOf(form, "taskExecuteType");
-    if (executeType != 1 && executeType != 2) {
-        StandInBackend::refuseRequest(400, QStringLiteral("任务类型错误"));
-    }
-    const Json subjects = subjectsOfGroup(listAt(researchOf(backend), "subjects"), groupId);
-    const qint64 now = nowOf(backend);
-    backend.changeResearch([&](Json& research) {
-        Json& tasks = research["groupTasks"];
-        if (!tasks.is_array()) {
-            tasks = Json::array();
-        }
-        for (const Json& subject : subjects) {
-            tasks.push_back(Json{{"id", nextId(tasks, 1)},
-                                 {"userId", subject["userId"]},
-                                 {"groupId", groupId},
-                                 {"jsonId", integerOf(form, "jsonId")},
-                                 {"flowType", integerOf(form, "flowType")},
-                                 {"parentId", integerOf(form, "parentId")},
-                                 {"nodeId", integerOf(form, "nodeId")},
-                                 {"taskExecuteType", executeType},
-                                 {"aliveTime", integerOf(form, "aliveTime")},
-                                 {"pushWithMsg", integerOf(form, "pushWithMsg")},
-                                 {"status", 1},
-                                 {"createTime", now}});
-        }
-    });
-    return framework::toStdString(QStringLiteral("已下发给 %1 名被试").arg(subjects.size()));
-}
+// --- The subject page -----------------------------------------------------------
 
 // The research groups' subjects; the catalogue's groups keep their own page.
 Json subjectPage(StandInBackend& backend, const HttpRequest& request) {
@@ -537,7 +503,6 @@ void installScheduleRoutes(StandInBackend& backend, RestGateway& gateway) {
         {"POST", below(Endpoints::getTaskSchedule), &planById},
         {"POST", ResearchEndpoints::taskScheduleCreate.path(), &createPlan},
         {"POST", ResearchEndpoints::taskScheduleUpdate.path(), &updatePlan},
-        {"POST", Endpoints::distributeUserGroupTask.path(), &distributeToGroup},
         {"POST", ResearchEndpoints::querySubjectPage.path(), &subjectPage},
     };
     installRoutes(backend, gateway, routes);

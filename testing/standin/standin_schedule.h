@@ -19,11 +19,10 @@ framework::Json withSubjectCopies(framework::Json plans, const framework::Json& 
 // The push-plan endpoints over the research sample: plan pages per group node and per parent plan,
 // the plan of one node and by id, creation and update (a plan starting from enrolment gets a copy
 // per subject of its group, and a group plan's update reaches its copies), status changes (a group
-// plan's reach its copies), test runs with three days of logs worked out from the plan's rule, the
-// batch dispatch to a group (kept as tasks of the group's subjects) and the subject page of the
-// research groups (other groups are answered by the subject catalogue). Plan writes, status changes
-// and dispatches are refused (403) to accounts that are neither members of the project nor
-// administrators.
+// plan's reach its copies), test runs with three days of logs worked out from the plan's rule and
+// the subject page of the research groups (other groups are answered by the subject catalogue).
+// Plan writes, status changes and test runs are refused (403) to accounts that are neither members
+// of the project nor administrators. (The batch dispatch to a group is the hospital routes'.)
 void installScheduleRoutes(StandInBackend& backend, RestGateway& gateway);
 
 }  // namespace qd::test

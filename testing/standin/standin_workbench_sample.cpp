@@ -422,6 +422,30 @@ Json sessionSample(qint64 owner, const QString& merchant, qint64 now) {
                                   {"updateTime", now - s.age}},
                                  owner, merchant));
     }
+    // Older conversations up to 25 in all, so that the list has a second page of 20.
+    for (qint64 i = 0; i < 23; ++i) {
+        const std::string uuid = QStringLiteral("0000a000-0000-4000-8000-%1").arg(i + 1, 12, 10, QChar(u'0')).toStdString();
+        const std::string title = "随访记录 " + std::to_string(i + 1);
+        // The stored messages end with the question; `message` holds the answer.
+        const Json prompts = Json::array(
+            {{{"role", "user"}, {"content", "第 " + std::to_string(i + 1) + " 次随访要点"}, {"reason", ""}, {"mark", ""}}});
+        sessions.push_back(owned({{"id", 8003 + i},
+                                  {"text", title},
+                                  {"createTime", now - (3 + i) * kDay},
+                                  {"type", 0},
+                                  {"title", title},
+                                  {"tableName", "user_session"},
+                                  {"twinId", -1},
+                                  {"uuid", uuid},
+                                  {"prompts", prompts.dump()},
+                                  {"message", "- 睡眠改善\n- 情绪平稳"},
+                                  {"model", "qwen-plus"},
+                                  {"tableType", 43},
+                                  {"keyId", 0},
+                                  {"detail", Json{{"uuid", uuid}, {"kivoId", "3001"}}.dump()},
+                                  {"updateTime", now - (3 + i) * kDay}},
+                                 owner, merchant));
+    }
     return sessions;
 }
 

@@ -329,19 +329,19 @@ TEST_F(StandInResearch, DispatchesBecomeTasksAndOutsidersAreRefused) {
                         {"nodeId", 31011}, {"taskExecuteType", 1}, {"aliveTime", 1'800'000}, {"pushWithMsg", 0},
                         {"productLine", 1}, {"taskCanRepeat", 1}};
     const QString url = framework::Endpoints::distributeUserGroupTask.url();
-    EXPECT_EQ(runTask(dio->post(url, dispatch))["data"], "已下发给 8 名被试");
-    const Json tasks = backend->research()["groupTasks"];
-    ASSERT_EQ(tasks.size(), 8u);
-    EXPECT_EQ(tasks[0]["aliveTime"], 1'800'000);
-    EXPECT_EQ(tasks[0]["groupId"], 711);
+    EXPECT_EQ(runTask(dio->post(url, dispatch))["data"], "success");
+    // The first subject of group 711 (user 5001) got the task.
+    const Json tasks = backend->catalogue()[StandInBackend::kSampleMerchant]["tasks"]["5001"];
+    ASSERT_TRUE(tasks.is_array());
+    EXPECT_EQ(tasks.back()["groupId"], 711);
+    EXPECT_EQ(tasks.back()["nodeId"], 31011);
 
     signInAs(kTrial);  // a member of project 71 only
     Json other = dispatch;
     other["groupId"] = 721;
-    EXPECT_EQ(refusalOf(dio->post(url, other)), "无权修改该项目");
+    EXPECT_EQ(refusalOf(dio->post(url, other)), "无权向该课题组下发任务");
     EXPECT_EQ(refusalOf(research.taskScheduleStatusChange(904, 1)), "无权修改该项目");
     EXPECT_EQ(refusalOf(research.runTaskScheduleTest(904)), "无权修改该项目");
-    EXPECT_EQ(backend->research()["groupTasks"].size(), 8u);
 }
 
 }  // namespace

@@ -55,12 +55,13 @@ QVBoxLayout* dialogColumnWithHead(QWidget* body, AppIcon icon, const QString& ti
 }
 
 ConfirmDialog::ConfirmDialog(const QString& text, const QString& cancelText, const QString& confirmText,
-                             DialogType type, QWidget* parent, const QString& title)
+                             DialogType type, QWidget* parent, const QString& title, std::optional<AppIcon> icon)
     : DecoratedBox(nullptr, parent), type_(type) {
     const QColor accent = dialogAccent(type);
     const QColor textColor = currentTheme().dialog.content.color;
     auto* body = new QWidget;
-    QVBoxLayout* column = dialogColumnWithHead(body, AppIcon::infoRounded, title, accent);
+    QVBoxLayout* column = dialogColumnWithHead(body, icon.value_or(AppIcon::infoRounded),
+                                                title.isEmpty() ? QStringLiteral("提示") : title, accent);
     auto* message = new TextLabel(text, {{}, 16, 400, textColor}, body);
     message->setMinimumWidth(280);
     column->addWidget(message);
@@ -93,7 +94,7 @@ ConfirmDialog::ConfirmDialog(const QString& text, const QString& cancelText, con
 QCoro::Task<std::optional<bool>> showConfirm(QWidget* context, QString text, ConfirmOptions options) {
     auto* dialog =
         new ConfirmDialog(text, options.cancelButtonText, options.confirmButtonText, options.dialogType, nullptr,
-                          options.title);
+                          options.title, options.icon);
     const QVariant value = co_await ModalOverlay::open(context, dialog, true);
     if (!value.isValid()) {
         co_return std::nullopt;

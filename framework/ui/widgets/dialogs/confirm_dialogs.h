@@ -27,14 +27,15 @@ QVBoxLayout* dialogColumnWithHead(QWidget* body, AppIcon icon, const QString& ti
 PaintedButton* dialogActionButton(const QString& text, const QColor& fill, const QColor& textColor,
                                   const QColor& border, QWidget* parent);
 
-// The confirmation dialog: the title ("提示" unless given), the message, a cancel and a confirm
-// button; its style sets the accent colour and icon.
+// The confirmation dialog: title "提示", the message, a cancel and a confirm button; its style
+// sets the accent colour and icon.
 class ConfirmDialog : public DecoratedBox {
     Q_OBJECT
 
 public:
+    // `title` and `icon` default to "提示" and the round information sign.
     ConfirmDialog(const QString& text, const QString& cancelText, const QString& confirmText, DialogType type,
-                  QWidget* parent = nullptr, const QString& title = QStringLiteral("提示"));
+                  QWidget* parent = nullptr, const QString& title = {}, std::optional<AppIcon> icon = {});
 
     QAbstractButton* cancelButton() const { return cancel_; }
     QAbstractButton* confirmButton() const { return confirm_; }
@@ -52,7 +53,8 @@ struct ConfirmOptions {
     std::function<void()> confirm;
     QString confirmButtonText = QStringLiteral("确定");
     DialogType dialogType = DialogType::normal;
-    QString title = QStringLiteral("提示");
+    QString title;                // empty: "提示"
+    std::optional<AppIcon> icon;  // none: the round information sign
 };
 
 // Asks to confirm `text` over the window of `context`. Completes with true (confirm; then
