@@ -3,7 +3,6 @@
 #include "framework/config/endpoints.h"
 #include "framework/models/account/user_info.h"
 #include "framework/models/navigation/chat_config.h"
-#include "framework/models/navigation/nav_category.h"
 #include "framework/models/user_data/user_task.h"
 #include "framework/models/user_data/user_task_status.h"
 #include "models/devices/device_history.h"
@@ -19,6 +18,7 @@
 #include "testing/rest_reply.h"
 #include "testing/standin/standin_backend.h"
 #include "testing/standin/standin_catalogue_access.h"
+#include "testing/standin/standin_nav_flow.h"
 #include "testing/standin/standin_subjects.h"
 
 #include <QDateTime>
@@ -144,15 +144,6 @@ Json resource(qint64 id, const char* name, qint64 type, qint64 subtype, qint64 n
     return info.toJson();
 }
 
-Json category(qint64 nodeId, const char* label, int index) {
-    framework::NavCategory category;
-    category.nodeId = nodeId;
-    category.text = QString::fromUtf8(label);
-    category.index = index;
-    category.nodeType = 327;
-    return framework::toJson(category);
-}
-
 Json chatConfig(qint64 id, const char* name, int type) {
     framework::ChatConfig config;
     config.id = id;
@@ -163,7 +154,7 @@ Json chatConfig(qint64 id, const char* name, int type) {
 }
 
 Json quenbySection(qint64 now) {
-    Json navCategories = Json::array({category(11, "情绪评估", 0), category(12, "睡眠管理", 1)});
+    const Json navCategories = standInNavCatalogue();
     Json deviceMetadata = Json::array();
     const char* const kinds[] = {"心率", "血氧", "心率变异性"};
     for (int i = 0; i < 3; ++i) {
@@ -190,7 +181,7 @@ Json quenbySection(qint64 now) {
         {"chatConfigs",
          {{"7", Json::array({chatConfig(71, "PHQ-9 抑郁筛查", 7)})},
           {"8", Json::array({chatConfig(81, "基本信息表", 8)})}}},
-        {"navFlows", {{"1", R"({"id":"nav-1","nodes":{},"chatFlowType":26})"}}},
+        {"navFlows", {{"1", R"({"id":"nav-1","nodes":{},"chatFlowType":26})"}, {"2", standInNavFlowText()}}},
         {"resources", Json::array({resource(301, "海浪白噪音", 3, 2, now), resource(302, "正念冥想十分钟", 3, 1, now),
                                    resource(303, "科研封面", 7, 1, now)})},
         {"quizConfigs",

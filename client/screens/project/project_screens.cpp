@@ -16,7 +16,9 @@
 #include "framework/stores/auth_store.h"
 #include "framework/stores/language_store.h"
 #include "l10n/app_localizations.h"
+#include "models/api/item_config_api.h"
 #include "models/api/user_api.h"
+#include "widgets/editor/nav_flow_editor.h"
 
 namespace qd::client {
 
@@ -103,6 +105,11 @@ void registerProjectScreens(ScreenRegistry& screens) {
     });
     screens.add(QStringLiteral("ProjectDetailWidget"), [](const ScreenArgs& args) -> QWidget* {
         return new ProjectDetailWidget(args.values.value(QStringLiteral("projectId")).toLongLong(), pageServices());
+    });
+    screens.add(QStringLiteral("NavFlowEditor"), [](const ScreenArgs& args) -> QWidget* {
+        return new widgets::NavFlowEditor(args.values.value(QStringLiteral("navId")).toLongLong(),
+                                          args.values.value(QStringLiteral("productLine")).toLongLong(),
+                                          optional<models::ItemConfigApi>(framework::Locator::instance()));
     });
 }
 

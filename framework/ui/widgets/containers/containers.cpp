@@ -34,6 +34,11 @@ CommonContainer::CommonContainer(QWidget* child, qreal width, Options options, Q
 CommonContainer::CommonContainer(QWidget* child, qreal width, QWidget* parent)
     : CommonContainer(child, width, Options{}, parent) {}
 
+void CommonContainer::setOptions(const Options& options) {
+    options_ = options;
+    refresh();
+}
+
 void CommonContainer::setSelected(bool selected) {
     options_.selected = selected;
     refresh();

@@ -33,6 +33,7 @@ public:
     CommonContainer(QWidget* child, qreal width = -1, QWidget* parent = nullptr);
 
     const Options& options() const { return options_; }
+    void setOptions(const Options& options);
     void setSelected(bool selected);
 
 protected:
