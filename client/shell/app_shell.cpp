@@ -9,6 +9,7 @@
 #include "client/screens/dev/development_screens.h"
 #include "client/screens/project/project_screens.h"
 #include "client/screens/user_mode/user_mode_screens.h"
+#include "client/screens/schedule/schedule_screens.h"
 #include "client/shell/auth_store_shell_account.h"
 #include "client/shell/tab_screen_frame.h"
 #include "client/stores/project_store.h"
@@ -87,6 +88,7 @@ AppShell::AppShell(MainWindow* window, framework::Clock& clock) : QObject(window
     registerProjectScreens(*screens);
     registerDashboardScreens(*screens);
     registerUserModeScreens(*screens);
+    registerScheduleScreens(*screens);
     if (framework::DeploymentSettings::load().showsDeveloperPages()) {
         registerDevelopmentScreens(*screens);
     }

@@ -506,6 +506,14 @@ Json distributeGroup(StandInBackend& backend, const HttpRequest& request) {
             members.append(subject);
         }
     }
+    // The project pages' sample keeps the subjects of its groups apart from the merchant's.
+    for (const Json& subject : listAt(backend.research(), "subjects")) {
+        if (at(subject, "groupId") == Json(groupId)) {
+            const Json& record = at(subject, "record");
+            const qint64 userId = integerOf(subject, "userId");
+            members.append({record.is_object() ? integerOf(record, "id") : userId, userId, groupId});
+        }
+    }
     return distribute(backend, caller, query, members);
 }
 

@@ -15,6 +15,8 @@
 #include "testing/standin/standin_backend.h"
 #include "testing/standin/standin_catalogue_access.h"
 #include "testing/standin/standin_dashboard.h"
+#include "testing/standin/standin_research_access.h"
+#include "testing/standin/standin_schedule.h"
 #include "testing/subject_data_generator.h"
 
 #include <QDateTime>
@@ -28,6 +30,7 @@ using framework::Endpoints;
 using framework::Json;
 using framework::ResearchEndpoints;
 using namespace catalogue;
+using namespace research_access;
 
 namespace {
 
@@ -182,6 +185,9 @@ Json scheduleOf(qint64 id, qint64 groupId, qint64 projectId, qint64 jsonId, qint
     plan.pushEnable = 1;
     plan.createTime = now - 20 * kDayMs;
     plan.updateTime = now - 2 * kDayMs;
+    plan.ruleConfig = QStringLiteral(R"({"executeType":%1,"staticTimes":[],"aliveTime":%2,"total":1})")
+                          .arg(plan.executeType)
+                          .arg(plan.executeType == 1 ? 30 * 60'000 : 0);
     Json json = framework::toJson(plan);
     json["navType"] = 11;
     json["parentId"] = -1;
@@ -232,7 +238,8 @@ Json standInResearchSample(qint64 now) {
             }
         }
         subjects.push_back(Json{{"userId", userId}, {"twinId", userId}, {"groupId", groupId},
-                                {"details", std::move(details)}, {"simples", std::move(simples)}});
+                                {"details", std::move(details)}, {"simples", std::move(simples)},
+                                {"record", researchSubjectRecord(userId, groupId, i, now)}});
     }
     Json quizDetails = Json::object();
     for (const GroupSample& sample : kGroups) {
@@ -255,8 +262,11 @@ Json standInResearchSample(qint64 now) {
                             {"12", Json::array({option(3201, "汉密尔顿他评"), option(3202, "临床总体印象")})}}},
         {"subjects", subjects},
         {"quizDetails", quizDetails},
-        {"schedules", Json::array({scheduleOf(901, 711, 71, 3101, 1, 1, now), scheduleOf(902, 711, 71, 3101, 2, 0, now),
-                                   scheduleOf(903, 712, 71, 3102, 1, 2, now), scheduleOf(904, 721, 72, 3103, 1, 1, now)})},
+        {"schedules", withSubjectCopies(Json::array({scheduleOf(901, 711, 71, 3101, 1, 1, now),
+                                                     scheduleOf(902, 711, 71, 3101, 2, 0, now),
+                                                     scheduleOf(903, 712, 71, 3102, 1, 2, now),
+                                                     scheduleOf(904, 721, 72, 3103, 1, 1, now)}),
+                                        subjects)},
         {"taskBoards", Json::array({taskBoardOf(951, 711, "入院记录评分", "S01", "E1000231", 40012, 1, now),
                                     taskBoardOf(952, 711, "病程记录对话", "D02", "E1000231", 40013, 2, now),
                                     taskBoardOf(953, 711, "出院小结评分", "S03", "E1000588", 40020, 1, now),
@@ -270,6 +280,10 @@ Json standInResearchSample(qint64 now) {
 namespace {
 
 // --- Access -------------------------------------------------------------------------------------
+
+}  // namespace
+
+namespace research_access {
 
 bool isAdministrator(const StandInAccount& account) {
     return account.user.type == 0 || account.user.type == 1000;
@@ -398,6 +412,18 @@ Json pageOf(Json list, qint64 current, qint64 size) {
     return Json{{"page", {{"size", size}, {"total", list.size()}, {"current", current}}}, {"result", slice}};
 }
 
+qint64 nextId(const Json& list, qint64 floor) {
+    qint64 next = floor;
+    for (const Json& record : list) {
+        next = std::max(next, integerOf(record, "id") + 1);
+    }
+    return next;
+}
+
+}  // namespace research_access
+
+namespace {
+
 // Every record of `kind` ("details" or "simples") list `key` of the subjects in `groups`.
 Json recordsOf(const StandInBackend& backend, const QList<qint64>& groups, const char* kind, const char* key) {
     Json records = Json::array();
@@ -423,14 +449,6 @@ const Json& subjectOf(const StandInBackend& backend, const StandInAccount& calle
         }
     }
     StandInBackend::refuseRequest(404, QStringLiteral("被试不存在"));
-}
-
-qint64 nextId(const Json& list, qint64 floor) {
-    qint64 next = floor;
-    for (const Json& record : list) {
-        next = std::max(next, integerOf(record, "id") + 1);
-    }
-    return next;
 }
 
 // --- Projects and groups ------------------------------------------------------------------------
@@ -730,145 +748,6 @@ Json quizDetailList(StandInBackend& backend, const HttpRequest& request) {
     return detail;
 }
 
-// --- Push plans ---------------------------------------------------------------------------------
-
-Json schedulePage(StandInBackend& backend, const HttpRequest& request) {
-    const Json query = body(request);
-    const qint64 groupId = integerOf(query, "groupId");
-    const QList<qint64> groups = pageGroups(backend, backend.sessionOf(request), Json{{"groupId", groupId}});
-    Json list = Json::array();
-    for (const Json& plan : listAt(researchOf(backend), "schedules")) {
-        if (groups.contains(integerOf(plan, "groupId")) && integerOf(plan, "groupId") == groupId &&
-            integerOf(plan, "parentId") == integerOf(query, "parentId") &&
-            integerOf(plan, "navType") == integerOf(query, "navType")) {
-            list.push_back(plan);
-        }
-    }
-    return pageOf(list, integerOf(query, "current"), integerOf(query, "size"));
-}
-
-std::size_t writablePlan(StandInBackend& backend, const HttpRequest& request, const framework::Endpoint& endpoint) {
-    const StandInAccount& caller = backend.sessionOf(request);
-    const qint64 id = pathArgs(request, endpoint).first();
-    const Json plans = listAt(researchOf(backend), "schedules");
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        if (integerOf(plans[i], "id") == id) {
-            requireProjectWrite(backend, caller, integerOf(plans[i], "projectId"));
-            return i;
-        }
-    }
-    StandInBackend::refuseRequest(404, QStringLiteral("计划不存在"));
-}
-
-Json scheduleStatus(StandInBackend& backend, const HttpRequest& request) {
-    const qint64 status = integerOf(body(request), "status");
-    if (status < 0 || status > 3) {
-        StandInBackend::refuseRequest(400, QStringLiteral("状态无效"));
-    }
-    const std::size_t index = writablePlan(backend, request, ResearchEndpoints::taskScheduleStatusChange);
-    backend.changeResearch([&](Json& research) { research["schedules"][index]["status"] = status; });
-    return true;
-}
-
-Json scheduleTest(StandInBackend& backend, const HttpRequest& request) {
-    const std::size_t index = writablePlan(backend, request, ResearchEndpoints::runTaskScheduleTest);
-    const Json plan = researchOf(backend)["schedules"][index];
-    Json logs = Json::array();
-    for (int day = 0; day < 3; ++day) {
-        logs.push_back(Json{{"anotherDay", day > 0},
-                            {"dateLog", "第 " + std::to_string(day + 1) + " 天"},
-                            {"logs", Json::array({"08:00 下发任务 **" + std::to_string(integerOf(plan, "nodeId")) + "**",
-                                                  "20:00 检查完成情况"})}});
-    }
-    return logs;
-}
-
-// --- Push plans of one task node -----------------------------------------------------------------
-
-// The plan of (group, flow, node), when the caller may see the group's project.
-Json nodePlan(StandInBackend& backend, const HttpRequest& request) {
-    const StandInAccount& caller = backend.sessionOf(request);
-    const Json query = body(request);
-    const qint64 groupId = integerOf(query, "groupId");
-    if (!pageGroups(backend, caller, Json{{"groupId", groupId}}).contains(groupId)) {
-        StandInBackend::refuseRequest(403, QStringLiteral("无权访问该分组"));
-    }
-    for (const Json& plan : listAt(researchOf(backend), "schedules")) {
-        if (integerOf(plan, "groupId") == groupId && integerOf(plan, "jsonId") == integerOf(query, "jsonId") &&
-            integerOf(plan, "nodeId") == integerOf(query, "nodeId") &&
-            (!at(plan, "parentId").is_number() || integerOf(plan, "parentId") == -1)) {
-            return Json{{"taskConfig", plan}, {"pushConfig", nullptr}};
-        }
-    }
-    return nullptr;  // no plan yet
-}
-
-Json planById(StandInBackend& backend, const HttpRequest& request) {
-    const StandInAccount& caller = backend.sessionOf(request);
-    const QList<qint64> args = pathArgs(request, Endpoints::getTaskSchedule);
-    const qint64 id = args.last();
-    for (const Json& plan : listAt(researchOf(backend), "schedules")) {
-        if (integerOf(plan, "id") == id) {
-            visibleProject(backend, caller, integerOf(plan, "projectId"));
-            return plan;
-        }
-    }
-    return nullptr;
-}
-
-// A plan from the editor's JSON text, read through the plan record so that a wrong kind is a 400.
-Json planFromText(const HttpRequest& request, Json plan) {
-    const Json form = body(request);
-    for (const auto& [key, value] : form.items()) {
-        if (key != "id" && key != "userId" && key != "createTime") {
-            plan[key] = value;
-        }
-    }
-    try {
-        Json read = framework::toJson(framework::fromJson<research::TaskSchedule>(plan));
-        read["navType"] = at(plan, "navType").is_number() ? plan["navType"] : Json(11);
-        read["parentId"] = at(plan, "parentId").is_number() ? plan["parentId"] : Json(-1);
-        return read;
-    } catch (const framework::JsonError& error) {
-        StandInBackend::refuseRequest(400, QStringLiteral("计划格式错误: ") + error.message());
-    }
-}
-
-Json createPlan(StandInBackend& backend, const HttpRequest& request) {
-    const StandInAccount& caller = backend.sessionOf(request);
-    const qint64 groupId = integerOf(body(request), "groupId");
-    const std::size_t group = writableGroup(backend, caller, groupId);
-    Json plan = planFromText(request, framework::toJson(research::TaskSchedule{}));
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    plan["id"] = nextId(listAt(researchOf(backend), "schedules"), 905);
-    plan["userId"] = caller.user.userId;
-    plan["projectId"] = researchOf(backend)["groups"][group]["projectId"];
-    plan["createTime"] = now;
-    plan["updateTime"] = now;
-    backend.changeResearch([&](Json& research) { research["schedules"].push_back(plan); });
-    return plan["id"];
-}
-
-Json updatePlan(StandInBackend& backend, const HttpRequest& request) {
-    const StandInAccount& caller = backend.sessionOf(request);
-    const qint64 id = integerOf(body(request), "id");
-    const Json plans = listAt(researchOf(backend), "schedules");
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        if (integerOf(plans[i], "id") == id) {
-            writableGroup(backend, caller, integerOf(plans[i], "groupId"));
-            Json plan = planFromText(request, plans[i]);
-            // A plan stays with its group and node.
-            for (const char* key : {"groupId", "projectId", "jsonId", "nodeId"}) {
-                plan[key] = plans[i][key];
-            }
-            plan["updateTime"] = QDateTime::currentMSecsSinceEpoch();
-            backend.changeResearch([&](Json& research) { research["schedules"][i] = plan; });
-            return id;
-        }
-    }
-    StandInBackend::refuseRequest(404, QStringLiteral("计划不存在"));
-}
-
 // --- Project forms ------------------------------------------------------------------------------
 
 void checkProjectFields(const Json& form) {
@@ -1070,9 +949,6 @@ void installResearchRoutes(StandInBackend& backend, RestGateway& gateway) {
         {"POST", ResearchEndpoints::querySubjectQuizPage.path(), &quizPage},
         {"POST", ResearchEndpoints::querySubjectSummaryDetailList.path(), &summaryDetailList},
         {"POST", ResearchEndpoints::querySubjectQuizDetailList.path(), &quizDetailList},
-        {"POST", ResearchEndpoints::queryTaskSchedulePage.path(), &schedulePage},
-        {"POST", below(ResearchEndpoints::taskScheduleStatusChange), &scheduleStatus},
-        {"POST", below(ResearchEndpoints::runTaskScheduleTest), &scheduleTest},
         {"GET", below(Endpoints::queryNavSimpleList), &navSimpleList},
         {"POST", ResearchEndpoints::createResearchProject.path(), &createProject},
         {"POST", ResearchEndpoints::updateResearchProject.path(), &updateProject},
@@ -1080,12 +956,9 @@ void installResearchRoutes(StandInBackend& backend, RestGateway& gateway) {
         {"DELETE", below(client::GroupTaskApi::deleteGroupTaskBoard), &deleteTaskBoard},
         {"GET", below(ResearchEndpoints::researchStatistic), &statistic},
         {"POST", ResearchEndpoints::refreshSubjectActivity.path(), &refreshActivity},
-        {"POST", ResearchEndpoints::queryTaskSchedule.path(), &nodePlan},
-        {"POST", below(Endpoints::getTaskSchedule), &planById},
-        {"POST", ResearchEndpoints::taskScheduleCreate.path(), &createPlan},
-        {"POST", ResearchEndpoints::taskScheduleUpdate.path(), &updatePlan},
     };
     installRoutes(backend, gateway, routes);
+    installScheduleRoutes(backend, gateway);
 }
 
 }  // namespace qd::test

@@ -745,6 +745,10 @@ Json quizDetails(StandInBackend& backend, const HttpRequest& request) {
 
 }  // namespace
 
+Json standInSubjectPage(StandInBackend& backend, const HttpRequest& request) {
+    return subjectPage(backend, request);
+}
+
 bool addSubjectSample(Json& catalogue, qint64 nowMs) {
     Json& quenby = catalogue[StandInBackend::kSampleMerchant];
     if (quenby.contains("research")) {

@@ -23,5 +23,7 @@ void installSubjectRoutes(StandInBackend& backend, RestGateway& gateway);
 
 // The answer of "querySubjectById/<id>" from the catalogue's subjects.
 framework::Json catalogueSubjectById(StandInBackend& backend, const HttpRequest& request);
+// A page of the caller's subjects ("groupId", "projectId", "keyword", "current", "size").
+framework::Json standInSubjectPage(StandInBackend& backend, const HttpRequest& request);
 
 }  // namespace qd::test

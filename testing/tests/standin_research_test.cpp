@@ -20,6 +20,7 @@
 #include "models/research/user_quiz_detail.h"
 #include "models/research/user_quiz_simple.h"
 #include "models/research/user_report.h"
+#include "models/api/subject_api.h"
 #include "models/research/user_subject.h"
 #include "models/research/user_summary_simple.h"
 #include "models/user/user_summary.h"
@@ -319,6 +320,77 @@ TEST_F(StandInResearch, SubjectsAreHandedToAnotherAccountOfTheMerchant) {
     EXPECT_EQ(runTask(research.updateResearchId(4001, 1005)).researchName, "系统管理员");
     EXPECT_EQ(refusalOf(research.updateAssistantId(4001, 4242)), "账号不存在");
     EXPECT_EQ(refusalOf(research.updateAssistantId(4242, 1002)), "被试不存在");
+}
+
+TEST_F(StandInResearch, EnrolmentPlansHaveACopyPerSubject) {
+    signInAs(kResearcher);
+    // Plan 902 starts from enrolment; group 711 holds every fourth of the thirty subjects.
+    const auto copies = runTask(research.queryTaskSchedulePage(1, 711, 11, 902));
+    ASSERT_EQ(copies.total(), 8);
+    for (const research::TaskSchedule& copy : *copies.result) {
+        ASSERT_TRUE(copy.userSubject);
+        EXPECT_EQ(copy.userSubject->groupId, 711);
+        EXPECT_EQ(copy.userId, copy.userSubject->userId);
+    }
+    EXPECT_EQ(runTask(research.queryTaskSchedulePage(1, 711, 11, 901)).total(), 0) << "a same-day plan has none";
+
+    // Starting the group plan starts its copies; a new enrolment plan gets its copies at once.
+    EXPECT_TRUE(runTask(research.taskScheduleStatusChange(902, 1)));
+    EXPECT_EQ(runTask(research.queryTaskSchedulePage(1, 711, 11, 902)).result->first().status, 1);
+    EXPECT_TRUE(runTask(research.taskScheduleCreate(
+        R"({"taskConfig":{"planStartDay":"1","planEndDay":"7","groupId":712,"jsonId":3102,"nodeId":5,"flowType":26,)"
+        R"("type":3,"executeType":1,"timeType":1,"productLine":1,"total":1},"pushConfig":null,"productLine":1})")));
+    const auto made = runTask(research.queryTaskSchedule(712, 3102, 5));
+    ASSERT_TRUE(made && made->taskConfig);
+    EXPECT_EQ(made->taskConfig->planEndDay, 7) << "typed day numbers are read as numbers";
+    EXPECT_EQ(runTask(research.queryTaskSchedulePage(1, 712, 11, made->taskConfig->id)).total(), 8);
+
+    // The editor's subject page of a research group.
+    models::SubjectApi subjects(dio);
+    const auto page = runTask(subjects.querySubjectPage(1, 711, {}, -1, false, -1, 20));
+    EXPECT_EQ(page.total(), 8);
+    EXPECT_FALSE(page.result->first().name.isEmpty());
+}
+
+TEST_F(StandInResearch, TestRunsFollowTheRule) {
+    signInAs(kResearcher);
+    const QList<client::TaskScheduleLog> logs = runTask(research.runTaskScheduleTest(901));
+    ASSERT_EQ(logs.size(), 3);
+    EXPECT_FALSE(logs[0].anotherDay);
+    EXPECT_TRUE(logs[1].anotherDay);
+    // 901: one push a day between 08:00 and 20:00, valid without limit.
+    ASSERT_FALSE(logs[0].logs.isEmpty());
+    const QString first = logs[0].logs.first();
+    EXPECT_TRUE(first.contains(QStringLiteral("《入组评估》"))) << first.toStdString();
+    const QTime at = QTime::fromString(first.mid(2, 5), QStringLiteral("HH:mm"));
+    ASSERT_TRUE(at.isValid()) << first.toStdString();
+    EXPECT_GE(at, QTime(8, 0));
+    EXPECT_LT(at, QTime(20, 0));
+    // 902 repeats: pushed once, on the first day only.
+    const QList<client::TaskScheduleLog> loop = runTask(research.runTaskScheduleTest(902));
+    EXPECT_TRUE(loop[0].logs.first().contains(QStringLiteral("常驻任务")));
+    EXPECT_EQ(loop[1].logs.first(), QStringLiteral("循环任务仅下发一次，今日无新任务"));
+}
+
+TEST_F(StandInResearch, DispatchesBecomeTasksAndOutsidersAreRefused) {
+    signInAs(kResearcher);
+    const Json dispatch{{"groupId", 711}, {"jsonId", 310110}, {"flowType", 4},        {"parentId", 3101},
+                        {"nodeId", 31011}, {"taskExecuteType", 1}, {"aliveTime", 1'800'000}, {"pushWithMsg", 0},
+                        {"productLine", 1}, {"taskCanRepeat", 1}};
+    const QString url = framework::Endpoints::distributeUserGroupTask.url();
+    EXPECT_EQ(runTask(dio->post(url, dispatch))["data"], "success");
+    // The first subject of group 711 (user 5001) got the task.
+    const Json tasks = backend->catalogue()[StandInBackend::kSampleMerchant]["tasks"]["5001"];
+    ASSERT_TRUE(tasks.is_array());
+    EXPECT_EQ(tasks.back()["groupId"], 711);
+    EXPECT_EQ(tasks.back()["nodeId"], 31011);
+
+    signInAs(kTrial);  // a member of project 71 only
+    Json other = dispatch;
+    other["groupId"] = 721;
+    EXPECT_EQ(refusalOf(dio->post(url, other)), "无权向该课题组下发任务");
+    EXPECT_EQ(refusalOf(research.taskScheduleStatusChange(904, 1)), "无权修改该项目");
+    EXPECT_EQ(refusalOf(research.runTaskScheduleTest(904)), "无权修改该项目");
 }
 
 }  // namespace

@@ -65,16 +65,23 @@ ProjectDetailWidget::ProjectDetailWidget(qint64 projectId, Services services, QW
     column_->setSpacing(0);
     redraw();
 
-    // The start: the detail with its first group, the members, and the two resource option lists,
-    // each beginning with "无".
+    // The start, after the first frame: the detail with its first group, the members, and the two
+    // resource option lists, each beginning with "无".
     subjectNavOptions_ = {models::SimpleConfig::emptyConfig()};
     researchNavOptions_ = {models::SimpleConfig::emptyConfig()};
-    refreshProjectDetail(true);
-    refreshProjectMembers();
-    if (services_.itemApi) {
-        framework::detachTask(loadNavOptions(this, services_.itemApi, 11), QStringLiteral("the subject resources"));
-        framework::detachTask(loadNavOptions(this, services_.itemApi, 12), QStringLiteral("the research resources"));
-    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshProjectDetail(true);
+            refreshProjectMembers();
+            if (services_.itemApi) {
+                framework::detachTask(loadNavOptions(this, services_.itemApi, 11),
+                                      QStringLiteral("the subject resources"));
+                framework::detachTask(loadNavOptions(this, services_.itemApi, 12),
+                                      QStringLiteral("the research resources"));
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 ProjectDetailWidget::~ProjectDetailWidget() = default;

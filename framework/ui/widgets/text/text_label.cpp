@@ -95,6 +95,9 @@ QStringList TextLabel::shownLines(int width) const {
 
 int TextLabel::heightForWidth(int width) const {
     const QFontMetricsF metrics(font());
+    if (maxLines_ == 1) {
+        return int(std::ceil(metrics.height()));
+    }
     const qsizetype count = std::max<qsizetype>(1, shownLines(width).size());
     return int(std::ceil(metrics.height() * count));
 }

@@ -27,7 +27,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
+    // One line at most is one line high whatever the width.
+    bool hasHeightForWidth() const override { return maxLines_ != 1; }
     int heightForWidth(int width) const override;
 
     // The lines as shown at `width` (after cutting and eliding), for tests and callers that measure.

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/core/json.h"
+
+#include <QList>
+#include <QtGlobal>
+
+#include <cstddef>
+
+namespace qd::test {
+
+class StandInBackend;
+struct StandInAccount;
+
+// What the research sample's handlers share with the push-plan handlers: the sample, who sees and
+// who may change a project or group, record pages and new ids.
+namespace research_access {
+
+const framework::Json& researchOf(const StandInBackend& backend);
+bool isAdministrator(const StandInAccount& account);
+// The project, when the caller may see it; 403 otherwise.
+framework::Json visibleProject(const StandInBackend& backend, const StandInAccount& caller, qint64 projectId);
+// Members of the project and administrators; 403 otherwise.
+void requireProjectWrite(const StandInBackend& backend, const StandInAccount& caller, qint64 projectId);
+// The group's index, for a caller who may change it (404, 403 otherwise).
+std::size_t writableGroup(const StandInBackend& backend, const StandInAccount& caller, qint64 groupId);
+// The groups a record page may cover: the asked group or groups, within the caller's projects.
+QList<qint64> pageGroups(const StandInBackend& backend, const StandInAccount& caller,
+                         const framework::Json& query);
+// A page of `list`, newest first by "createTime".
+framework::Json pageOf(framework::Json list, qint64 current, qint64 size);
+qint64 nextId(const framework::Json& list, qint64 floor);
+
+}  // namespace research_access
+}  // namespace qd::test
