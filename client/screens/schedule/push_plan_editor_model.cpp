@@ -44,6 +44,13 @@ Json jsonOf(const QVariant& value) {
 
 }  // namespace
 
+const QString PushPlanEditorModel::kTotal = QStringLiteral("total");
+const QString PushPlanEditorModel::kInterval = QStringLiteral("intervalTime");
+const QString PushPlanEditorModel::kAlive = QStringLiteral("aliveTime");
+const QString PushPlanEditorModel::kPlanStartDay = QStringLiteral("planStartDay");
+const QString PushPlanEditorModel::kPlanEndDay = QStringLiteral("planEndDay");
+const QString PushPlanEditorModel::kResetInterval = QStringLiteral("resetIntervalTime");
+
 qint64 PushPlanEditorModel::msOfDay(const std::optional<QTime>& time) {
     if (!time || !time->isValid()) {
         return 0;

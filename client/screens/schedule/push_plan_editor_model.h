@@ -24,12 +24,12 @@ public:
     enum class Flavor { Group, Subject };
 
     // The numeric text fields, by their form names.
-    static inline const QString kTotal = QStringLiteral("total");
-    static inline const QString kInterval = QStringLiteral("intervalTime");
-    static inline const QString kAlive = QStringLiteral("aliveTime");
-    static inline const QString kPlanStartDay = QStringLiteral("planStartDay");
-    static inline const QString kPlanEndDay = QStringLiteral("planEndDay");
-    static inline const QString kResetInterval = QStringLiteral("resetIntervalTime");
+    static const QString kTotal;
+    static const QString kInterval;
+    static const QString kAlive;
+    static const QString kPlanStartDay;
+    static const QString kPlanEndDay;
+    static const QString kResetInterval;
 
     explicit PushPlanEditorModel(Flavor flavor = Flavor::Group) : flavor_(flavor) {}
 
