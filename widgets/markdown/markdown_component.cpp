@@ -189,17 +189,18 @@ qsizetype claimant(const ComponentList& list, const QString& matched) {
 
 // The span of one match, made by its claimant. A match no component claims (it only matched
 // across a line break under the joined flags) stays visible as text rather than vanishing.
-void spanOfMatch(const MdContext& context, const QString& matched, const GptMarkdownConfig& config,
-                 const ComponentList& list, bool blockLevel, QList<Span>& out) {
-    if (const qsizetype index = claimant(list, matched); index >= 0) {
+// Returns the index of the claimant (-1: none).
+qsizetype spanOfMatch(const MdContext& context, const QString& matched, const GptMarkdownConfig& config,
+                      const ComponentList& list, bool blockLevel, QList<Span>& out) {
+    const qsizetype index = claimant(list, matched);
+    if (index >= 0) {
         out.append(list.components[index]->span(context, matched, config));
-        return;
-    }
-    if (blockLevel) {
+    } else if (blockLevel) {
         out.append(MarkdownComponent::generate(context, matched, config, false));
     } else {
         out.append(Span::run(matched, config.style));
     }
+    return index;
 }
 
 using ResumePoint = MarkdownComponent::ResumePoint;
@@ -298,21 +299,33 @@ struct Scan {
     struct Repeat {
         QString matched;
         qsizetype span = -1;
+        qsizetype claimant = -1;
     };
+    // The last match of the scan: its extent, claimant and the one span it made (-1: none).
+    qsizetype lastStart = -1;
+    qsizetype lastEnd = -1;
+    qsizetype lastClaimant = -1;
+    qsizetype lastSpan = -1;
 
     // The span of a match. A match with the text of the one before it takes a copy of that one's
     // span (spans share their parts): runs of one construct, such as thousands of "**a " in a
     // row, build one span rather than one each.
     void repeatOrSpanOfMatch(qsizetype start, qsizetype end, Repeat& repeat) {
+        lastStart = start;
+        lastEnd = end;
         if (repeat.span >= 0 && QStringView(text).mid(start, end - start) == repeat.matched) {
             Span copy = out.at(repeat.span);
             out.append(std::move(copy));
+            lastClaimant = repeat.claimant;
+            lastSpan = out.size() - 1;
             return;
         }
         const qsizetype before = out.size();
         repeat.matched = text.mid(start, end - start);
-        spanOfMatch(context, repeat.matched, config, list, blockLevel, out);
+        repeat.claimant = spanOfMatch(context, repeat.matched, config, list, blockLevel, out);
         repeat.span = out.size() == before + 1 ? before : -1;
+        lastClaimant = repeat.claimant;
+        lastSpan = repeat.span;
     }
 
     // After the first attempt that read to the end (at `search`): when the match there is one
@@ -347,7 +360,10 @@ struct Scan {
         }
         gap(pos, m.start, nullptr, first);
         first = false;
-        spanOfMatch(context, matched, config, list, blockLevel, out);
+        lastClaimant = spanOfMatch(context, matched, config, list, blockLevel, out);
+        lastStart = m.start;
+        lastEnd = end;
+        lastSpan = out.size() - 1;
         pos = end;
         search = end;
         if (probeMask == list.all()) {
@@ -555,19 +571,44 @@ void GenerateMemo::nextRender() {
     rows_ = {};
 }
 
-MarkdownComponent::StreamPoint MarkdownComponent::generateStream(const MdContext& context,
-                                                                 const QString& text,
-                                                                 const GptMarkdownConfig& config,
-                                                                 const StreamPoint& from, bool validUtf16,
-                                                                 QList<Span>& out, qsizetype& kept) {
+MarkdownComponent::StreamPoint MarkdownComponent::generateStream(
+    const MdContext& context, const QString& text, const GptMarkdownConfig& config, const StreamPoint& from,
+    bool validUtf16, QList<Span>& out, qsizetype& kept, bool* extendedFence) {
+    const ComponentList& list = globalList();
+    // The code block the last text ended in, open: the fence is the first block component, so
+    // the match at its start is the fence's whenever the fence matches there, and every attempt
+    // before it failed without reading to the end. Its first alternative (closed) found no
+    // closing fence followed by a line end in the last text, which did not end in a backquote;
+    // an added part without one adds no closing fence, so the second (open) alternative matches
+    // again, up to the new end, and the fence claims it (its anchored pattern is the same).
+    if (validUtf16 && from.openFence >= 0 && text.size() > from.openFenceEnd && !out.isEmpty() &&
+        !QStringView(text).mid(from.openFenceEnd).contains(QLatin1Char('`'))) {
+        out.last() = list.components.first()->span(context, text.mid(from.openFence), config);
+        kept = out.size() - 1;
+        StreamPoint to = from;
+        to.openFenceEnd = text.size();
+        if (extendedFence != nullptr) {
+            *extendedFence = true;
+        }
+        return to;
+    }
+    if (extendedFence != nullptr) {
+        *extendedFence = false;
+    }
     kept = from.gapLength >= 0 ? std::max(from.gap.spans, from.gapMasked.spans) : from.block.spans;
     out.resize(std::min(kept, out.size()));
     StreamPoint to;
-    Scan scan{context, text, config, globalList(), true, validUtf16, out};
+    Scan scan{context, text, config, list, true, validUtf16, out};
     scan.gapFrom = &from;
     scan.gapTo = &to;
     scan.kept = &kept;
     scan.run(from.block, &to.block);
+    if (validUtf16 && scan.lastClaimant == 0 && dynamic_cast<const CodeBlockMd*>(list.components.first()) &&
+        scan.lastStart == to.block.search && scan.lastEnd == text.size() && scan.lastSpan >= 0 &&
+        scan.lastSpan == out.size() - 1 && !text.endsWith(QLatin1Char('`'))) {
+        to.openFence = scan.lastStart;
+        to.openFenceEnd = text.size();
+    }
     return to;
 }
 

@@ -79,18 +79,27 @@ public:
     // starts at `block.gapStart` (positions relative to it): one without a condition and one
     // that goes further but holds only under its mask. Both hold only while that gap is at least
     // `gapLength` long again; `gapLength` < 0: no inline point.
+    //
+    // A code block still open at the end of the text (no closing fence yet) is the last span:
+    // `openFence` is where its match starts (-1: none) and `openFenceEnd` the length of the text.
+    // Its match starts at the block point and runs to the end, and while no backquote is added
+    // it stays open and runs on to the new end (see generateStream).
     struct StreamPoint {
         ResumePoint block;
         ResumePoint gap;
         ResumePoint gapMasked;
         qsizetype gapLength = -1;
+        qsizetype openFence = -1;
+        qsizetype openFenceEnd = -1;
     };
     // Block-level spans of `text`, which extends the text `from` was found for: `out` holds the
     // spans of that render and is cut back to what stays (`kept` of them) before the rest is
     // appended. `validUtf16`: the caller has checked the text. Returns the next resume point.
+    // `extendedFence`: whether only the open code block was made again.
     static StreamPoint generateStream(const MdContext& context, const QString& text,
                                       const GptMarkdownConfig& config, const StreamPoint& from,
-                                      bool validUtf16, QList<Span>& out, qsizetype& kept);
+                                      bool validUtf16, QList<Span>& out, qsizetype& kept,
+                                      bool* extendedFence = nullptr);
 
 protected:
     MarkdownComponent(QString pattern, QRegularExpression::PatternOptions flags);

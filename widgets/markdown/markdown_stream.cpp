@@ -12,6 +12,7 @@ void MarkdownStream::reset() {
     memo_ = std::make_shared<GenerateMemo>();
     validUtf16_ = true;
     kept_ = 0;
+    extendedFence_ = false;
     theme_.reset();
     style_.reset();
 }
@@ -102,7 +103,8 @@ const QList<Span>& MarkdownStream::renderGrown(const MdContext& context, qsizety
         point_ = {};
         spans_.clear();
     }
-    point_ = MarkdownComponent::generateStream(withMemo, text_, config, point_, validUtf16_, spans_, kept_);
+    point_ = MarkdownComponent::generateStream(withMemo, text_, config, point_, validUtf16_, spans_, kept_,
+                                               &extendedFence_);
     if (!validUtf16_) {
         // Nothing matched in such a text, which says nothing about a longer one.
         point_ = {};

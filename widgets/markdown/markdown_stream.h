@@ -35,6 +35,8 @@ public:
     const QString& text() const { return text_; }
     // Top-level spans the last render kept from the one before.
     qsizetype keptSpans() const { return kept_; }
+    // Whether the last render only made the open code block at the end again.
+    bool extendedOpenFence() const { return extendedFence_; }
     const QList<Span>& spans() const { return spans_; }
     void reset();
     // The next render keeps nothing of this one (its spans stay until then).
@@ -55,6 +57,7 @@ private:
     std::shared_ptr<GenerateMemo> memo_ = std::make_shared<GenerateMemo>();
     bool validUtf16_ = true;
     qsizetype kept_ = 0;
+    bool extendedFence_ = false;
     std::shared_ptr<const GptMarkdownThemeData> theme_;
     std::optional<MdTextStyle> style_;
 };

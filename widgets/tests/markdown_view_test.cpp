@@ -215,6 +215,9 @@ const char* const kStreamedAnswers[] = {
     "- **bold** item `c`\n- two *it*\n  - nested [l](u)\n    - deep\n1. one **b**\n2. two\n- [ ] t *x*",
     "> one **b**\n> two `c`\n>\n> [!WARNING] w\n> body *i*\n\n> quote\n> - item\n> 1. n",
     "a ** b ** c *d* e ~~f~~ <u>g</u> `h` \\(i\\) \\[j\\] [k](l) ![m](n) 【o [5] **x**y",
+    // Open code blocks that grow: backquotes inside the code, a fence followed by text on its
+    // line (not a close), four backquotes, a close then text, an indented mermaid fence.
+    "t\n```js\nlet a = `x`;\n```b\n````\nc\n```\nafter\n  ```mermaid\ngraph TD\nA-->B\n",
 };
 
 class StreamedAnswer : public MarkdownView, public ::testing::WithParamInterface<const char*> {};
@@ -307,6 +310,7 @@ const AppendCase kAppendCases[] = {
     {"Cjk", "# 睡眠报告\n\n受试者**平均睡眠**7.5小时，见【来源】[2]。\n\n- 心率 *稳定*\n- 体温"},
     {"LineEndsAndSpaces", "  \r\n lead\r\nline two\r\rthree\n\n  \t\n- item  \r\n"},
     {"Formulas", "see \\(a_1\\) and \\[x^2\n+ y\\] done"},
+    {"OpenCodeBlocks", "p\n```py\nx = `a`\n  ```\n\n``` y\n```\n\n```\nopen\n\n**b**\n``\n`\n ```z"},
 };
 
 class AppendedChunks : public MarkdownView, public ::testing::WithParamInterface<AppendCase> {};
@@ -333,6 +337,38 @@ INSTANTIATE_TEST_SUITE_P(Markdown, AppendedChunks, ::testing::ValuesIn(kAppendCa
                          [](const ::testing::TestParamInfo<AppendCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A long code block still open is made again from its own text alone as lines come; the next
+// backquote goes through the whole scan again, which finds the fence closed or still open.
+TEST_F(MarkdownView, OpenCodeBlockGrowsFromItsOwnText) {
+    const MdContext context = MdContext::fromTheme(framework::currentTheme());
+    const GptMarkdownConfig config = GptMarkdown::config(context, std::nullopt, {}, {});
+    MarkdownStream stream;
+    QString text;
+    const auto append = [&](const QString& chunk) {
+        text += chunk;
+        const QList<Span>& spans = stream.append(context, chunk, config);
+        EXPECT_EQ(dumpSpans(spans).toStdString(),
+                  dumpSpans(GptMarkdown::render(context, text, std::nullopt)).toStdString())
+            << text.size();
+        return stream.extendedOpenFence();
+    };
+    EXPECT_FALSE(append(QStringLiteral("Intro **b**\n\n```cpp\n")));
+    EXPECT_FALSE(append(QStringLiteral("int main() {\n")));
+    int extended = 0;
+    for (int i = 0; i < 40; ++i) {
+        extended += append(QStringLiteral("    call(%1);\n").arg(i)) ? 1 : 0;
+    }
+    EXPECT_EQ(extended, 40);
+    EXPECT_EQ(stream.keptSpans(), stream.spans().size() - 1);
+    EXPECT_FALSE(append(QStringLiteral("}\n``")));
+    EXPECT_FALSE(append(QStringLiteral("`\n")));
+    EXPECT_FALSE(append(QStringLiteral("after")));
+    // Backquotes followed by text on their line do not close a fence: it stays open.
+    EXPECT_FALSE(append(QStringLiteral("\n```sh\nls\n```x")));
+    EXPECT_TRUE(append(QStringLiteral("\nmore")));
+    EXPECT_FALSE(append(QStringLiteral("\n```")));
+}
 
 // Appending keeps spans from chunk to chunk; a new style renders the text so far afresh, and a
 // render of a text the chunks do not start switches to that text.
