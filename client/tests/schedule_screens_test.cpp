@@ -250,7 +250,7 @@ TEST_F(SchedulePages, DispatchTakesWholeMinutesOnly) {
     EXPECT_EQ(body["groupId"], 711);
     EXPECT_EQ(body["parentId"], 3101);
     EXPECT_EQ(body["taskExecuteType"], 1);
-    EXPECT_TRUE(backend->catalogue()[test::StandInBackend::kSampleMerchant]["tasks"]["5001"].is_array())
+    EXPECT_TRUE(backend->research()["tasks"]["5001"].is_array())
         << "the group's subjects got the task";
 }
 

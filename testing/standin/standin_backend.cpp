@@ -15,11 +15,9 @@
 #include "testing/rest_gateway.h"
 #include "testing/rest_reply.h"
 #include "testing/standin/password_hash.h"
-#include "testing/standin/standin_dashboard.h"
 #include "testing/standin/standin_catalogue.h"
 #include "testing/standin/standin_hospital.h"
 #include "testing/standin/standin_research.h"
-#include "testing/standin/standin_subjects.h"
 #include "testing/standin/standin_pages.h"
 
 #include <QCryptographicHash>
@@ -228,9 +226,9 @@ StandInBackend::StandInBackend(StandInSettings settings, QString dataFile, QObje
         if (data_.catalogue.is_null()) {
             // A file of an earlier stand-in keeps its accounts and gains the sample records.
             changeCatalogue([this](Json& catalogue) { catalogue = standInCatalogueSample(now()); });
-        } else if (Json withSubjects = data_.catalogue; addSubjectSample(withSubjects, now())) {
-            // A file from before the research sample gains it, its other records unchanged.
-            changeCatalogue([&withSubjects](Json& catalogue) { catalogue = std::move(withSubjects); });
+        } else if (Json folded = data_.catalogue; foldCatalogueSubjects(folded, now())) {
+            // A file from before the one research sample gives up the catalogue's own subjects.
+            changeCatalogue([&folded](Json& catalogue) { catalogue = std::move(folded); });
         }
         ensureWorkbenchSample();
         ensureResearchSample();
@@ -329,7 +327,6 @@ void StandInBackend::install(RestGateway& gateway) {
     }
     installCatalogueRoutes(*this, gateway);
     installResearchRoutes(*this, gateway);
-    installDashboardRoutes(*this, gateway);
     installHospitalRoutes(*this, gateway);
     installWorkbench(gateway);
     installAgreementPages(gateway);
@@ -351,14 +348,15 @@ void StandInBackend::changeResearch(const std::function<void(Json&)>& change) {
 }
 
 void StandInBackend::ensureResearchSample() {
-    if (!data_.research.is_null() && data_.version == StandInData::kVersion) {
+    Json completed = data_.research;
+    const bool gained = completeResearchSample(completed, now());
+    if (!data_.research.is_null() && data_.version == StandInData::kVersion && !gained) {
         return;
     }
-    // A file of the first version keeps everything it holds and gains the research sample.
-    mutate([this](StandInData& data) {
-        if (data.research.is_null()) {
-            data.research = standInResearchSample(now());
-        }
+    // A file of the first version keeps everything it holds and gains the research sample; one
+    // written before the sample held every subject gains the subjects' records.
+    mutate([this, &completed](StandInData& data) {
+        data.research = completed.is_null() ? standInResearchSample(now()) : std::move(completed);
         data.version = StandInData::kVersion;
         return true;
     });

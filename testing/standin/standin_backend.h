@@ -77,12 +77,13 @@ public:
 
     const StandInData& data() const { return data_; }
 
-    // The sample records of the item, library, device, export and user-task endpoints
+    // The sample records of the item, library, device, export and comment endpoints
     // (standin_catalogue.h), one section per merchant.
     const framework::Json& catalogue() const { return data_.catalogue; }
     // Changes the catalogue on a copy and keeps it once saved, like every other change.
     void changeCatalogue(const std::function<void(framework::Json&)>& change);
-    // The research sample of the project pages (standin_research.h).
+    // The one research sample: projects, groups, subjects and every record that points at a
+    // subject (standin_research.h).
     const framework::Json& research() const { return data_.research; }
     // Changes the research sample on a copy and keeps it once saved.
     void changeResearch(const std::function<void(framework::Json&)>& change);
@@ -157,7 +158,8 @@ private:
                               const WorkbenchHandler& handler);
     // Gives an older data file, or a new one, the workbench sample.
     void ensureWorkbenchSample();
-    // Gives a version-1 data file the research sample and the current version.
+    // Gives a version-1 data file the research sample and the current version, and a sample written
+    // before it held the subject screens' records those records.
     void ensureResearchSample();
 
     StandInSettings settings_;

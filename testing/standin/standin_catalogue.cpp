@@ -19,6 +19,7 @@
 #include "testing/standin/standin_backend.h"
 #include "testing/standin/standin_catalogue_access.h"
 #include "testing/standin/standin_nav_flow.h"
+#include "testing/standin/standin_research_access.h"
 #include "testing/standin/standin_subjects.h"
 
 #include <QDateTime>
@@ -39,8 +40,9 @@ constexpr qint64 kDayMs = 24 * kHourMs;
 constexpr auto kOtherMerchant = "Northwind";
 constexpr qint64 kRingId = 12;
 constexpr qint64 kBandId = 13;
-constexpr qint64 kRingWearer = 2001;
-constexpr qint64 kBandWearer = 2002;
+// The first two subjects of the research sample (group 711 and 712 of project 71).
+constexpr qint64 kRingWearer = 5001;
+constexpr qint64 kBandWearer = 5002;
 
 std::string text(const QString& value) {
     return framework::toStdString(value);
@@ -110,26 +112,6 @@ Json mergedWeek(qint64 now) {
     return Json{{"heartRatePage", page(heart)}, {"bloodOxygenPage", page(oxygen)}, {"hrvPage", page(hrv)}};
 }
 
-Json tasks(qint64 now) {
-    Json list = Json::array();
-    const char* const names[] = {"睡眠质量问卷", "晨间情绪记录", "呼吸放松练习"};
-    for (int i = 0; i < 3; ++i) {
-        framework::UserTask task;
-        task.id = 501 + i;
-        task.userId = kRingWearer;
-        task.title = QString::fromUtf8(names[i]);
-        task.description = QStringLiteral("每日任务");
-        task.productLine = 1;
-        task.type = 1;
-        task.status = i == 0 ? 2 : 1;
-        task.createTime = now - (3 - i) * kDayMs;
-        task.startTime = now - (3 - i) * kDayMs;
-        task.endTime = now + kDayMs;
-        list.push_back(framework::toJson(task));
-    }
-    return list;
-}
-
 Json resource(qint64 id, const char* name, qint64 type, qint64 subtype, qint64 now) {
     models::ResourceInfo info;
     info.id = id;
@@ -175,7 +157,6 @@ Json quenbySection(qint64 now) {
           {"maps", Json::array()},
           {"inpatientDept", Json::array({dept("心内科", 1, 11), dept("神经内科", 2, 12)})},
           {"outpatientDept", Json::array({dept("心理门诊", 3, 21)})}}},
-        {"subjects", Json::array({kRingWearer, kBandWearer})},
         {"navCategories", {{"1", navCategories}}},
         {"navCategoriesByLanguage", {{"1", navCategories}}},
         {"chatConfigs",
@@ -199,7 +180,6 @@ Json quenbySection(qint64 now) {
         {"patients",
          Json::array({Json{{"patIdNo", "P0001"}, {"patientName", "张*"}, {"sexName", "男"}},
                       Json{{"patIdNo", "P0002"}, {"patientName", "李*"}, {"sexName", "女"}}})},
-        {"tasks", {{std::to_string(kRingWearer), tasks(now)}}},
         {"comments", Json::object()},
         {"reports", Json::object()},
     };
@@ -211,8 +191,8 @@ Json northwindSection(qint64 now) {
                   {"maps", Json::array()},
                   {"inpatientDept", Json::array()},
                   {"outpatientDept", Json::array()}}},
-                {"subjects", Json::array({3001})},
-                {"devices", Json::array({device(31, 3001, "NW Ring", "C0:FF:EE:00:00:31", 1, kOtherMerchant, now)})}};
+                // Its ring is worn by nobody of the research sample.
+                {"devices", Json::array({device(31, 0, "NW Ring", "C0:FF:EE:00:00:31", 1, kOtherMerchant, now)})}};
 }
 
 }  // namespace
@@ -286,17 +266,9 @@ bool contains(const Json& list, qint64 id) {
     return false;
 }
 
-// Subjects of the caller's merchant; another merchant's is refused, an unknown one is not found.
+// Subjects of the research sample in the caller's projects.
 void requireSubject(const StandInBackend& backend, const StandInAccount& caller, qint64 userId) {
-    if (contains(at(sectionOf(backend, caller), "subjects"), userId)) {
-        return;
-    }
-    for (const auto& [merchant, section] : backend.catalogue().items()) {
-        if (contains(at(section, "subjects"), userId)) {
-            StandInBackend::refuseRequest(403, QStringLiteral("无权查看该被试的数据"));
-        }
-    }
-    StandInBackend::refuseRequest(404, QStringLiteral("被试不存在"));
+    research_access::visibleSubject(backend, caller, research_access::SubjectKey::User, userId);
 }
 
 // The merchant and index of a device; another merchant's device is refused.
@@ -634,23 +606,18 @@ Json serverTime(StandInBackend& backend, const HttpRequest& request) {
 
 Json tasksOf(StandInBackend& backend, const StandInAccount& caller, qint64 userId) {
     requireSubject(backend, caller, userId);
-    return listAt(at(sectionOf(backend, caller), "tasks"), std::to_string(userId));
+    return listAt(at(backend.research(), "tasks"), std::to_string(userId));
 }
 
 Json addUserTask(StandInBackend& backend, const HttpRequest& request) {
     const StandInAccount& caller = backend.sessionOf(request);
     Json task = body(request);
     const qint64 userId = integerOf(task, "userId");
-    const Json known = tasksOf(backend, caller, userId);
-    qint64 next = 501;
-    for (const Json& other : known) {
-        next = std::max(next, integerOf(other, "id") + 1);
-    }
-    task["id"] = next;
+    requireSubject(backend, caller, userId);
+    task["id"] = research_access::nextTaskId(backend.research());
     task["createTime"] = QDateTime::currentMSecsSinceEpoch();
     const Json stored = framework::toJson(framework::fromJson<framework::UserTask>(task));
-    backend.changeCatalogue(
-        [&](Json& catalogue) { catalogue[merchantOf(caller)]["tasks"][std::to_string(userId)].push_back(stored); });
+    backend.changeResearch([&](Json& research) { research["tasks"][std::to_string(userId)].push_back(stored); });
     return stored;
 }
 
@@ -768,9 +735,38 @@ Json updateHtpReport(StandInBackend& backend, const HttpRequest& request) {
 }  // namespace
 
 Json standInCatalogueSample(qint64 nowMs) {
-    Json catalogue{{StandInBackend::kSampleMerchant, quenbySection(nowMs)}, {kOtherMerchant, northwindSection(nowMs)}};
-    addSubjectSample(catalogue, nowMs);
-    return catalogue;
+    return Json{{StandInBackend::kSampleMerchant, quenbySection(nowMs)}, {kOtherMerchant, northwindSection(nowMs)}};
+}
+
+bool foldCatalogueSubjects(Json& catalogue, qint64 nowMs) {
+    bool changed = false;
+    const Json fresh = standInCatalogueSample(nowMs);
+    for (auto& [merchant, section] : catalogue.items()) {
+        if (!section.is_object() || !(section.contains("research") || section.contains("subjects"))) {
+            continue;
+        }
+        // The section's own subjects and their tasks go; its devices are worn by the sample's.
+        section.erase("research");
+        section.erase("subjects");
+        section.erase("tasks");
+        const Json& freshSection = at(fresh, merchant);
+        Json devices = listAt(section, "devices");
+        for (Json& device : devices) {
+            qint64 wearer = 0;
+            for (const Json& known : listAt(freshSection, "devices")) {
+                if (at(known, "id") == at(device, "id")) {
+                    wearer = integerOf(known, "userId");
+                }
+            }
+            device["userId"] = wearer;
+        }
+        section["devices"] = std::move(devices);
+        for (const char* key : {"deviceHistory", "mergeData"}) {
+            section[key] = at(freshSection, key).is_object() ? freshSection[key] : Json::object();
+        }
+        changed = true;
+    }
+    return changed;
 }
 
 void installCatalogueRoutes(StandInBackend& backend, RestGateway& gateway) {

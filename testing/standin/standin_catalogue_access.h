@@ -39,8 +39,8 @@ qint64 integerOf(const framework::Json& object, const char* key);
 // The decimal path arguments after the endpoint's own path; 400 when one is not a number or none.
 QList<qint64> pathArgs(const HttpRequest& request, const framework::Endpoint& endpoint);
 bool contains(const framework::Json& list, qint64 id);
-// Subjects (by user id) of the caller's merchant pass; another merchant's answer 403, an unknown
-// one 404.
+// Subjects (by user id) of the research sample in the caller's projects pass; others answer 403,
+// an unknown one 404.
 void requireSubject(const StandInBackend& backend, const StandInAccount& caller, qint64 userId);
 
 using CatalogueHandler = framework::Json (*)(StandInBackend&, const HttpRequest&);

@@ -1,19 +1,12 @@
 #include "testing/standin/standin_dashboard.h"
 
-#include "framework/config/endpoints.h"
-#include "models/research/user_subject.h"
-#include "testing/http_request.h"
-#include "testing/standin/standin_backend.h"
 #include "testing/standin/standin_catalogue_access.h"
-#include "testing/standin/standin_research.h"
-#include "testing/standin/standin_subjects.h"
 
 #include <QDateTime>
 
 namespace qd::test {
 
 using framework::Json;
-using framework::ResearchEndpoints;
 using namespace catalogue;
 
 namespace {
@@ -34,44 +27,6 @@ const Json* groupNamed(const Json& research, qint64 groupId) {
         }
     }
     return nullptr;
-}
-
-Json subjectById(StandInBackend& backend, const HttpRequest& request) {
-    const qint64 id = pathArgs(request, ResearchEndpoints::querySubjectById).first();
-    const Json& research = backend.research();
-    for (const Json& entry : listAt(research, "subjects")) {
-        if (integerOf(entry, "twinId") != id) {
-            continue;
-        }
-        const qint64 groupId = integerOf(entry, "groupId");
-        if (!visibleResearchGroups(backend, backend.sessionOf(request)).contains(groupId)) {
-            StandInBackend::refuseRequest(403, QStringLiteral("无权查看该被试"));
-        }
-        models::UserSubject subject;
-        subject.id = id;
-        subject.userId = integerOf(entry, "userId");
-        subject.groupId = groupId;
-        subject.name = text(at(entry, "name"));
-        subject.subjectNum = text(at(entry, "subjectNum"));
-        subject.gender = int(integerOf(entry, "gender"));
-        subject.age = int(integerOf(entry, "age"));
-        subject.status = 1;
-        subject.baseTime = integerOf(entry, "baseTime");
-        subject.createTime = subject.baseTime;
-        subject.updateTime = subject.baseTime;
-        if (const Json* group = groupNamed(research, groupId)) {
-            subject.researchId = integerOf(*group, "projectId");
-            subject.groupName = text(at(*group, "name"));
-            for (const Json& project : listAt(research, "projects")) {
-                if (integerOf(project, "id") == subject.researchId) {
-                    subject.projectName = text(at(project, "name"));
-                    subject.researchName = subject.projectName;
-                }
-            }
-        }
-        return framework::toJson(subject);
-    }
-    return catalogueSubjectById(backend, request);
 }
 
 }  // namespace
@@ -102,44 +57,52 @@ QList<models::CountLineItem> dailyCountLine(const Json& records, qint64 nowMs) {
 void linkResearchSubjects(Json& research) {
     int index = 0;
     for (Json& entry : research["subjects"]) {
-        const qint64 twinId = integerOf(entry, "twinId");
+        Json& record = entry["record"];
+        const qint64 twinId = integerOf(record, "id");
         const QString name =
             QString::fromUtf8(kNames[index % std::size(kNames)]) +
             (index >= int(std::size(kNames)) ? QString::number(index / std::size(kNames) + 1) : QString());
         const Json* group = groupNamed(research, integerOf(entry, "groupId"));
         const QString prefix = group ? text(at(*group, "numPrefix")) : QString();
-        entry["name"] = name.toStdString();
-        entry["subjectNum"] =
+        entry["twinId"] = twinId;
+        record["name"] = name.toStdString();
+        record["subjectNum"] =
             (prefix + QStringLiteral("%1").arg(index + 1, 3, 10, QChar(u'0'))).toStdString();
-        entry["gender"] = index % 2 == 0 ? 2 : 1;
-        entry["age"] = 14 + (index * 5) % 30;
+        record["gender"] = index % 2 == 0 ? 2 : 1;
+        record["age"] = 14 + (index * 5) % 30;
+        record["groupId"] = entry["groupId"];
+        if (group != nullptr) {
+            record["researchId"] = (*group)["projectId"];
+            record["groupName"] = at(*group, "name");
+            for (const Json& project : listAt(research, "projects")) {
+                if (at(project, "id") == at(*group, "projectId")) {
+                    record["projectName"] = at(project, "name");
+                }
+            }
+        }
         qint64 earliest = 0;
         for (const char* kind : {"details", "simples"}) {
             for (auto& [key, list] : entry[kind].items()) {
-                for (Json& record : list) {
-                    record["twinId"] = twinId;
-                    record["twinName"] = name.toStdString();
+                for (Json& data : list) {
+                    data["twinId"] = twinId;
+                    data["twinName"] = name.toStdString();
                     if (key == "summaryList") {
-                        record["archiveId"] = twinId;
-                        record["archiveName"] = name.toStdString();
+                        data["archiveId"] = twinId;
+                        data["archiveName"] = name.toStdString();
                     }
-                    const Json& created = at(record, "createTime");
+                    const Json& created = at(data, "createTime");
                     if (created.is_number() && (earliest == 0 || created.get<double>() < double(earliest))) {
                         earliest = qint64(created.get<double>());
                     }
                 }
             }
         }
-        entry["baseTime"] = earliest;
+        if (earliest > 0) {
+            record["baseTime"] = earliest;
+            record["createTime"] = earliest;
+        }
         ++index;
     }
-}
-
-void installDashboardRoutes(StandInBackend& backend, RestGateway& gateway) {
-    const CatalogueRoute routes[] = {
-        {"GET", below(ResearchEndpoints::querySubjectById), &subjectById},
-    };
-    installRoutes(backend, gateway, routes);
 }
 
 }  // namespace qd::test

@@ -48,14 +48,14 @@ struct StandInData {
     qint64 nextUserId = 1;
     QList<StandInAccount> accounts;
     QList<StandInSession> sessions;
-    // Sample records of the item, library, device, export and user-task endpoints by merchant;
+    // Sample records of the item, library, device, export and comment endpoints by merchant;
     // null in a file of an earlier stand-in (standin_catalogue.h).
     framework::Json catalogue;
     // The workbench records (standin_workbench_sample.h); null in a file written before they
     // existed, which then gains the sample.
     framework::Json workbench;
-    // The research sample of the project pages (standin_research.h); added by version 2, null in
-    // a version-1 file, which then gains it.
+    // The research sample (standin_research.h), the only place of projects, groups, subjects and
+    // their records; added by version 2, null in a version-1 file, which then gains it.
     framework::Json research;
 
     static const framework::RecordSchema<StandInData>& schema();

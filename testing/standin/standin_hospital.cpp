@@ -7,6 +7,7 @@
 #include "testing/rest_gateway.h"
 #include "testing/standin/standin_backend.h"
 #include "testing/standin/standin_catalogue_access.h"
+#include "testing/standin/standin_research_access.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -380,58 +381,28 @@ Json outpatientPage(StandInBackend& backend, const HttpRequest& request) {
 
 // --- Distribution ---------------------------------------------------------------------------------
 
-bool isAdministrator(const StandInAccount& account) {
-    return account.user.type == 0 || account.user.type == 1000;
-}
-
-// The caller may hand tasks to a group of a project it owns or is a member of.
+// The caller may hand tasks to a group of a project it is a member of (administrators to every one).
 void requireGroupAccess(const StandInBackend& backend, const StandInAccount& caller, qint64 groupId) {
-    const Json& section = at(sectionOf(backend, caller), "research");
-    std::optional<qint64> projectId;
-    // The project pages' groups are one list; the subject sample's are listed per project.
-    QList<Json> lists{listAt(backend.research(), "groups")};
-    if (const Json& perProject = at(section, "groups"); perProject.is_object()) {
-        for (const auto& [key, list] : perProject.items()) {
-            lists.append(list);
-        }
-    }
-    for (const Json& groups : lists) {
-        for (const Json& group : listAt(Json{{"l", groups}}, "l")) {
-            if (at(group, "id") == Json(groupId)) {
-                projectId = integerOf(group, "projectId");
-            }
-        }
-    }
+    const std::optional<qint64> projectId = research_access::projectOfGroup(backend.research(), groupId);
     if (!projectId) {
         StandInBackend::refuseRequest(404, QStringLiteral("课题组不存在"));
     }
-    if (isAdministrator(caller)) {
-        return;
+    if (!research_access::seesProject(backend, caller, *projectId)) {
+        StandInBackend::refuseRequest(403, QStringLiteral("无权向该课题组下发任务"));
     }
-    for (const Json& member : listAt(backend.research(), "members")) {
-        if (at(member, "projectId") == Json(*projectId) && at(member, "userId") == Json(caller.user.userId)) {
-            return;
-        }
-    }
-    for (const Json& project : listAt(section, "projects")) {
-        if (at(project, "id") == Json(*projectId) && at(project, "userId") == Json(caller.user.userId)) {
-            return;
-        }
-    }
-    StandInBackend::refuseRequest(403, QStringLiteral("无权向该课题组下发任务"));
 }
 
-// The subjects of the caller's merchant: (subject id, user id, group id).
+// A subject of the research sample: (subject record id, user id, group id).
 struct SubjectRef {
     qint64 id;
     qint64 userId;
     qint64 groupId;
 };
 
-QList<SubjectRef> subjectsOf(const StandInBackend& backend, const StandInAccount& caller) {
+QList<SubjectRef> sampleSubjects(const StandInBackend& backend) {
     QList<SubjectRef> refs;
-    for (const Json& subject : listAt(at(sectionOf(backend, caller), "research"), "subjects")) {
-        refs.append({integerOf(subject, "id"), integerOf(subject, "userId"), integerOf(subject, "groupId")});
+    for (const Json& subject : listAt(backend.research(), "subjects")) {
+        refs.append({integerOf(subject, "twinId"), integerOf(subject, "userId"), integerOf(subject, "groupId")});
     }
     return refs;
 }
@@ -455,18 +426,13 @@ Json taskFor(const Json& query, qint64 userId, qint64 groupId, qint64 id, qint64
     return framework::toJson(task);
 }
 
-Json distribute(StandInBackend& backend, const StandInAccount& caller, const Json& query,
-                const QList<SubjectRef>& targets) {
+Json distribute(StandInBackend& backend, const Json& query, const QList<SubjectRef>& targets) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const std::string merchant = merchantOf(caller);
-    backend.changeCatalogue([&](Json& catalogue) {
+    backend.changeResearch([&](Json& research) {
         for (const SubjectRef& target : targets) {
-            Json& tasks = catalogue[merchant]["tasks"][std::to_string(target.userId)];
-            qint64 next = 501;
-            for (const Json& other : listAt(Json{{"l", tasks}}, "l")) {
-                next = std::max(next, integerOf(other, "id") + 1);
-            }
-            tasks.push_back(taskFor(query, target.userId, target.groupId, next, now));
+            const qint64 id = research_access::nextTaskId(research);
+            research["tasks"][std::to_string(target.userId)].push_back(
+                taskFor(query, target.userId, target.groupId, id, now));
         }
     });
     return "success";
@@ -489,49 +455,38 @@ Distribution allowedDistribution(StandInBackend& backend, const HttpRequest& req
 
 Json distributeSubject(StandInBackend& backend, const HttpRequest& request) {
     const auto [caller, query, groupId] = allowedDistribution(backend, request);
-    const qint64 subjectId = integerOf(query, "subjectId");
-    for (const SubjectRef& subject : subjectsOf(backend, caller)) {
-        if (subject.id == subjectId) {
-            return distribute(backend, caller, query, {{subject.id, subject.userId, groupId}});
-        }
-    }
-    StandInBackend::refuseRequest(404, QStringLiteral("被试不存在"));
+    const std::size_t index = research_access::visibleSubject(backend, caller, research_access::SubjectKey::Record,
+                                                              integerOf(query, "subjectId"));
+    const SubjectRef subject = sampleSubjects(backend).at(qsizetype(index));
+    return distribute(backend, query, {{subject.id, subject.userId, groupId}});
 }
 
 Json distributeGroup(StandInBackend& backend, const HttpRequest& request) {
     const auto [caller, query, groupId] = allowedDistribution(backend, request);
     QList<SubjectRef> members;
-    for (const SubjectRef& subject : subjectsOf(backend, caller)) {
+    for (const SubjectRef& subject : sampleSubjects(backend)) {
         if (subject.groupId == groupId) {
             members.append(subject);
         }
     }
-    // The project pages' sample keeps the subjects of its groups apart from the merchant's.
-    for (const Json& subject : listAt(backend.research(), "subjects")) {
-        if (at(subject, "groupId") == Json(groupId)) {
-            const Json& record = at(subject, "record");
-            const qint64 userId = integerOf(subject, "userId");
-            members.append({record.is_object() ? integerOf(record, "id") : userId, userId, groupId});
-        }
-    }
-    return distribute(backend, caller, query, members);
+    return distribute(backend, query, members);
 }
 
 Json distributeSingle(StandInBackend& backend, const HttpRequest& request) {
     const auto [caller, query, groupId] = allowedDistribution(backend, request);
     const qint64 userId = integerOf(query, "userId");
     requireSubject(backend, caller, userId);
-    return distribute(backend, caller, query, {{integerOf(query, "twinId"), userId, groupId}});
+    return distribute(backend, query, {{integerOf(query, "twinId"), userId, groupId}});
 }
 
-// One submitted questionnaire of the first sample subject with a multiple-choice (208), a
+// One submitted questionnaire of the first sample subject (user 5001) with a multiple-choice (208), a
 // single-choice (209) and a fill-in (213) question, its answers in the form the client submits.
 constexpr qint64 kAnswerQuizId = 99001;
 constexpr qint64 kAnswerJsonId = 9900;
+constexpr qint64 kAnswerUserId = 5001;
 
 void addAnswerSample(StandInBackend& backend) {
-    const Json& merged = at(at(at(at(backend.catalogue(), StandInBackend::kSampleMerchant), "research"), "mergeTask"),
-                            "2001");
+    const Json& merged = at(at(backend.research(), "mergeTask"), std::to_string(kAnswerUserId));
     if (!merged.is_object() || at(at(merged, "questionMaps"), std::to_string(kAnswerJsonId)).is_array()) {
         return;
     }
@@ -557,12 +512,12 @@ void addAnswerSample(StandInBackend& backend) {
                                        Json{{"nodeId", 3}, {"dimId", "d1"}, {"score", 1}, {"index", 2}}})}}},
         {"q2", {{"nodeId", 990002}, {"dimId", "d1"}, {"score", 1}, {"index", 1}}},
         {"q3", {{"nodeId", 990003}, {"dimId", "d1"}, {"score", 0}, {"text", "最近工作压力比较大"}}}};
-    const Json quiz{{"id", kAnswerQuizId},   {"userId", 2001},          {"jsonId", kAnswerJsonId},
+    const Json quiz{{"id", kAnswerQuizId},   {"userId", kAnswerUserId},          {"jsonId", kAnswerJsonId},
                     {"tableName", "user_quiz"}, {"text", "睡眠与情绪自评"}, {"title", "睡眠与情绪自评"},
                     {"createTime", QDateTime::currentMSecsSinceEpoch() - kDayMs},
                     {"scores", scores.dump()}, {"results", "[]"}};
-    backend.changeCatalogue([&](Json& catalogue) {
-        Json& target = catalogue[StandInBackend::kSampleMerchant]["research"]["mergeTask"]["2001"];
+    backend.changeResearch([&](Json& research) {
+        Json& target = research["mergeTask"][std::to_string(kAnswerUserId)];
         target["questionMaps"][std::to_string(kAnswerJsonId)] = questions;
         target["userQuizList"].push_back(quiz);
     });

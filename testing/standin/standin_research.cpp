@@ -17,6 +17,7 @@
 #include "testing/standin/standin_dashboard.h"
 #include "testing/standin/standin_research_access.h"
 #include "testing/standin/standin_schedule.h"
+#include "testing/standin/standin_subjects.h"
 #include "testing/subject_data_generator.h"
 
 #include <QDateTime>
@@ -237,7 +238,7 @@ Json standInResearchSample(qint64 now) {
                 }
             }
         }
-        subjects.push_back(Json{{"userId", userId}, {"twinId", userId}, {"groupId", groupId},
+        subjects.push_back(Json{{"userId", userId}, {"groupId", groupId},
                                 {"details", std::move(details)}, {"simples", std::move(simples)},
                                 {"record", researchSubjectRecord(userId, groupId, i, now)}});
     }
@@ -262,11 +263,6 @@ Json standInResearchSample(qint64 now) {
                             {"12", Json::array({option(3201, "汉密尔顿他评"), option(3202, "临床总体印象")})}}},
         {"subjects", subjects},
         {"quizDetails", quizDetails},
-        {"schedules", withSubjectCopies(Json::array({scheduleOf(901, 711, 71, 3101, 1, 1, now),
-                                                     scheduleOf(902, 711, 71, 3101, 2, 0, now),
-                                                     scheduleOf(903, 712, 71, 3102, 1, 2, now),
-                                                     scheduleOf(904, 721, 72, 3103, 1, 1, now)}),
-                                        subjects)},
         {"taskBoards", Json::array({taskBoardOf(951, 711, "入院记录评分", "S01", "E1000231", 40012, 1, now),
                                     taskBoardOf(952, 711, "病程记录对话", "D02", "E1000231", 40013, 2, now),
                                     taskBoardOf(953, 711, "出院小结评分", "S03", "E1000588", 40020, 1, now),
@@ -274,7 +270,37 @@ Json standInResearchSample(qint64 now) {
                                     taskBoardOf(955, 721, "产后随访对话", "D05", "E2000101", 40102, 2, now)})},
     };
     linkResearchSubjects(research);
+    // The subjects' copies of the enrolment plans carry their linked records.
+    research["schedules"] = withSubjectCopies(Json::array({scheduleOf(901, 711, 71, 3101, 1, 1, now),
+                                                           scheduleOf(902, 711, 71, 3101, 2, 0, now),
+                                                           scheduleOf(903, 712, 71, 3102, 1, 2, now),
+                                                           scheduleOf(904, 721, 72, 3103, 1, 1, now)}),
+                                              research["subjects"]);
+    addSubjectRecords(research, now);
     return research;
+}
+
+bool completeResearchSample(Json& research, qint64 nowMs) {
+    if (!research.is_object() || research.contains("tasks")) {
+        return false;
+    }
+    // Written before the subject screens' records joined the sample: it gains them, and its subjects
+    // become the sample's, to which those records point.
+    const Json fresh = standInResearchSample(nowMs);
+    for (const auto& [key, value] : fresh.items()) {
+        if (!research.contains(key)) {
+            research[key] = value;
+        }
+    }
+    research["subjects"] = fresh["subjects"];
+    Json plans = Json::array();
+    for (const Json& plan : listAt(research, "schedules")) {
+        if (!at(plan, "parentId").is_number() || integerOf(plan, "parentId") == -1) {
+            plans.push_back(plan);
+        }
+    }
+    research["schedules"] = withSubjectCopies(plans, research["subjects"]);
+    return true;
 }
 
 namespace {
@@ -416,6 +442,44 @@ qint64 nextId(const Json& list, qint64 floor) {
     qint64 next = floor;
     for (const Json& record : list) {
         next = std::max(next, integerOf(record, "id") + 1);
+    }
+    return next;
+}
+
+bool seesProject(const StandInBackend& backend, const StandInAccount& caller, qint64 projectId) {
+    return sees(researchOf(backend), caller, projectId);
+}
+
+std::optional<qint64> projectOfGroup(const Json& research, qint64 groupId) {
+    const auto index = groupIndex(research, groupId);
+    return index ? std::optional(integerOf(research["groups"][*index], "projectId")) : std::nullopt;
+}
+
+std::size_t visibleSubject(const StandInBackend& backend, const StandInAccount& caller, SubjectKey key, qint64 id) {
+    const Json& research = researchOf(backend);
+    const Json subjects = listAt(research, "subjects");
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+        const qint64 own = key == SubjectKey::Record ? integerOf(subjects[i], "twinId") : integerOf(subjects[i], "userId");
+        if (own != id) {
+            continue;
+        }
+        const auto project = projectOfGroup(research, integerOf(subjects[i], "groupId"));
+        if (!project || !sees(research, caller, *project)) {
+            StandInBackend::refuseRequest(
+                403, key == SubjectKey::Record ? QStringLiteral("无权查看该被试") : QStringLiteral("无权查看该被试的数据"));
+        }
+        return i;
+    }
+    StandInBackend::refuseRequest(404, QStringLiteral("被试不存在"));
+}
+
+qint64 nextTaskId(const Json& research) {
+    qint64 next = 501;
+    const Json& tasks = at(research, "tasks");
+    if (tasks.is_object()) {
+        for (const auto& [userId, list] : tasks.items()) {
+            next = std::max(next, nextId(listAt(Json{{"l", list}}, "l"), next));
+        }
     }
     return next;
 }

@@ -12,7 +12,6 @@
 #include "testing/standin/standin_data.h"
 #include "testing/standin/standin_research_access.h"
 #include "testing/standin/standin_settings.h"
-#include "testing/standin/standin_subjects.h"
 
 #include <QDateTime>
 
@@ -30,10 +29,6 @@ namespace {
 
 constexpr qint64 kDayMs = 86'400'000;
 constexpr qint64 kMinuteMs = 60'000;
-
-const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
-const char* const kGivenNames[] = {"子涵", "欣怡", "浩然", "雨桐", "宇轩", "梓萱", "俊杰", "诗琪"};
-const char* const kPrefixes[] = {"MDD", "CTL", "", "PPD", "PPL"};
 
 // The backend's time (the settings' clock, so that tests move it).
 qint64 nowOf(const StandInBackend& backend) {
@@ -429,48 +424,21 @@ Json scheduleTest(StandInBackend& backend, const HttpRequest& request) {
     return logs;
 }
 
-// --- The subject page -----------------------------------------------------------
-
-// The research groups' subjects; the catalogue's groups keep their own page.
-Json subjectPage(StandInBackend& backend, const HttpRequest& request) {
-    const Json query = body(request);
-    const qint64 groupId = at(query, "groupId").is_number() ? integerOf(query, "groupId") : -1;
-    bool researchGroup = false;
-    for (const Json& group : listAt(researchOf(backend), "groups")) {
-        researchGroup = researchGroup || integerOf(group, "id") == groupId;
-    }
-    if (!researchGroup) {
-        return standInSubjectPage(backend, request);
-    }
-    if (!pageGroups(backend, backend.sessionOf(request), Json{{"groupId", groupId}}).contains(groupId)) {
-        StandInBackend::refuseRequest(403, QStringLiteral("无权访问该分组"));
-    }
-    return pageOf(subjectsOfGroup(listAt(researchOf(backend), "subjects"), groupId),
-                  integerOf(query, "current"), integerOf(query, "size"));
-}
-
 }  // namespace
 
 Json researchSubjectRecord(qint64 userId, qint64 groupId, int index, qint64 now) {
     models::UserSubject subject;
     subject.id = 6001 + index;
     subject.userId = userId;
-    subject.name = QString::fromUtf8(kSurnames[index % 10]) + QString::fromUtf8(kGivenNames[(index / 2) % 8]);
-    subject.gender = index % 3 == 0 ? 1 : 2;
-    subject.age = 12 + index % 7;
     subject.groupId = groupId;
     subject.status = index % 9 == 8 ? 0 : 1;
-    const char* prefix = kPrefixes[std::clamp<qint64>(groupId % 10 - 1, 0, 4)];
-    if (index % 6 != 5) {
-        subject.subjectNum =
-            QString::fromLatin1(prefix) + QStringLiteral("%1").arg(index + 1, 3, 10, QLatin1Char('0'));
-    }
     subject.code = QStringLiteral("R%1").arg(userId);
     subject.baseTime = now - (3 + index * 2) * kDayMs;
     subject.createTime = subject.baseTime;
     subject.updateTime = now - kDayMs;
-    if (index % 4 != 3) {
-        subject.clinicalId = 70'000 + index;
+    // The first three are the clinic patients 801 to 803.
+    if (index < 3) {
+        subject.clinicalId = 801 + index;
     }
     subject.mainProgress = (index * 37) % 101;
     subject.mainAverage = index % 5;
@@ -503,7 +471,6 @@ void installScheduleRoutes(StandInBackend& backend, RestGateway& gateway) {
         {"POST", below(Endpoints::getTaskSchedule), &planById},
         {"POST", ResearchEndpoints::taskScheduleCreate.path(), &createPlan},
         {"POST", ResearchEndpoints::taskScheduleUpdate.path(), &updatePlan},
-        {"POST", ResearchEndpoints::querySubjectPage.path(), &subjectPage},
     };
     installRoutes(backend, gateway, routes);
 }

@@ -3,10 +3,8 @@
 #include "framework/config/endpoints.h"
 #include "framework/core/json_parse.h"
 #include "framework/models/app/file_upload_resp.h"
-#include "framework/models/user_data/user_project.h"
 #include "framework/models/user_data/user_task.h"
 #include "models/clinical/user_profile.h"
-#include "models/research/research_group.h"
 #include "models/research/subject_collect.h"
 #include "models/research/user_subject.h"
 #include "models/task/task_timer.h"
@@ -15,6 +13,8 @@
 #include "testing/rest_reply.h"
 #include "testing/standin/standin_backend.h"
 #include "testing/standin/standin_catalogue_access.h"
+#include "testing/standin/standin_research.h"
+#include "testing/standin/standin_research_access.h"
 #include "testing/subject_data_generator.h"
 
 #include <QDateTime>
@@ -31,84 +31,18 @@ using framework::Endpoints;
 using framework::Json;
 using framework::ResearchEndpoints;
 using namespace catalogue;
+using namespace research_access;
 
 namespace {
 
 constexpr qint64 kDayMs = 86'400'000;
 constexpr qint64 kResearcherId = 1001;
-constexpr qint64 kProjectId = 61;
-constexpr qint64 kFirstSubjectUser = 2001;
-constexpr qint64 kFirstSubjectId = 4001;
-constexpr int kSubjects = 12;
-constexpr qint64 kOtherProjectId = 91;
+// Subjects with collected files, and those bound to the clinic patients 801 to 803.
+constexpr int kWithCollects = 4;
+constexpr int kClinicBound = 3;
 
 QString qtext(const Json& value) {
     return value.is_string() ? framework::toQString(value.get<std::string>()) : QString();
-}
-
-Json project(qint64 id, qint64 ownerId, const char* name, const char* description, qint64 now) {
-    framework::UserProject project;
-    project.id = id;
-    project.userId = ownerId;
-    project.name = QString::fromUtf8(name);
-    project.description = QString::fromUtf8(description);
-    project.status = 1;
-    project.startTime = now - 30 * kDayMs;
-    project.endTime = now + 150 * kDayMs;
-    project.createTime = now - 35 * kDayMs;
-    project.totalCount = kSubjects;
-    project.finishCount = 3;
-    project.showHealthy = 1;
-    return framework::toJson(project);
-}
-
-Json group(qint64 id, qint64 projectId, const char* name, const char* prefix, qint64 now) {
-    models::ResearchGroup group;
-    group.id = id;
-    group.userId = kResearcherId;
-    group.name = QString::fromUtf8(name);
-    group.description = QStringLiteral("每周随访，共 24 周");
-    group.scope = 1;
-    group.type = 3;
-    group.status = 1;
-    group.projectId = projectId;
-    group.numPrefix = QString::fromUtf8(prefix);
-    group.autoNum = true;
-    group.startTime = now - 30 * kDayMs;
-    group.endTime = now + 150 * kDayMs;
-    group.createTime = now - 30 * kDayMs;
-    group.updateTime = now - 30 * kDayMs;
-    group.phases = QStringLiteral("0W,4W,12W,24W");
-    return framework::toJson(group);
-}
-
-const char* const kSubjectNames[kSubjects] = {"王秀英", "李建国", "张丽华", "刘志强", "陈静",   "杨帆",
-                                             "赵敏",   "黄磊",   "周婷",   "吴昊",   "徐晓燕", "孙浩然"};
-
-Json subject(int index, qint64 groupId, const char* groupName, const char* prefix, qint64 now) {
-    models::UserSubject subject;
-    subject.id = kFirstSubjectId + index;
-    subject.userId = kFirstSubjectUser + index;
-    subject.researchId = kProjectId;
-    subject.name = QString::fromUtf8(kSubjectNames[index]);
-    subject.gender = index % 2 == 0 ? 2 : 1;
-    subject.age = 24 + (index * 7) % 40;
-    subject.groupId = groupId;
-    subject.status = 1;
-    subject.subjectNum = QStringLiteral("%1%2").arg(QString::fromUtf8(prefix)).arg(index + 1, 3, 10, QChar(u'0'));
-    subject.phoneNumber = QStringLiteral("1390000%1").arg(2001 + index, 4, 10, QChar(u'0'));
-    subject.baseTime = now - (28 - index) * kDayMs;
-    subject.createTime = subject.baseTime;
-    subject.updateTime = now - kDayMs;
-    subject.projectName = QStringLiteral("睡眠与情绪随访研究");
-    subject.researchName = subject.projectName;
-    subject.groupName = QString::fromUtf8(groupName);
-    subject.taskTotal = 3;
-    subject.taskProgress = index % 4;
-    if (index < 3) {
-        subject.clinicalId = 801 + index;
-    }
-    return framework::toJson(subject);
 }
 
 Json tasksOf(qint64 userId, qint64 firstId, qint64 groupId, qint64 now) {
@@ -132,11 +66,11 @@ Json tasksOf(qint64 userId, qint64 firstId, qint64 groupId, qint64 now) {
     return list;
 }
 
-Json collect(qint64 id, qint64 subjectId, const char* name, qint64 stat, qint64 type, qint64 now) {
+Json collect(qint64 id, qint64 subjectId, qint64 projectId, const char* name, qint64 stat, qint64 type, qint64 now) {
     models::SubjectCollect collect;
     collect.id = id;
     collect.subjectId = subjectId;
-    collect.researchId = kProjectId;
+    collect.researchId = projectId;
     collect.name = QString::fromUtf8(name);
     collect.url = QStringLiteral("https://files.example.org/prod/%1/%2").arg(subjectId).arg(id);
     collect.stat = stat;
@@ -147,11 +81,11 @@ Json collect(qint64 id, qint64 subjectId, const char* name, qint64 stat, qint64 
     return framework::toJson(collect);
 }
 
-Json clinicPatient(qint64 id, const char* name, int gender, int age, qint64 now) {
+Json clinicPatient(qint64 id, const QString& name, int gender, int age, qint64 now) {
     models::UserProfile patient;
     patient.id = id;
     patient.doctorId = kResearcherId;
-    patient.name = QString::fromUtf8(name);
+    patient.name = name;
     patient.clinicalNum = QStringLiteral("MZ%1").arg(id);
     patient.visitNo = QStringLiteral("V%1").arg(id * 3);
     patient.gender = gender;
@@ -195,143 +129,34 @@ Json timer(qint64 id, const char* name, const char* cron, qint64 now) {
     return framework::toJson(timer);
 }
 
-// Quenby's research: the sample researcher's project, two groups and a dozen subjects with their
-// records. Generated records are re-addressed to their subject.
-Json quenbyResearch(qint64 now) {
-    SubjectDataGenerator generator(20'010, now - 30 * kDayMs, 30);
-    Json subjects = Json::array();
-    Json collects = Json::array();
-    Json mergeTask = Json::object();
-    Json mergeDaily = Json::object();
-    Json reports = Json::array();
-    for (int i = 0; i < kSubjects; ++i) {
-        const bool intervention = i % 2 == 0;
-        const qint64 groupId = intervention ? 611 : 612;
-        subjects.push_back(subject(i, groupId, intervention ? "干预组" : "对照组", intervention ? "GY" : "DZ", now));
-        const qint64 userId = kFirstSubjectUser + i;
-        Json merged = generator.taskMergeData(2, 3, 3);
-        for (const char* list : {"userTaskList", "userQuizList", "userSummaryList"}) {
-            for (Json& record : merged[list]) {
-                record["userId"] = userId;
-                record["groupId"] = groupId;
-            }
-        }
-        mergeTask[std::to_string(userId)] = std::move(merged);
-        Json daily = generator.detailMerge(2);
-        for (const char* list : {"userQuizList", "userSummaryList", "statRecognizeList"}) {
-            for (Json& record : daily[list]) {
-                record["userId"] = userId;
-            }
-        }
-        mergeDaily[std::to_string(userId)] = std::move(daily);
-        Json report = generator.report();
-        report["userId"] = userId;
-        reports.push_back(std::move(report));
-        const qint64 subjectId = kFirstSubjectId + i;
-        if (i < 4) {
-            collects.push_back(collect(subjectId * 10 + 1, subjectId, "首次访谈录音.m4a", 312, 1, now));
-            collects.push_back(collect(subjectId * 10 + 2, subjectId, "睡眠日记.jpg", 0, 0, now));
-        }
-    }
-    return Json{
-        {"projects", Json::array({project(kProjectId, kResearcherId, "睡眠与情绪随访研究",
-                                          "失眠伴焦虑人群的 24 周随访", now)})},
-        {"groups",
-         {{std::to_string(kProjectId),
-           Json::array({group(611, kProjectId, "干预组", "GY", now), group(612, kProjectId, "对照组", "DZ", now)})}}},
-        {"subjects", subjects},
-        {"collects", collects},
-        {"mergeTask", mergeTask},
-        {"mergeDaily", mergeDaily},
-        {"reports", reports},
-        {"clinicPatients", Json::array({clinicPatient(801, "王秀英", 2, 24, now), clinicPatient(802, "李建国", 1, 31, now),
-                                         clinicPatient(803, "张丽华", 2, 38, now),
-                                         clinicPatient(804, "郑伟", 1, 45, now)})},
-        {"triggers", Json::array({trigger(1, "完成问卷后", "quiz_finished", now),
-                                  trigger(2, "佩戴设备数据上传后", "device_uploaded", now)})},
-        {"timers", Json::array({timer(1, "每日早晨提醒", "0 0 8 * * ?", now), timer(2, "每周随访汇总", "0 0 20 ? * SUN", now)})},
-    };
-}
-
-Json northwindResearch(qint64 now) {
-    models::UserSubject other;
-    other.id = 4901;
-    other.userId = 3001;
-    other.researchId = kOtherProjectId;
-    other.name = QStringLiteral("外部被试");
-    other.groupId = 911;
-    other.status = 1;
-    other.baseTime = now - 10 * kDayMs;
-    Json groups = Json::array({group(911, kOtherProjectId, "观察组", "GC", now)});
-    groups[0]["userId"] = 3101;
-    return Json{{"projects", Json::array({project(kOtherProjectId, 3101, "外部研究", "", now)})},
-                {"groups", {{std::to_string(kOtherProjectId), groups}}},
-                {"subjects", Json::array({framework::toJson(other)})},
-                {"collects", Json::array({collect(49011, 4901, "外部录音.m4a", 60, 1, now)})},
-                {"clinicPatients", Json::array({clinicPatient(901, "外部患者", 1, 50, now)})},
-                {"reports", Json::array()}};
-}
-
 // --- Lookups ----------------------------------------------------------------------------------
 
-const Json& researchOf(const StandInBackend& backend, const StandInAccount& caller) {
-    return at(sectionOf(backend, caller), "research");
+const Json& sample(const StandInBackend& backend) {
+    return researchOf(backend);
 }
 
-// Where a record with `id` sits in the list `key` of some merchant's research.
-struct Place {
-    std::string merchant;
-    std::size_t index = 0;
-};
+Json subjectAt(const StandInBackend& backend, std::size_t index) {
+    return sample(backend)["subjects"][index];
+}
 
-// The caller's record of the list; another merchant's is refused, an unknown one not found.
-Place requireRecord(const StandInBackend& backend, const StandInAccount& caller, const char* key, qint64 id,
-                    const QString& missing) {
-    for (const auto& [merchant, section] : backend.catalogue().items()) {
-        const Json list = listAt(at(section, "research"), key);
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (at(list[i], "id") == Json(id)) {
-                if (merchant != merchantOf(caller)) {
-                    StandInBackend::refuseRequest(403, QStringLiteral("无权访问该记录"));
-                }
-                return {merchant, i};
-            }
+// The subject of a record's "subjectId", "userId" or id, for a caller who sees it.
+std::size_t subjectByRecord(const StandInBackend& backend, const StandInAccount& caller, qint64 id) {
+    return visibleSubject(backend, caller, SubjectKey::Record, id);
+}
+
+// The index of the record with `id` in the sample's list `key`; 404 with `missing` otherwise.
+std::size_t requireListed(const StandInBackend& backend, const char* key, qint64 id, const QString& missing) {
+    const Json list = listAt(sample(backend), key);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (at(list[i], "id") == Json(id)) {
+            return i;
         }
     }
     StandInBackend::refuseRequest(404, missing);
 }
 
-Json recordAt(const StandInBackend& backend, const char* key, const Place& place) {
-    return backend.catalogue()[place.merchant]["research"][key][place.index];
-}
-
-void storeRecord(StandInBackend& backend, const char* key, const Place& place, const Json& record) {
-    backend.changeCatalogue(
-        [&](Json& catalogue) { catalogue[place.merchant]["research"][key][place.index] = record; });
-}
-
-qint64 nextId(const StandInBackend& backend, const char* key, qint64 floor) {
-    qint64 next = floor;
-    for (const auto& [merchant, section] : backend.catalogue().items()) {
-        for (const Json& record : listAt(at(section, "research"), key)) {
-            next = std::max(next, integerOf(record, "id") + 1);
-        }
-    }
-    return next;
-}
-
-bool ownsGroup(const Json& research, qint64 groupId) {
-    for (const auto& [project, groups] : at(research, "groups").items()) {
-        for (const Json& group : listAt(Json{{"l", groups}}, "l")) {
-            if (at(group, "id") == Json(groupId)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-Json pageOf(const Json& list, qint64 current, qint64 size) {
+// A page of `list` in its own order.
+Json pageInOrder(const Json& list, qint64 current, qint64 size) {
     current = std::max<qint64>(1, current);
     size = std::max<qint64>(1, size);
     Json slice = Json::array();
@@ -341,8 +166,8 @@ Json pageOf(const Json& list, qint64 current, qint64 size) {
     return Json{{"page", {{"size", size}, {"total", list.size()}, {"current", current}}}, {"result", slice}};
 }
 
-// A subject of the caller read from the request's JSON text, stored through the subject record;
-// what the form leaves out keeps the record's default.
+// A subject record read from the request's JSON text; what the form leaves out keeps the record's
+// default.
 Json subjectOf(const Json& fields) {
     Json subject = framework::toJson(models::UserSubject{});
     for (const auto& [key, value] : fields.items()) {
@@ -351,28 +176,62 @@ Json subjectOf(const Json& fields) {
     return framework::toJson(framework::fromJson<models::UserSubject>(subject));
 }
 
-// --- Subjects, projects and groups ----------------------------------------------------------
-
-// Stores a new subject of the caller with the next record and user ids.
-Json storeNewSubject(StandInBackend& backend, const StandInAccount& caller, Json fields) {
-    if (!ownsGroup(researchOf(backend, caller), integerOf(fields, "groupId"))) {
+// The group of a subject record, when the caller may place subjects in it: its project, name and
+// the project's name go into the record.
+void placeInGroup(const StandInBackend& backend, const StandInAccount& caller, Json& record) {
+    const qint64 groupId = integerOf(record, "groupId");
+    const auto project = projectOfGroup(sample(backend), groupId);
+    if (!project || !seesProject(backend, caller, *project)) {
         StandInBackend::refuseRequest(403, QStringLiteral("无权在该分组中创建被试"));
     }
-    qint64 userId = kFirstSubjectUser;
-    for (const auto& [merchant, section] : backend.catalogue().items()) {
-        for (const Json& known : listAt(section, "subjects")) {
-            userId = std::max(userId, qint64(known.get<double>()) + 1);
+    record["researchId"] = *project;
+    for (const Json& group : listAt(sample(backend), "groups")) {
+        if (integerOf(group, "id") == groupId) {
+            record["groupName"] = at(group, "name");
         }
     }
-    fields["id"] = nextId(backend, "subjects", kFirstSubjectId);
+    for (const Json& entry : listAt(sample(backend), "projects")) {
+        if (integerOf(entry, "id") == *project) {
+            record["projectName"] = at(entry, "name");
+        }
+    }
+}
+
+// Keeps a changed subject record; its entry follows the record's group.
+void storeSubject(StandInBackend& backend, std::size_t index, const Json& record) {
+    backend.changeResearch([&](Json& research) {
+        Json& entry = research["subjects"][index];
+        entry["record"] = record;
+        entry["groupId"] = record["groupId"];
+    });
+}
+
+// --- Subjects, projects and groups ----------------------------------------------------------
+
+// Stores a new subject in a group of the caller's projects with the next record and user ids.
+Json storeNewSubject(StandInBackend& backend, const StandInAccount& caller, Json fields) {
+    integerOf(fields, "groupId");
+    qint64 id = 6001;
+    qint64 userId = 5001;
+    for (const Json& entry : listAt(sample(backend), "subjects")) {
+        id = std::max(id, integerOf(entry, "twinId") + 1);
+        userId = std::max(userId, integerOf(entry, "userId") + 1);
+    }
+    fields["id"] = id;
     fields["userId"] = userId;
     fields["createTime"] = QDateTime::currentMSecsSinceEpoch();
     fields["updateTime"] = fields["createTime"];
-    const Json stored = subjectOf(fields);
-    backend.changeCatalogue([&](Json& catalogue) {
-        Json& section = catalogue[merchantOf(caller)];
-        section["research"]["subjects"].push_back(stored);
-        section["subjects"].push_back(userId);
+    Json stored = subjectOf(fields);
+    placeInGroup(backend, caller, stored);
+    const Json entry{{"userId", userId},
+                     {"groupId", stored["groupId"]},
+                     {"twinId", id},
+                     {"details", Json::object()},
+                     {"simples", Json::object()},
+                     {"record", stored}};
+    backend.changeResearch([&](Json& research) {
+        research["subjects"].push_back(entry);
+        research["tasks"][std::to_string(userId)] = Json::array();
     });
     return stored;
 }
@@ -385,16 +244,17 @@ Json createSubject(StandInBackend& backend, const HttpRequest& request) {
 Json updateSubject(StandInBackend& backend, const HttpRequest& request) {
     const StandInAccount& caller = backend.sessionOf(request);
     const Json change = body(request);
-    const Place place = requireRecord(backend, caller, "subjects", integerOf(change, "id"), QStringLiteral("被试不存在"));
-    Json subject = recordAt(backend, "subjects", place);
+    const std::size_t index = subjectByRecord(backend, caller, integerOf(change, "id"));
+    Json subject = subjectAt(backend, index)["record"];
     for (const auto& [key, value] : change.items()) {
         if (key != "id" && key != "userId") {
             subject[key] = value;
         }
     }
     subject["updateTime"] = QDateTime::currentMSecsSinceEpoch();
-    const Json stored = subjectOf(subject);
-    storeRecord(backend, "subjects", place, stored);
+    Json stored = subjectOf(subject);
+    placeInGroup(backend, caller, stored);
+    storeSubject(backend, index, stored);
     return stored;
 }
 
@@ -403,18 +263,17 @@ Json reassign(StandInBackend& backend, const HttpRequest& request, const char* f
               const char* nameKey) {
     const StandInAccount& caller = backend.sessionOf(request);
     const Json change = body(request);
-    const Place place =
-        requireRecord(backend, caller, "subjects", integerOf(change, "subjectId"), QStringLiteral("被试不存在"));
+    const std::size_t index = subjectByRecord(backend, caller, integerOf(change, "subjectId"));
     const StandInAccount* account = backend.data().findById(integerOf(change, from));
     if (account == nullptr || merchantOf(*account) != merchantOf(caller)) {
         StandInBackend::refuseRequest(404, QStringLiteral("账号不存在"));
     }
-    Json subject = recordAt(backend, "subjects", place);
+    Json subject = subjectAt(backend, index)["record"];
     subject[idKey] = account->user.userId;
     subject[nameKey] = framework::toStdString(account->user.nickName);
     subject["updateTime"] = QDateTime::currentMSecsSinceEpoch();
     const Json stored = subjectOf(subject);
-    storeRecord(backend, "subjects", place, stored);
+    storeSubject(backend, index, stored);
     return stored;
 }
 
@@ -426,38 +285,44 @@ Json updateResearcher(StandInBackend& backend, const HttpRequest& request) {
     return reassign(backend, request, "newResearchId", "researchId", "researchName");
 }
 
+// The subjects of the caller's projects; a group outside them is refused.
 Json subjectPage(StandInBackend& backend, const HttpRequest& request) {
     const StandInAccount& caller = backend.sessionOf(request);
     const Json query = body(request);
-    const qint64 groupId = integerOf(query, "groupId");
-    const qint64 projectId = integerOf(query, "projectId");
+    const qint64 groupId = at(query, "groupId").is_number() ? integerOf(query, "groupId") : -1;
+    const qint64 projectId = at(query, "projectId").is_number() ? integerOf(query, "projectId") : -1;
     const QString keyword = qtext(at(query, "keyword"));
+    const QList<qint64> groups = pageGroups(backend, caller, Json{{"groupId", groupId}});
+    if (groupId >= 0 && !groups.contains(groupId)) {
+        StandInBackend::refuseRequest(403, QStringLiteral("无权访问该分组"));
+    }
     Json matches = Json::array();
-    for (const Json& subject : listAt(researchOf(backend, caller), "subjects")) {
+    for (const Json& entry : listAt(sample(backend), "subjects")) {
+        const Json& subject = entry["record"];
         const QString words = qtext(at(subject, "name")) + u' ' + qtext(at(subject, "subjectNum"));
-        if ((groupId < 0 || at(subject, "groupId") == Json(groupId)) &&
-            (projectId < 0 || at(subject, "researchId") == Json(projectId)) &&
+        const qint64 group = integerOf(entry, "groupId");
+        if (groups.contains(group) && (projectId < 0 || projectOfGroup(sample(backend), group) == projectId) &&
             words.contains(keyword, Qt::CaseInsensitive)) {
             matches.push_back(subject);
         }
     }
-    return pageOf(matches, integerOf(query, "current"), integerOf(query, "size"));
+    return pageInOrder(matches, integerOf(query, "current"), integerOf(query, "size"));
 }
 
 Json subjectById(StandInBackend& backend, const HttpRequest& request) {
     const qint64 id = pathArgs(request, ResearchEndpoints::querySubjectById).first();
-    return recordAt(backend, "subjects",
-                    requireRecord(backend, backend.sessionOf(request), "subjects", id, QStringLiteral("被试不存在")));
+    return subjectAt(backend, subjectByRecord(backend, backend.sessionOf(request), id))["record"];
 }
 
 Json clinicalSubjects(StandInBackend& backend, const HttpRequest& request) {
     const StandInAccount& caller = backend.sessionOf(request);
     const qint64 clinicalId = integerOf(body(request), "id");
-    requireRecord(backend, caller, "clinicPatients", clinicalId, QStringLiteral("患者不存在"));
+    requireListed(backend, "clinicPatients", clinicalId, QStringLiteral("患者不存在"));
+    const QList<qint64> groups = visibleResearchGroups(backend, caller);
     Json list = Json::array();
-    for (const Json& subject : listAt(researchOf(backend, caller), "subjects")) {
-        if (at(subject, "clinicalId") == Json(clinicalId)) {
-            list.push_back(subject);
+    for (const Json& entry : listAt(sample(backend), "subjects")) {
+        if (at(entry["record"], "clinicalId") == Json(clinicalId) && groups.contains(integerOf(entry, "groupId"))) {
+            list.push_back(entry["record"]);
         }
     }
     return list;
@@ -467,14 +332,14 @@ Json bindClinical(StandInBackend& backend, const HttpRequest& request) {
     const StandInAccount& caller = backend.sessionOf(request);
     const Json query = body(request);
     const qint64 clinicalId = integerOf(query, "clinicalId");
-    const Json patient = recordAt(
-        backend, "clinicPatients", requireRecord(backend, caller, "clinicPatients", clinicalId, QStringLiteral("患者不存在")));
+    const Json patient = sample(backend)["clinicPatients"][requireListed(backend, "clinicPatients", clinicalId,
+                                                                         QStringLiteral("患者不存在"))];
     const qint64 subjectId = integerOf(query, "subjectId");
     if (subjectId >= 0) {
-        const Place place = requireRecord(backend, caller, "subjects", subjectId, QStringLiteral("被试不存在"));
-        Json subject = recordAt(backend, "subjects", place);
+        const std::size_t index = subjectByRecord(backend, caller, subjectId);
+        Json subject = subjectAt(backend, index)["record"];
         subject["clinicalId"] = clinicalId;
-        storeRecord(backend, "subjects", place, subject);
+        storeSubject(backend, index, subject);
         return subject;
     }
     models::UserSubject enrolled;
@@ -483,21 +348,36 @@ Json bindClinical(StandInBackend& backend, const HttpRequest& request) {
     enrolled.gender = int(integerOf(patient, "gender"));
     enrolled.age = int(integerOf(patient, "age"));
     enrolled.groupId = integerOf(query, "groupId");
-    enrolled.researchId = integerOf(query, "projectId");
     enrolled.status = 1;
     enrolled.baseTime = QDateTime::currentMSecsSinceEpoch();
     return storeNewSubject(backend, caller, framework::toJson(enrolled));
 }
 
+// Every edition's projects the caller sees.
 Json projectList(StandInBackend& backend, const HttpRequest& request) {
-    return listAt(researchOf(backend, backend.sessionOf(request)), "projects");
+    const StandInAccount& caller = backend.sessionOf(request);
+    Json projects = Json::array();
+    for (const Json& project : listAt(sample(backend), "projects")) {
+        if (seesProject(backend, caller, integerOf(project, "id"))) {
+            Json listed = project;
+            listed.erase("language");
+            projects.push_back(std::move(listed));
+        }
+    }
+    return projects;
 }
 
 Json researchGroups(StandInBackend& backend, const HttpRequest& request) {
     const StandInAccount& caller = backend.sessionOf(request);
     const qint64 projectId = pathArgs(request, ResearchEndpoints::queryResearchGroups).first();
-    requireRecord(backend, caller, "projects", projectId, QStringLiteral("项目不存在"));
-    return listAt(at(researchOf(backend, caller), "groups"), std::to_string(projectId));
+    visibleProject(backend, caller, projectId);
+    Json groups = Json::array();
+    for (const Json& group : listAt(sample(backend), "groups")) {
+        if (integerOf(group, "projectId") == projectId) {
+            groups.push_back(group);
+        }
+    }
+    return groups;
 }
 
 // --- Task status ----------------------------------------------------------------------------
@@ -508,19 +388,18 @@ Json changeTaskStatus(StandInBackend& backend, const HttpRequest& request) {
     if (args.size() != 2) {
         StandInBackend::refuseRequest(400, QStringLiteral("缺少参数"));
     }
-    for (const auto& [merchant, section] : backend.catalogue().items()) {
-        for (const auto& [userId, tasks] : at(section, "tasks").items()) {
-            for (std::size_t i = 0; i < tasks.size(); ++i) {
-                if (at(tasks[i], "id") != Json(args[0])) {
-                    continue;
-                }
-                if (merchant != merchantOf(caller)) {
-                    StandInBackend::refuseRequest(403, QStringLiteral("无权修改该任务"));
-                }
-                backend.changeCatalogue(
-                    [&, m = merchant, u = userId](Json& catalogue) { catalogue[m]["tasks"][u][i]["status"] = args[1]; });
-                return 1;
+    const Json& tasks = at(sample(backend), "tasks");
+    if (!tasks.is_object()) {
+        StandInBackend::refuseRequest(404, QStringLiteral("任务不存在"));
+    }
+    for (const auto& [userId, list] : tasks.items()) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (at(list[i], "id") != Json(args[0])) {
+                continue;
             }
+            visibleSubject(backend, caller, SubjectKey::User, integerOf(list[i], "userId"));
+            backend.changeResearch([&, u = userId](Json& research) { research["tasks"][u][i]["status"] = args[1]; });
+            return 1;
         }
     }
     StandInBackend::refuseRequest(404, QStringLiteral("任务不存在"));
@@ -529,13 +408,12 @@ Json changeTaskStatus(StandInBackend& backend, const HttpRequest& request) {
 Json changeTaskStatusAll(StandInBackend& backend, const HttpRequest& request) {
     const StandInAccount& caller = backend.sessionOf(request);
     const QList<qint64> args = pathArgs(request, Endpoints::changeUserTaskStatusAll);
-    requireSubject(backend, caller, args.first());
+    visibleSubject(backend, caller, SubjectKey::User, args.first());
     const std::string userId = std::to_string(args.first());
-    const qint64 count = qint64(listAt(at(sectionOf(backend, caller), "tasks"), userId).size());
+    const qint64 count = qint64(listAt(at(sample(backend), "tasks"), userId).size());
     // The subject's app-side tasks are closed.
-    backend.changeCatalogue([&](Json& catalogue) {
-        Json& tasks = catalogue[merchantOf(caller)]["tasks"][userId];
-        for (Json& task : tasks) {
+    backend.changeResearch([&](Json& research) {
+        for (Json& task : research["tasks"][userId]) {
             task["status"] = 0;
         }
     });
@@ -548,24 +426,23 @@ Json collectPage(StandInBackend& backend, const HttpRequest& request) {
     const StandInAccount& caller = backend.sessionOf(request);
     const Json query = body(request);
     const qint64 subjectId = integerOf(query, "subjectId");
-    requireRecord(backend, caller, "subjects", subjectId, QStringLiteral("被试不存在"));
+    subjectByRecord(backend, caller, subjectId);
     Json list = Json::array();
-    for (const Json& collect : listAt(researchOf(backend, caller), "collects")) {
+    for (const Json& collect : listAt(sample(backend), "collects")) {
         if (at(collect, "subjectId") == Json(subjectId) && at(collect, "hidden") != Json(true)) {
             list.push_back(collect);
         }
     }
-    return pageOf(list, integerOf(query, "current"), integerOf(query, "size"));
+    return pageInOrder(list, integerOf(query, "current"), integerOf(query, "size"));
 }
 
 Json createCollect(StandInBackend& backend, const HttpRequest& request) {
     const StandInAccount& caller = backend.sessionOf(request);
     const Json query = body(request);
     const qint64 subjectId = integerOf(query, "subjectId");
-    const Json subject =
-        recordAt(backend, "subjects", requireRecord(backend, caller, "subjects", subjectId, QStringLiteral("被试不存在")));
+    const Json subject = subjectAt(backend, subjectByRecord(backend, caller, subjectId))["record"];
     models::SubjectCollect collect;
-    collect.id = nextId(backend, "collects", 50'000);
+    collect.id = nextId(listAt(sample(backend), "collects"), 50'000);
     collect.subjectId = subjectId;
     collect.researchId = integerOf(subject, "researchId");
     collect.name = qtext(at(query, "fileName"));
@@ -576,26 +453,30 @@ Json createCollect(StandInBackend& backend, const HttpRequest& request) {
     collect.updateTime = collect.createTime;
     // The local path stays on the researcher's machine.
     const Json stored = framework::toJson(collect);
-    backend.changeCatalogue(
-        [&](Json& catalogue) { catalogue[merchantOf(caller)]["research"]["collects"].push_back(stored); });
+    backend.changeResearch([&](Json& research) { research["collects"].push_back(stored); });
     return stored;
 }
 
+// The index of a collected file of a subject the caller sees.
+std::size_t visibleCollect(const StandInBackend& backend, const StandInAccount& caller, qint64 id) {
+    const std::size_t index = requireListed(backend, "collects", id, QStringLiteral("文件不存在"));
+    subjectByRecord(backend, caller, integerOf(sample(backend)["collects"][index], "subjectId"));
+    return index;
+}
+
 Json changeCollect(StandInBackend& backend, const HttpRequest& request, const char* key, const Json& value) {
-    const Place place = requireRecord(backend, backend.sessionOf(request), "collects", integerOf(body(request), "id"),
-                                      QStringLiteral("文件不存在"));
-    Json collect = recordAt(backend, "collects", place);
+    const std::size_t index = visibleCollect(backend, backend.sessionOf(request), integerOf(body(request), "id"));
+    Json collect = sample(backend)["collects"][index];
     collect[key] = value;
     collect["updateTime"] = QDateTime::currentMSecsSinceEpoch();
-    storeRecord(backend, "collects", place, collect);
+    backend.changeResearch([&](Json& research) { research["collects"][index] = collect; });
     return collect;
 }
 
 // The collect a download asks for; its bytes are a short stand-in text naming the file.
 Json downloadedCollect(StandInBackend& backend, const HttpRequest& request) {
     const qint64 id = pathArgs(request, ResearchEndpoints::downloadSubjectCollect).first();
-    return recordAt(backend, "collects",
-                    requireRecord(backend, backend.sessionOf(request), "collects", id, QStringLiteral("文件不存在")));
+    return sample(backend)["collects"][visibleCollect(backend, backend.sessionOf(request), id)];
 }
 
 Json collectRemark(StandInBackend& backend, const HttpRequest& request) {
@@ -657,10 +538,10 @@ Json transferAudio(StandInBackend& backend, const HttpRequest& request) {
 // --- Task triggers, timers and clinic patients ----------------------------------------------
 
 Json ofProductLine(StandInBackend& backend, const HttpRequest& request, const Endpoint& endpoint, const char* key) {
-    const StandInAccount& caller = backend.sessionOf(request);
+    backend.sessionOf(request);
     const qint64 productLine = pathArgs(request, endpoint).first();
     Json list = Json::array();
-    for (const Json& record : listAt(researchOf(backend, caller), key)) {
+    for (const Json& record : listAt(sample(backend), key)) {
         if (at(record, "productLine") == Json(productLine)) {
             list.push_back(record);
         }
@@ -677,18 +558,18 @@ Json timers(StandInBackend& backend, const HttpRequest& request) {
 }
 
 Json myPatients(StandInBackend& backend, const HttpRequest& request) {
-    const StandInAccount& caller = backend.sessionOf(request);
+    backend.sessionOf(request);
     const Json query = body(request);
     const qint64 doctorId = integerOf(query, "doctorId");
     const QString keyword = qtext(at(query, "keyword"));
     Json list = Json::array();
-    for (const Json& patient : listAt(researchOf(backend, caller), "clinicPatients")) {
+    for (const Json& patient : listAt(sample(backend), "clinicPatients")) {
         if ((doctorId < 0 || at(patient, "doctorId") == Json(doctorId)) &&
             qtext(at(patient, "name")).contains(keyword, Qt::CaseInsensitive)) {
             list.push_back(patient);
         }
     }
-    return pageOf(list, integerOf(query, "current"), integerOf(query, "size"));
+    return pageInOrder(list, integerOf(query, "current"), integerOf(query, "size"));
 }
 
 // --- A subject's merged records, reports and questionnaire details -------------------------
@@ -696,8 +577,8 @@ Json myPatients(StandInBackend& backend, const HttpRequest& request) {
 Json mergedOf(StandInBackend& backend, const HttpRequest& request, const char* key, const Json& empty) {
     const StandInAccount& caller = backend.sessionOf(request);
     const qint64 userId = integerOf(body(request), "userId");
-    requireSubject(backend, caller, userId);
-    const Json& merged = at(at(researchOf(backend, caller), key), std::to_string(userId));
+    visibleSubject(backend, caller, SubjectKey::User, userId);
+    const Json& merged = at(at(sample(backend), key), std::to_string(userId));
     return merged.is_object() ? merged : empty;
 }
 
@@ -715,29 +596,31 @@ Json mergeTask(StandInBackend& backend, const HttpRequest& request) {
 }
 
 Json reportDetail(StandInBackend& backend, const HttpRequest& request) {
-    const qint64 id = integerOf(body(request), "id");
-    return recordAt(backend, "reports",
-                    requireRecord(backend, backend.sessionOf(request), "reports", id, QStringLiteral("报告不存在")));
+    const StandInAccount& caller = backend.sessionOf(request);
+    const Json report =
+        sample(backend)["reports"][requireListed(backend, "reports", integerOf(body(request), "id"),
+                                                 QStringLiteral("报告不存在"))];
+    visibleSubject(backend, caller, SubjectKey::User, integerOf(report, "userId"));
+    return report;
 }
 
 Json quizDetails(StandInBackend& backend, const HttpRequest& request) {
     const StandInAccount& caller = backend.sessionOf(request);
-    const Json query = body(request);
-    const qint64 quizId = integerOf(query, "quizId");
-    for (const auto& [merchant, section] : backend.catalogue().items()) {
-        for (const auto& [userId, merged] : at(at(section, "research"), "mergeTask").items()) {
-            for (const Json& quiz : listAt(merged, "userQuizList")) {
-                if (at(quiz, "id") != Json(quizId)) {
-                    continue;
-                }
-                if (merchant != merchantOf(caller)) {
-                    StandInBackend::refuseRequest(403, QStringLiteral("无权查看该被试的数据"));
-                }
-                const std::string jsonId = std::to_string(integerOf(quiz, "jsonId"));
-                return Json{{"quiz", quiz},
-                            {"questionList", listAt(at(merged, "questionMaps"), jsonId)},
-                            {"dimList", listAt(at(merged, "dimMaps"), jsonId)}};
+    const qint64 quizId = integerOf(body(request), "quizId");
+    const Json& merges = at(sample(backend), "mergeTask");
+    if (!merges.is_object()) {
+        StandInBackend::refuseRequest(404, QStringLiteral("问卷记录不存在"));
+    }
+    for (const auto& [userId, merged] : merges.items()) {
+        for (const Json& quiz : listAt(merged, "userQuizList")) {
+            if (at(quiz, "id") != Json(quizId)) {
+                continue;
             }
+            visibleSubject(backend, caller, SubjectKey::User, std::stoll(userId));
+            const std::string jsonId = std::to_string(integerOf(quiz, "jsonId"));
+            return Json{{"quiz", quiz},
+                        {"questionList", listAt(at(merged, "questionMaps"), jsonId)},
+                        {"dimList", listAt(at(merged, "dimMaps"), jsonId)}};
         }
     }
     StandInBackend::refuseRequest(404, QStringLiteral("问卷记录不存在"));
@@ -745,38 +628,61 @@ Json quizDetails(StandInBackend& backend, const HttpRequest& request) {
 
 }  // namespace
 
-Json standInSubjectPage(StandInBackend& backend, const HttpRequest& request) {
-    return subjectPage(backend, request);
-}
-
-bool addSubjectSample(Json& catalogue, qint64 nowMs) {
-    Json& quenby = catalogue[StandInBackend::kSampleMerchant];
-    if (quenby.contains("research")) {
-        return false;
-    }
-    quenby["research"] = quenbyResearch(nowMs);
-    Json subjects = listAt(quenby, "subjects");
-    for (int i = 0; i < kSubjects; ++i) {
-        const qint64 userId = kFirstSubjectUser + i;
-        if (!contains(subjects, userId)) {
-            subjects.push_back(userId);
+void addSubjectRecords(Json& research, qint64 nowMs) {
+    SubjectDataGenerator generator(20'010, nowMs - 30 * kDayMs, 30);
+    Json tasks = Json::object();
+    Json collects = Json::array();
+    Json mergeTask = Json::object();
+    Json mergeDaily = Json::object();
+    Json reports = Json::array();
+    Json patients = Json::array();
+    int index = 0;
+    for (const Json& entry : listAt(research, "subjects")) {
+        const qint64 userId = integerOf(entry, "userId");
+        const qint64 groupId = integerOf(entry, "groupId");
+        const qint64 subjectId = integerOf(entry, "twinId");
+        const Json& record = entry["record"];
+        tasks[std::to_string(userId)] = tasksOf(userId, 600 + 10 * index, groupId, nowMs);
+        Json merged = generator.taskMergeData(2, 3, 3);
+        for (const char* list : {"userTaskList", "userQuizList", "userSummaryList"}) {
+            for (Json& data : merged[list]) {
+                data["userId"] = userId;
+                data["groupId"] = groupId;
+            }
         }
-        const std::string key = std::to_string(userId);
-        if (!at(quenby, "tasks").contains(key)) {
-            quenby["tasks"][key] = tasksOf(userId, 600 + 10 * i, i % 2 == 0 ? 611 : 612, nowMs);
+        mergeTask[std::to_string(userId)] = std::move(merged);
+        Json daily = generator.detailMerge(2);
+        for (const char* list : {"userQuizList", "userSummaryList", "statRecognizeList"}) {
+            for (Json& data : daily[list]) {
+                data["userId"] = userId;
+            }
         }
-    }
-    quenby["subjects"] = subjects;
-    for (auto& [merchant, section] : catalogue.items()) {
-        if (merchant != StandInBackend::kSampleMerchant && section.is_object() && !section.contains("research")) {
-            section["research"] = northwindResearch(nowMs);
+        mergeDaily[std::to_string(userId)] = std::move(daily);
+        Json report = generator.report();
+        report["userId"] = userId;
+        reports.push_back(std::move(report));
+        if (index < kWithCollects) {
+            const qint64 projectId = integerOf(record, "researchId");
+            collects.push_back(collect(subjectId * 10 + 1, subjectId, projectId, "首次访谈录音.m4a", 312, 1, nowMs));
+            collects.push_back(collect(subjectId * 10 + 2, subjectId, projectId, "睡眠日记.jpg", 0, 0, nowMs));
         }
+        if (index < kClinicBound) {
+            patients.push_back(clinicPatient(801 + index, qtext(at(record, "name")), int(integerOf(record, "gender")),
+                                             int(integerOf(record, "age")), nowMs));
+        }
+        ++index;
     }
-    return true;
-}
-
-Json catalogueSubjectById(StandInBackend& backend, const HttpRequest& request) {
-    return subjectById(backend, request);
+    patients.push_back(clinicPatient(801 + kClinicBound, QStringLiteral("郑伟"), 1, 45, nowMs));
+    research["tasks"] = std::move(tasks);
+    research["collects"] = std::move(collects);
+    research["mergeTask"] = std::move(mergeTask);
+    research["mergeDaily"] = std::move(mergeDaily);
+    research["reports"] = std::move(reports);
+    research["clinicPatients"] = std::move(patients);
+    research["triggers"] = Json::array({trigger(1, "完成问卷后", "quiz_finished", nowMs),
+                                        trigger(2, "佩戴设备数据上传后", "device_uploaded", nowMs)});
+    research["timers"] = Json::array({timer(1, "每日早晨提醒", "0 0 8 * * ?", nowMs),
+                                      timer(2, "每周随访汇总", "0 0 20 ? * SUN", nowMs)});
 }
 
 void installSubjectRoutes(StandInBackend& backend, RestGateway& gateway) {

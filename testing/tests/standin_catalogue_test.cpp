@@ -84,12 +84,13 @@ protected:
         framework::Endpoints::uploadUrl = savedUpload_;
     }
 
-    void signIn() {
+    // The sample researcher by default; "13800000002" is the trial account, a member of project 71 only.
+    void signIn(const char* phone = "13800000001") {
         framework::AuthApiSettings apiSettings;
         apiSettings.refreshSignSalt = settings.refreshSignSalt;
         framework::AuthApi auth(dio, apiSettings);
         tokens->token =
-            runTask(auth.loginByPwd(QStringLiteral("13800000001"), settings.samplePassword, 100, true, {}, {})).token;
+            runTask(auth.loginByPwd(QString::fromLatin1(phone), settings.samplePassword, 100, true, {}, {})).token;
     }
 
     QTemporaryDir dir;
@@ -141,14 +142,14 @@ TEST_F(StandInCatalogue, EverySampleListDecodesThroughTheClients) {
     ASSERT_EQ(devices.result->size(), 1);
     EXPECT_EQ(devices.result->first().macAddress, "C0:FF:EE:00:00:12");
     EXPECT_EQ(runTask(device.queryDeviceInfo(13)).name, "QD Band");
-    EXPECT_EQ(runTask(device.queryDeviceHistory(2001)).first().deviceId, 12);
+    EXPECT_EQ(runTask(device.queryDeviceHistory(5001)).first().deviceId, 12) << "worn by the first sample subject";
     const qint64 now = clock.nowMs();
     const models::DeviceMergeData week =
-        runTask(device.queryDeviceMergeData(2001, now - 86'400'000, now, now - 7 * 86'400'000, now,
+        runTask(device.queryDeviceMergeData(5001, now - 86'400'000, now, now - 7 * 86'400'000, now,
                                             now - 14 * 86'400'000, now, 12));
     EXPECT_EQ(week.heartRatePage->result->size(), 7 * 24);
     EXPECT_EQ(week.hrvPage->result->size(), 7);
-    runTask(device.queryMergeDetailData(2001, 12, now - 86'400'000, now));
+    runTask(device.queryMergeDetailData(5001, 12, now - 86'400'000, now));
     EXPECT_EQ(runTask(device.getOssToken())->accessKeyId, "standin");
     EXPECT_EQ(runTask(device.reportSleep({}, 12)), "Success");
     EXPECT_EQ(runTask(device.reportDeviceBattery(55, 12)), "Success");
@@ -156,36 +157,37 @@ TEST_F(StandInCatalogue, EverySampleListDecodesThroughTheClients) {
 
     EXPECT_EQ(runTask(exporter.queryDeviceHealthMetadata()).size(), 3);
     models::DevicesHealthExportRequest rows;
-    rows.userIds = {2001, 2002};
+    rows.userIds = {5001, 5002};
     EXPECT_EQ(runTask(exporter.queryMultiDeviceHealthTableRows(rows)).size(), 2);
-    const QString raw = runTask(download.downloadSubjectDataRaw(models::SubjectDownloadRequest{2001, now - 86'400'000, now, {}}));
+    const QString raw = runTask(download.downloadSubjectDataRaw(models::SubjectDownloadRequest{5001, now - 86'400'000, now, {}}));
     EXPECT_EQ(models::readSubjectDownload(raw).heartList->size(), 24);
 
-    EXPECT_EQ(runTask(user.queryTaskPageByGroup(-1, 2001)).result->size(), 3);
-    EXPECT_EQ(runTask(user.queryUserTaskPageWithUndoneCnt(-1, 1, 2001))->unfinishedCnt, 2);
-    EXPECT_EQ(runTask(user.queryUserTaskStatusByGroup(-1, -1, 2001, -1)).size(), 3);
+    EXPECT_EQ(runTask(user.queryTaskPageByGroup(-1, 5001)).result->size(), 3);
+    EXPECT_EQ(runTask(user.queryUserTaskPageWithUndoneCnt(-1, 1, 5001))->unfinishedCnt, 2);
+    EXPECT_EQ(runTask(user.queryUserTaskStatusByGroup(-1, -1, 5001, -1)).size(), 3);
     EXPECT_EQ(runTask(user.queryUserListByStatus({100, 0, 1000})).size(), 2) << "the two admitted accounts";
-    EXPECT_EQ(runTask(user.addComment(501, 3, QStringLiteral("坚持得很好"))).comment, 1);
-    EXPECT_EQ(runTask(user.queryComments(501)).first().content, "坚持得很好");
+    EXPECT_EQ(runTask(user.addComment(600, 3, QStringLiteral("坚持得很好"))).comment, 1);
+    EXPECT_EQ(runTask(user.queryComments(600)).first().content, "坚持得很好");
 }
 
 TEST_F(StandInCatalogue, EverySubjectScreenListDecodesThroughTheClients) {
     signIn();
     const auto projects = runTask(subject.queryResearchProjectList());
-    ASSERT_EQ(projects.size(), 1);
+    ASSERT_EQ(projects.size(), 2) << "the research sample's projects";
     const auto groups = runTask(subject.queryResearchGroups(projects.first().id));
-    ASSERT_EQ(groups.size(), 2);
+    ASSERT_EQ(groups.size(), 3);
     EXPECT_EQ(groups.first().name, "干预组");
     const auto all = runTask(subject.querySubjectPage(1, -1));
-    EXPECT_EQ(all.page.total, 12);
-    EXPECT_EQ(runTask(subject.querySubjectPage(1, groups.first().id, {}, -1, false, -1, 18)).result->size(), 6);
-    EXPECT_EQ(runTask(subject.querySubjectPage(1, -1, QStringLiteral("王秀英"))).result->size(), 1);
-    EXPECT_EQ(runTask(subject.querySubjectPage(2, -1, {}, -1, false, -1, 9)).result->size(), 3);
-    const models::UserSubject first = runTask(subject.querySubjectById(4001));
-    EXPECT_EQ(first.userId, 2001);
-    EXPECT_EQ(runTask(subject.queryClinicalSubjects(801)).first().id, 4001);
+    EXPECT_EQ(all.page.total, 30);
+    EXPECT_EQ(runTask(subject.querySubjectPage(1, groups.first().id, {}, -1, false, -1, 18)).result->size(), 8);
+    EXPECT_EQ(runTask(subject.querySubjectPage(1, -1, QStringLiteral("MDD001"))).result->size(), 1);
+    EXPECT_EQ(runTask(subject.querySubjectPage(4, -1, {}, -1, false, -1, 9)).result->size(), 3);
+    const models::UserSubject first = runTask(subject.querySubjectById(6001));
+    EXPECT_EQ(first.userId, 5001);
+    EXPECT_EQ(first.groupId, 711);
+    EXPECT_EQ(runTask(subject.queryClinicalSubjects(801)).first().id, 6001);
 
-    const auto collects = runTask(subject.queryCollectPage(1, 4001));
+    const auto collects = runTask(subject.queryCollectPage(1, 6001));
     ASSERT_EQ(collects.result->size(), 2);
     const qint64 collectId = collects.result->first().id;
     const QString copy = dir.filePath(QStringLiteral("collect.m4a"));
@@ -193,24 +195,24 @@ TEST_F(StandInCatalogue, EverySubjectScreenListDecodesThroughTheClients) {
     EXPECT_TRUE(QFileInfo(copy).size() > 0);
     EXPECT_EQ(runTask(subject.updateCollectRemark(collectId, QStringLiteral("音质清晰"))).remark, "音质清晰");
     runTask(subject.hideSubjectCollect(collectId));
-    EXPECT_EQ(runTask(subject.queryCollectPage(1, 4001)).result->size(), 1);
-    EXPECT_EQ(runTask(subject.createSubjectCollect(4001, "b.m4a", "/home/lin/b.m4a", 40)).name, "b.m4a");
+    EXPECT_EQ(runTask(subject.queryCollectPage(1, 6001)).result->size(), 1);
+    EXPECT_EQ(runTask(subject.createSubjectCollect(6001, "b.m4a", "/home/lin/b.m4a", 40)).name, "b.m4a");
     EXPECT_EQ(runTask(subject.transferSubjectAudio(QStringLiteral("prod"), 9)).recordId, 9);
 
-    EXPECT_EQ(runTask(user.queryTaskPageByGroup(-1, 2012)).result->size(), 3);
-    const qint64 taskId = runTask(user.queryTaskPageByGroup(-1, 2012)).result->first().id;
+    EXPECT_EQ(runTask(user.queryTaskPageByGroup(-1, 5030)).result->size(), 3);
+    const qint64 taskId = runTask(user.queryTaskPageByGroup(-1, 5030)).result->first().id;
     EXPECT_EQ(runTask(task.changeUserTaskStatus(taskId, 1)), 1);
-    EXPECT_EQ(runTask(subject.changeUserTaskStatusAll(2012)), 3);
+    EXPECT_EQ(runTask(subject.changeUserTaskStatusAll(5030)), 3);
 
-    const models::UserTaskMergeData merged = runTask(user.queryUserMergeTask(2003, -1, -1, -1));
+    const models::UserTaskMergeData merged = runTask(user.queryUserMergeTask(5003, -1, -1, -1));
     ASSERT_FALSE(merged.userQuizList.isEmpty());
     EXPECT_FALSE(merged.userSummaryList.isEmpty()) << "the subject's forms";
     const auto& quiz = *merged.userQuizList.first();
     const models::UserQuizDataDetails details = runTask(user.queryUserQuizDataDetails(quiz.id, quiz.jsonId, 1));
     EXPECT_EQ(details.quiz.id, quiz.id);
-    EXPECT_TRUE(runTask(user.queryUserMergeDaily(2003, clock.nowMs(), 1)).isNotEmpty());
-    const auto report = backend->catalogue()["Quenby"]["research"]["reports"][0];
-    EXPECT_EQ(runTask(user.queryUserReportDetail(report["id"].get<qint64>())).userId, 2001);
+    EXPECT_TRUE(runTask(user.queryUserMergeDaily(5003, clock.nowMs(), 1)).isNotEmpty());
+    const auto report = backend->research()["reports"][0];
+    EXPECT_EQ(runTask(user.queryUserReportDetail(report["id"].get<qint64>())).userId, 5001);
 
     EXPECT_EQ(runTask(task.queryTaskTriggerList()).size(), 0) << "the product line is not set in this process";
     framework::Config::productLine = 1;
@@ -220,32 +222,37 @@ TEST_F(StandInCatalogue, EverySubjectScreenListDecodesThroughTheClients) {
 
     const auto patients = runTask(profile.queryMyPatient(-1, -1, 1, 20));
     EXPECT_EQ(patients.result->size(), 4);
-    const models::UserSubject enrolled = runTask(subject.bindClinicalToSubject(61, 612, -1, 804));
+    const models::UserSubject enrolled = runTask(subject.bindClinicalToSubject(71, 712, -1, 804));
     EXPECT_EQ(enrolled.name, "郑伟");
-    EXPECT_EQ(runTask(subject.querySubjectPage(1, -1)).page.total, 13);
+    EXPECT_EQ(enrolled.researchId, 71);
+    EXPECT_EQ(runTask(subject.querySubjectPage(1, -1)).page.total, 31);
     const models::UserSubject created =
-        runTask(subject.createSubject(R"({"name":"新被试","groupId":611,"researchId":61})"));
+        runTask(subject.createSubject(R"({"name":"新被试","groupId":711,"researchId":71})"));
     EXPECT_EQ(runTask(subject.updateUserSubject(QStringLiteral(R"({"id":%1,"remark":"复诊"})").arg(created.id))).remark,
               "复诊");
-    EXPECT_EQ(runTask(user.queryTaskPageByGroup(-1, created.userId)).result->size(), 0) << "a new subject is its merchant's";
+    EXPECT_EQ(runTask(user.queryTaskPageByGroup(-1, created.userId)).result->size(), 0) << "a new subject has no tasks";
+    EXPECT_EQ(runTask(subject.querySubjectPage(1, 711, {}, -1, false, -1, 20)).page.total, 9);
 }
 
-TEST_F(StandInCatalogue, SubjectRecordsOfAnotherMerchantAreRefused) {
+TEST_F(StandInCatalogue, SubjectRecordsOutsideTheCallersProjectsAreRefused) {
     EXPECT_EQ(refusalOf(subject.queryResearchProjectList()), "登录已过期，请重新登录");
-    signIn();
-    EXPECT_EQ(refusalOf(subject.querySubjectById(4901)), "无权访问该记录");
-    EXPECT_EQ(refusalOf(subject.queryResearchGroups(91)), "无权访问该记录");
-    EXPECT_EQ(refusalOf(subject.queryCollectPage(1, 4901)), "无权访问该记录");
-    EXPECT_EQ(refusalOf(subject.hideSubjectCollect(49011)), "无权访问该记录");
-    EXPECT_THROW(runTask(subject.downloadSubjectCollect(49011, dir.filePath(QStringLiteral("x")))), framework::Error);
+    signIn("13800000002");  // a member of project 71; subject 6003 (user 5003) is in group 721 of project 72
+    EXPECT_EQ(refusalOf(subject.querySubjectById(6003)), "无权查看该被试");
+    EXPECT_EQ(refusalOf(subject.queryResearchGroups(72)), "无权访问该项目");
+    EXPECT_EQ(refusalOf(subject.queryCollectPage(1, 6003)), "无权查看该被试");
+    EXPECT_EQ(refusalOf(subject.hideSubjectCollect(60031)), "无权查看该被试");
+    EXPECT_THROW(runTask(subject.downloadSubjectCollect(60031, dir.filePath(QStringLiteral("x")))), framework::Error);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x"))));
-    EXPECT_EQ(refusalOf(subject.updateUserSubject(R"({"id":4901,"name":"x"})")), "无权访问该记录");
-    EXPECT_EQ(refusalOf(subject.bindClinicalToSubject(61, 611, -1, 901)), "无权访问该记录");
-    EXPECT_EQ(refusalOf(subject.createSubject(R"({"name":"x","groupId":911})")), "无权在该分组中创建被试");
-    EXPECT_EQ(refusalOf(subject.changeUserTaskStatusAll(3001)), "无权查看该被试的数据");
-    EXPECT_EQ(refusalOf(user.queryUserMergeTask(3001, -1, -1, -1)), "无权查看该被试的数据");
+    EXPECT_EQ(refusalOf(subject.updateUserSubject(R"({"id":6003,"name":"x"})")), "无权查看该被试");
+    EXPECT_EQ(refusalOf(subject.updateUserSubject(R"({"id":6001,"groupId":721})")), "无权在该分组中创建被试")
+        << "nor moved into another project's group";
+    EXPECT_EQ(refusalOf(subject.bindClinicalToSubject(71, 711, 6003, 801)), "无权查看该被试");
+    EXPECT_EQ(refusalOf(subject.createSubject(R"({"name":"x","groupId":721})")), "无权在该分组中创建被试");
+    EXPECT_EQ(refusalOf(subject.changeUserTaskStatusAll(5003)), "无权查看该被试的数据");
+    EXPECT_EQ(refusalOf(user.queryUserMergeTask(5003, -1, -1, -1)), "无权查看该被试的数据");
     EXPECT_EQ(refusalOf(subject.querySubjectById(9999)), "被试不存在");
-    EXPECT_EQ(runTask(subject.querySubjectPage(1, -1)).page.total, 12) << "only the caller's merchant";
+    EXPECT_EQ(refusalOf(subject.querySubjectPage(1, 721)), "无权访问该分组");
+    EXPECT_EQ(runTask(subject.querySubjectPage(1, -1)).page.total, 16) << "groups 711 and 712 only";
 }
 
 TEST_F(StandInCatalogue, RecordsOfAnotherMerchantOrWithoutASessionAreRefused) {
@@ -253,10 +260,12 @@ TEST_F(StandInCatalogue, RecordsOfAnotherMerchantOrWithoutASessionAreRefused) {
     signIn();
     EXPECT_EQ(refusalOf(device.queryDeviceInfo(31)), "无权操作该设备");
     EXPECT_EQ(refusalOf(device.reportSleep({}, 31)), "无权操作该设备");
-    EXPECT_EQ(refusalOf(device.queryDeviceHistory(3001)), "无权查看该被试的数据");
-    EXPECT_EQ(refusalOf(user.queryTaskPageByGroup(-1, 3001)), "无权查看该被试的数据");
     EXPECT_EQ(refusalOf(device.queryDeviceByMacAddress("C0:FF:EE:00:00:31", "Northwind", 1, 1)), "无权查看该商户的设备");
     EXPECT_EQ(refusalOf(device.queryDeviceHistory(9999)), "被试不存在");
+    signIn("13800000002");
+    EXPECT_EQ(refusalOf(device.queryDeviceHistory(5003)), "无权查看该被试的数据");
+    EXPECT_EQ(refusalOf(user.queryTaskPageByGroup(-1, 5003)), "无权查看该被试的数据");
+    EXPECT_EQ(runTask(device.queryDeviceHistory(5001)).size(), 1) << "the ring's wearer is in project 71";
 }
 
 TEST_F(StandInCatalogue, AnEarlierDataFileKeepsItsAccountsAndGainsTheSample) {
@@ -275,18 +284,35 @@ TEST_F(StandInCatalogue, AnEarlierDataFileKeepsItsAccountsAndGainsTheSample) {
         << "the sample is written back";
 }
 
-TEST_F(StandInCatalogue, AnEarlierCatalogueGainsTheResearchSample) {
+TEST_F(StandInCatalogue, AFileOfBeforeTheOneSampleGivesUpTheCataloguesOwnSubjects) {
     backend.reset();
     Json data = framework::parseJson(QByteArrayView(framework::readFile(dataFile)));
-    data["catalogue"]["Quenby"].erase("research");
-    data["catalogue"]["Quenby"]["devices"][0]["name"] = "改过的戒指";
+    Json& quenby = data["catalogue"]["Quenby"];
+    quenby["research"] = Json{{"subjects", Json::array({Json{{"id", 4001}, {"userId", 2001}, {"groupId", 611}}})}};
+    quenby["subjects"] = Json::array({2001, 2002});
+    quenby["tasks"] = Json{{"2001", Json::array()}};
+    quenby["devices"][0]["userId"] = 2001;
+    quenby["devices"][0]["name"] = "改过的戒指";
+    for (const char* key : {"tasks", "collects", "mergeTask", "mergeDaily", "reports", "clinicPatients"}) {
+        data["research"].erase(key);
+    }
     framework::writeFileAtomically(dataFile, QByteArray::fromStdString(data.dump()));
 
     backend = std::make_unique<StandInBackend>(settings, dataFile);
     backend->install(gateway);
     signIn();
-    EXPECT_EQ(runTask(device.queryDeviceInfo(12)).name, "改过的戒指");
-    EXPECT_EQ(runTask(subject.querySubjectPage(1, -1)).page.total, 12);
+    const models::DeviceInfo ring = runTask(device.queryDeviceInfo(12));
+    EXPECT_EQ(ring.name, "改过的戒指") << "the device itself stays";
+    EXPECT_EQ(ring.userId, 5001) << "worn by the sample's subject";
+    EXPECT_EQ(runTask(subject.querySubjectPage(1, -1)).page.total, 30);
+    EXPECT_EQ(refusalOf(subject.querySubjectById(4001)), "被试不存在");
+    EXPECT_EQ(runTask(user.queryTaskPageByGroup(-1, 5001)).result->size(), 3);
+    EXPECT_EQ(runTask(subject.queryCollectPage(1, 6001)).result->size(), 2);
+    const Json written = framework::parseJson(QByteArrayView(framework::readFile(dataFile)));
+    EXPECT_FALSE(written["catalogue"]["Quenby"].contains("research"));
+    EXPECT_FALSE(written["catalogue"]["Quenby"].contains("subjects"));
+    EXPECT_TRUE(written["research"].contains("tasks")) << "written back";
+    EXPECT_EQ(written["version"], 2);
 }
 
 }  // namespace

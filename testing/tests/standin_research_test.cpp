@@ -34,9 +34,13 @@
 #include "testing/tests/standin_client.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace qd::test {
 namespace {
@@ -278,7 +282,7 @@ TEST_F(StandInResearch, RecentRecordsLeadToTheirSubjectsForMembersOfTheirProject
     EXPECT_EQ(subject.researchId, 71);
     EXPECT_EQ(subject.projectName, "青少年抑郁随访研究");
     EXPECT_TRUE(subject.subjectNum->startsWith("MDD"));
-    EXPECT_EQ(runTask(subjects.querySubjectById(4001)).id, 4001) << "other ids are the catalogue's subjects";
+    EXPECT_EQ(refusalOf(subjects.querySubjectById(4001)), "被试不存在") << "the sample's subjects only";
 
     const auto entries = runTask(research.querySubjectSummaryPage(1, 10, -1, {721}));
     ASSERT_TRUE(entries.isNotEmpty());
@@ -314,11 +318,11 @@ TEST_F(StandInResearch, TheFiguresCountTheLastSevenDays) {
 
 TEST_F(StandInResearch, SubjectsAreHandedToAnotherAccountOfTheMerchant) {
     signInAs(kResearcher);
-    const models::UserSubject assisted = runTask(research.updateAssistantId(4001, 1002));
+    const models::UserSubject assisted = runTask(research.updateAssistantId(6001, 1002));
     EXPECT_EQ(assisted.assistantId, 1002);
     EXPECT_EQ(assisted.assistantName, "试用研究员");
-    EXPECT_EQ(runTask(research.updateResearchId(4001, 1005)).researchName, "系统管理员");
-    EXPECT_EQ(refusalOf(research.updateAssistantId(4001, 4242)), "账号不存在");
+    EXPECT_EQ(runTask(research.updateResearchId(6001, 1005)).researchName, "系统管理员");
+    EXPECT_EQ(refusalOf(research.updateAssistantId(6001, 4242)), "账号不存在");
     EXPECT_EQ(refusalOf(research.updateAssistantId(4242, 1002)), "被试不存在");
 }
 
@@ -380,7 +384,7 @@ TEST_F(StandInResearch, DispatchesBecomeTasksAndOutsidersAreRefused) {
     const QString url = framework::Endpoints::distributeUserGroupTask.url();
     EXPECT_EQ(runTask(dio->post(url, dispatch))["data"], "success");
     // The first subject of group 711 (user 5001) got the task.
-    const Json tasks = backend->catalogue()[StandInBackend::kSampleMerchant]["tasks"]["5001"];
+    const Json tasks = backend->research()["tasks"]["5001"];
     ASSERT_TRUE(tasks.is_array());
     EXPECT_EQ(tasks.back()["groupId"], 711);
     EXPECT_EQ(tasks.back()["nodeId"], 31011);
@@ -391,6 +395,174 @@ TEST_F(StandInResearch, DispatchesBecomeTasksAndOutsidersAreRefused) {
     EXPECT_EQ(refusalOf(dio->post(url, other)), "无权向该课题组下发任务");
     EXPECT_EQ(refusalOf(research.taskScheduleStatusChange(904, 1)), "无权修改该项目");
     EXPECT_EQ(refusalOf(research.runTaskScheduleTest(904)), "无权修改该项目");
+}
+
+// A subject as an endpoint names it: by user id, by subject record id, or both (-1: not named).
+struct Seen {
+    qint64 userId = -1;
+    qint64 recordId = -1;
+};
+
+// One endpoint: the call, where its subjects are in the reply's data, and which of their members
+// name them (JSON pointers; empty when the endpoint does not give that id).
+struct EndpointRow {
+    const char* name;
+    std::function<Json()> call;
+    const char* list;
+    const char* userKey;
+    const char* recordKey;
+};
+
+qint64 idAt(const Json& item, const char* pointer) {
+    if (*pointer == '\0') {
+        return -1;
+    }
+    const Json::json_pointer at(pointer);
+    return item.contains(at) && item[at].is_number() ? qint64(item[at].get<double>()) : -1;
+}
+
+QList<Seen> seenIn(const Json& data, const EndpointRow& row) {
+    const Json::json_pointer at(row.list);
+    const Json& found = data.contains(at) ? data[at] : Json();
+    const Json items = found.is_array() ? found : Json::array({found});
+    QList<Seen> seen;
+    for (const Json& item : items) {
+        Seen subject{idAt(item, row.userKey), idAt(item, row.recordKey)};
+        // A device worn by nobody names no subject.
+        if (subject.userId > 0 || subject.recordId > 0) {
+            seen << subject;
+        }
+    }
+    return seen;
+}
+
+// Every subject any endpoint of the stand-in hands out is one of the research sample's: its group
+// and project exist, and a member of that project finds it on the research pages.
+TEST_F(StandInResearch, EverySubjectAnEndpointGivesIsTheSamplesAndOnItsResearchPages) {
+    const Json page{{"current", 1}, {"size", 200}};
+    using framework::Endpoints;
+    using framework::ResearchEndpoints;
+    const auto signInAs = [this](qint64 userId) {
+        for (const auto& account : StandInBackend::sampleAccounts()) {
+            if (account.userId == userId) {
+                this->signInAs(account.phone);
+            }
+        }
+    };
+    const auto post = [this](const framework::Endpoint& endpoint, Json body) {
+        return [this, url = endpoint.url(), body] { return runTask(dio->post(url, body)); };
+    };
+    const auto get = [this](const QString& url) { return [this, url] { return runTask(dio->get(url)); }; };
+    const qint64 reportId = backend->research()["reports"][0]["id"].get<qint64>();
+    const Json dispatch{{"groupId", 711},         {"jsonId", 310110},  {"flowType", 4},        {"parentId", 3101},
+                        {"nodeId", 31011},         {"taskExecuteType", 1}, {"aliveTime", 1'800'000}, {"pushWithMsg", 0},
+                        {"productLine", 1},        {"taskCanRepeat", 1}};
+    const EndpointRow rows[] = {
+        {"rings", post(Endpoints::queryDevicePage, Json{{"current", 1}, {"size", 50}, {"type", 1}, {"keyword", ""}}),
+         "/data/result", "/userId", ""},
+        {"bands", post(Endpoints::queryDevicePage, Json{{"current", 1}, {"size", 50}, {"type", 2}, {"keyword", ""}}),
+         "/data/result", "/userId", ""},
+        {"device history", get(Endpoints::queryDeviceHistory.url() + QStringLiteral("/5001")), "/data", "/userId", ""},
+        {"subject page",
+         post(ResearchEndpoints::querySubjectPage, Json{{"current", 1}, {"size", 100}, {"groupId", -1}, {"projectId", -1}}),
+         "/data/result", "/userId", "/id"},
+        {"subject by id", get(ResearchEndpoints::querySubjectById.url() + QStringLiteral("/6001")), "/data", "/userId",
+         "/id"},
+        {"clinical subjects", post(ResearchEndpoints::queryClinicalSubjects, Json{{"id", 801}}), "/data", "/userId",
+         "/id"},
+        {"collected files", post(ResearchEndpoints::queryCollectPage, Json{{"subjectId", 6001}, {"current", 1}, {"size", 20}}),
+         "/data/result", "", "/subjectId"},
+        {"user tasks", post(Endpoints::queryUserTaskPage, Json{{"userId", 5001}, {"current", 1}, {"size", 20}}),
+         "/data/result", "/userId", ""},
+        {"merged records", post(Endpoints::queryUserMergeTask, Json{{"userId", 5001}}), "/data/userQuizList", "/userId",
+         ""},
+        {"report", post(Endpoints::queryUserReportDetail, Json{{"id", reportId}}), "/data", "/userId", ""},
+        {"answered questionnaire", post(Endpoints::queryUserQuizDataDetails, Json{{"quizId", 99001}}), "/data/quiz",
+         "/userId", ""},
+        {"enrolment plan copies",
+         post(ResearchEndpoints::queryTaskSchedulePage,
+              Json{{"groupId", 711}, {"parentId", 902}, {"navType", 11}, {"current", 1}, {"size", 50}}),
+         "/data/result", "/userId", "/userSubject/id"},
+        {"answers", post(ResearchEndpoints::querySubjectQuizPage, page), "/data/result", "/userId", "/twinId"},
+        {"entries", post(ResearchEndpoints::querySubjectSummaryPage, page), "/data/result", "/userId", "/archiveId"},
+        {"reports", post(ResearchEndpoints::querySubjectReportPage, page), "/data/result", "/userId", "/twinId"},
+        {"group dispatch",
+         [&] {
+             runTask(dio->post(Endpoints::distributeUserGroupTask.url(), dispatch));
+             Json tasks = Json::array();
+             for (const auto& [userId, list] : backend->research()["tasks"].items()) {
+                 for (const Json& task : list) {
+                     tasks.push_back(task);
+                 }
+             }
+             return Json{{"data", tasks}};
+         },
+         "/data", "/userId", ""},
+    };
+
+    const Json& sample = backend->research();
+    const auto entryOf = [&](const Seen& seen) -> std::optional<Json> {
+        for (const Json& entry : sample["subjects"]) {
+            if ((seen.userId < 0 || entry["userId"] == seen.userId) &&
+                (seen.recordId < 0 || entry["twinId"] == seen.recordId)) {
+                return entry;
+            }
+        }
+        return std::nullopt;
+    };
+    const auto find = [](const Json& list, qint64 id) -> std::optional<Json> {
+        for (const Json& item : list) {
+            if (item["id"] == id) {
+                return item;
+            }
+        }
+        return std::nullopt;
+    };
+
+    // Group id -> the subjects (user id, record id) the endpoints handed out in it.
+    QHash<qint64, QSet<std::pair<qint64, qint64>>> handedOut;
+    for (const qint64 account : {1001, 1002, 1005}) {
+        signInAs(account);
+        for (const EndpointRow& row : rows) {
+            const QList<Seen> seen = seenIn(row.call(), row);
+            EXPECT_FALSE(seen.isEmpty()) << row.name << " as " << account;
+            for (const Seen& subject : seen) {
+                const auto entry = entryOf(subject);
+                ASSERT_TRUE(entry) << row.name << " gave user " << subject.userId << " record " << subject.recordId;
+                const qint64 groupId = (*entry)["groupId"].get<qint64>();
+                const auto group = find(sample["groups"], groupId);
+                ASSERT_TRUE(group) << row.name << ": group " << groupId;
+                EXPECT_TRUE(find(sample["projects"], (*group)["projectId"].get<qint64>()))
+                    << row.name << ": project of group " << groupId;
+                handedOut[groupId].insert({(*entry)["userId"].get<qint64>(), (*entry)["twinId"].get<qint64>()});
+            }
+        }
+    }
+
+    models::SubjectApi subjects(dio);
+    for (auto it = handedOut.cbegin(); it != handedOut.cend(); ++it) {
+        const qint64 projectId = (*find(sample["groups"], it.key()))["projectId"].get<qint64>();
+        qint64 member = -1;
+        for (const Json& record : sample["members"]) {
+            if (record["projectId"] == projectId && member < 0) {
+                member = record["userId"].get<qint64>();
+            }
+        }
+        ASSERT_GT(member, 0) << "project " << projectId << " has a member";
+        signInAs(member);
+        QSet<qint64> onEntries;
+        for (const auto& entry : *runTask(research.querySubjectSummaryPage(1, 200, -1, {it.key()})).result) {
+            onEntries << entry.userId;
+        }
+        QSet<qint64> onSubjects;
+        for (const auto& subject : *runTask(subjects.querySubjectPage(1, it.key(), {}, -1, false, -1, 200)).result) {
+            onSubjects << subject.id;
+        }
+        for (const auto& [userId, recordId] : it.value()) {
+            EXPECT_TRUE(onEntries.contains(userId)) << "user " << userId << " on the entries page of " << it.key();
+            EXPECT_TRUE(onSubjects.contains(recordId)) << "record " << recordId << " on the subject page of " << it.key();
+        }
+    }
 }
 
 }  // namespace

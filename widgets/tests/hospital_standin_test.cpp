@@ -101,19 +101,20 @@ TEST_F(HospitalStandIn, TheClinicalSwitchFindsOrCreatesOneRecord) {
 
 TEST_F(HospitalStandIn, DistributionsBecomeTheSubjectsTasks) {
     models::UserApi user{dio};
-    const auto before = runTask(user.queryUserTaskPageWithUndoneCnt(611, 1, 2001));
+    // Subject 6001 (user 5001) of group 711.
+    const auto before = runTask(user.queryUserTaskPageWithUndoneCnt(711, 1, 5001));
     const qsizetype count = before ? before->result.result->size() : 0;
-    runTask(ema.distributeSubjectTask(4001, 22, 3, 611, -1, -1, 30 * 60000, "0W", 0, 1));
-    runTask(ema.distributeUserSingleTask(4001, 22, 3, 611, 0, 2001));
-    const auto after = runTask(user.queryUserTaskPageWithUndoneCnt(611, 1, 2001));
+    runTask(ema.distributeSubjectTask(6001, 22, 3, 711, -1, -1, 30 * 60000, "0W", 0, 1));
+    runTask(ema.distributeUserSingleTask(6001, 22, 3, 711, 0, 5001));
+    const auto after = runTask(user.queryUserTaskPageWithUndoneCnt(711, 1, 5001));
     ASSERT_TRUE(after);
     ASSERT_EQ(after->result.result->size(), count + 2);
     const auto& task = after->result.result->at(count);
     EXPECT_EQ(task.status, 1);
     EXPECT_GT(task.deadlineTime, task.createTime);
     // The group form reaches every subject of the group.
-    runTask(ema.distributeUserGroupTask(22, 3, 611, -1, -1, 0, 0, 2));
-    EXPECT_EQ(runTask(user.queryUserTaskPageWithUndoneCnt(611, 1, 2001))->result.result->size(), count + 3);
+    runTask(ema.distributeUserGroupTask(22, 3, 711, -1, -1, 0, 0, 2));
+    EXPECT_EQ(runTask(user.queryUserTaskPageWithUndoneCnt(711, 1, 5001))->result.result->size(), count + 3);
 }
 
 TEST_F(HospitalStandIn, RefusesWhatTheCallerMayNotDo) {

@@ -405,7 +405,7 @@ public:
 };
 
 TEST_F(Snapshot, EveryRefreshEventReloadsTwoHundredMillisecondsLater) {
-    TaskResearchScreen screen(2001, 611, QStringLiteral("睡眠与情绪随访研究"), services());
+    TaskResearchScreen screen(5001, 711, QStringLiteral("青少年抑郁随访研究"), services());
     screen.resize(599, 800);
     screen.show();
     clock.advance(0);
@@ -426,7 +426,7 @@ TEST_F(Snapshot, EveryRefreshEventReloadsTwoHundredMillisecondsLater) {
 }
 
 TEST_F(Snapshot, DeletingAndReleasingGoThroughTheTaskClient) {
-    TaskResearchScreen screen(2001, 611, QStringLiteral("睡眠与情绪随访研究"), services());
+    TaskResearchScreen screen(5001, 711, QStringLiteral("青少年抑郁随访研究"), services());
     screen.show();
     clock.advance(0);
     ASSERT_TRUE(waitUntil([&] { return !screen.tasks().isEmpty(); }, 5000));
@@ -449,7 +449,7 @@ TEST_F(Snapshot, DeletingAndReleasingGoThroughTheTaskClient) {
 
 TEST_F(Snapshot, TheHomeTabLoadsAgainWhenShownAgain) {
     int dataTabs = 0;
-    ResearchSnapshot snapshot(2001, 611, QStringLiteral("睡眠与情绪随访研究"), services(), [&](qint64) {
+    ResearchSnapshot snapshot(5001, 711, QStringLiteral("青少年抑郁随访研究"), services(), [&](qint64) {
         ++dataTabs;
         return new QWidget;
     });

@@ -108,8 +108,9 @@ TEST_F(TodoSync, NoTargetSendsNothing) {
     EXPECT_EQ(body["startTime"], 1234) << "no due time: now";
 }
 
-// The stand-in backend refuses users the account may not address.
-TEST(TodoSyncStandIn, AnotherMerchantsSubjectIsRefused) {
+// The stand-in backend refuses users the account may not address: the trial account is a member of
+// project 71 (subject 5001) but not of project 72 (subject 5003).
+TEST(TodoSyncStandIn, ASubjectOutsideTheAccountsProjectsIsRefused) {
     const QString savedRest = framework::Endpoints::baseUrl;
     QTemporaryDir dir;
     test::FakeClock clock;
@@ -126,13 +127,13 @@ TEST(TodoSyncStandIn, AnotherMerchantsSubjectIsRefused) {
     framework::AuthApiSettings apiSettings;
     apiSettings.refreshSignSalt = settings.refreshSignSalt;
     tokens->token = runTask(framework::AuthApi(dio, apiSettings)
-                                .loginByPwd(QStringLiteral("13800000001"), settings.samplePassword, 100, true, {}, {}))
+                                .loginByPwd(QStringLiteral("13800000002"), settings.samplePassword, 100, true, {}, {}))
                         .token;
     models::UserApi user{dio};
     TodoListStore store;
     KivoTodoUserTaskSyncService::Settings syncSettings;
     syncSettings.addUserTask = [&user](Json body) { return user.addUserTask(std::move(body)); };
-    syncSettings.fallbackUserId = [] { return qint64(2001); };
+    syncSettings.fallbackUserId = [] { return qint64(5001); };
     KivoTodoUserTaskSyncService own(syncSettings);
     store.setUserTaskSync([&own](TodoItem item) { return own.syncTodoItem(std::move(item)); });
     const TodoItem mine = store.addDetailedItem("own subject");
@@ -140,9 +141,9 @@ TEST(TodoSyncStandIn, AnotherMerchantsSubjectIsRefused) {
     EXPECT_EQ(store.findItem(mine.id).status, "confirmed") << store.findItem(mine.id).metadata.dump();
 
     TodoListStore::NewItem foreign;
-    foreign.metadata = Json{{"ownerId", 3001}};
-    const TodoItem other = store.addDetailedItem("another merchant's subject", foreign);
-    runTask(store.confirmItem(other.id, 3001));
+    foreign.metadata = Json{{"ownerId", 5003}};
+    const TodoItem other = store.addDetailedItem("another project's subject", foreign);
+    runTask(store.confirmItem(other.id, 5003));
     EXPECT_EQ(store.findItem(other.id).status, "syncFailed");
     EXPECT_TRUE(QString::fromStdString(store.findItem(other.id).metadata["syncError"].get<std::string>())
                     .contains(QStringLiteral("无权查看该被试的数据")))
