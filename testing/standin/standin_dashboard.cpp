@@ -57,22 +57,29 @@ QList<models::CountLineItem> dailyCountLine(const Json& records, qint64 nowMs) {
 void linkResearchSubjects(Json& research) {
     int index = 0;
     for (Json& entry : research["subjects"]) {
+        // Every key of the entry is in place before `record` is taken: the entry keeps its members
+        // in one vector, so adding a key afterwards would move the record away under the reference.
+        const qint64 twinId = integerOf(at(entry, "record"), "id");
+        entry["twinId"] = twinId;
+        for (const char* kind : {"details", "simples"}) {
+            if (!entry.contains(kind)) {
+                entry[kind] = Json::object();
+            }
+        }
         Json& record = entry["record"];
-        const qint64 twinId = integerOf(record, "id");
         const QString name =
             QString::fromUtf8(kNames[index % std::size(kNames)]) +
             (index >= int(std::size(kNames)) ? QString::number(index / std::size(kNames) + 1) : QString());
         const Json* group = groupNamed(research, integerOf(entry, "groupId"));
         const QString prefix = group ? text(at(*group, "numPrefix")) : QString();
-        entry["twinId"] = twinId;
         record["name"] = name.toStdString();
         record["subjectNum"] =
             (prefix + QStringLiteral("%1").arg(index + 1, 3, 10, QChar(u'0'))).toStdString();
         record["gender"] = index % 2 == 0 ? 2 : 1;
         record["age"] = 14 + (index * 5) % 30;
-        record["groupId"] = entry["groupId"];
+        record["groupId"] = at(entry, "groupId");
         if (group != nullptr) {
-            record["researchId"] = (*group)["projectId"];
+            record["researchId"] = at(*group, "projectId");
             record["groupName"] = at(*group, "name");
             for (const Json& project : listAt(research, "projects")) {
                 if (at(project, "id") == at(*group, "projectId")) {

@@ -202,7 +202,7 @@ void storeSubject(StandInBackend& backend, std::size_t index, const Json& record
     backend.changeResearch([&](Json& research) {
         Json& entry = research["subjects"][index];
         entry["record"] = record;
-        entry["groupId"] = record["groupId"];
+        entry["groupId"] = at(record, "groupId");
     });
 }
 

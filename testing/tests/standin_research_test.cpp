@@ -551,11 +551,16 @@ TEST_F(StandInResearch, EverySubjectAnEndpointGivesIsTheSamplesAndOnItsResearchP
         ASSERT_GT(member, 0) << "project " << projectId << " has a member";
         signInAs(member);
         QSet<qint64> onEntries;
-        for (const auto& entry : *runTask(research.querySubjectSummaryPage(1, 200, -1, {it.key()})).result) {
+        // The replies are kept: a loop over a member of a temporary would read freed memory.
+        const auto entries = runTask(research.querySubjectSummaryPage(1, 200, -1, {it.key()}));
+        ASSERT_TRUE(entries.result) << "entries page of " << it.key();
+        for (const auto& entry : *entries.result) {
             onEntries << entry.userId;
         }
         QSet<qint64> onSubjects;
-        for (const auto& subject : *runTask(subjects.querySubjectPage(1, it.key(), {}, -1, false, -1, 200)).result) {
+        const auto subjectPage = runTask(subjects.querySubjectPage(1, it.key(), {}, -1, false, -1, 200));
+        ASSERT_TRUE(subjectPage.result) << "subject page of " << it.key();
+        for (const auto& subject : *subjectPage.result) {
             onSubjects << subject.id;
         }
         for (const auto& [userId, recordId] : it.value()) {

@@ -217,7 +217,9 @@ QCoro::Task<> ScheduleScreen::loadPage(QPointer<ScheduleScreen> self, ScheduleSe
         self->redraw();
         emit self->plansLoaded();
     }
-    if (answer && services.preferences) {
+    // A page closed before its reply came (the account signed out, the window went) leaves the
+    // remembered choice alone: the preferences it would write may belong to another account by now.
+    if (answer && self && services.preferences) {
         co_await saveDefaultSelection(*services.preferences, projectId, groupId);
     }
 }
