@@ -10,11 +10,13 @@
 #include "testing/fake_clock.h"
 #include "testing/run_task.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -482,7 +484,10 @@ public:
 };
 
 TEST(Router, APageBuiltInsideItsViewIsNotStyledAgainWhenShown) {
-    // Pages like the sign-in screens: a card with a style sheet of its own, text inside it.
+    // As in the application: a style sheet on the application object, and pages like the sign-in
+    // screens (a card with a style sheet of its own, text inside it).
+    qApp->setStyleSheet("QLabel { color: #202020; }");
+    const auto noSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     struct Build {
         QWidget* host = nullptr;
         StyleChangeCounter changes;
