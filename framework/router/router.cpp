@@ -4,6 +4,7 @@
 #include "framework/core/completion.h"
 #include "framework/core/logging.h"
 #include "framework/router/navigator_view.h"
+#include "framework/router/page_host.h"
 #include "framework/router/route_error.h"
 #include "framework/router/router_error_page.h"
 #include "framework/stores/frame_scope.h"
@@ -355,6 +356,7 @@ void Router::pop(const QVariant& result) {
         top.pages.pop_back();
         {
             FrameScope frame;
+            const PageHostScope host(top.nested);
             ensureBuilt(*top.pages.back());
         }
         if (top.nested) {
@@ -441,11 +443,15 @@ void Router::ensureFrame(RootEntry& entry) {
 
 QWidget* Router::topWidgetOf(RootEntry& entry) {
     if (!entry.isShell()) {
+        const PageHostScope host(rootView_);
         ensureBuilt(*entry.page);
         return entry.page->widget;
     }
     PageEntry& page = *entry.pages.back();
-    ensureBuilt(page);
+    {
+        const PageHostScope host(entry.nested);
+        ensureBuilt(page);
+    }
     ensureFrame(entry);
     if (entry.nested && entry.nested->current() != page.widget) {
         entry.nested->showPage(page.widget, PageTransition::Standard);
@@ -461,7 +467,10 @@ void Router::showTop(PageTransition transition) {
     FrameScope frame;
     if (top.isShell()) {
         PageEntry& page = *top.pages.back();
-        ensureBuilt(page);
+        {
+            const PageHostScope host(top.nested);
+            ensureBuilt(page);
+        }
         ensureFrame(top);
         const bool frameShown = rootView_ && rootView_->current() == top.frame;
         if (top.nested) {
@@ -472,7 +481,10 @@ void Router::showTop(PageTransition transition) {
         }
         return;
     }
-    ensureBuilt(*top.page);
+    {
+        const PageHostScope host(rootView_);
+        ensureBuilt(*top.page);
+    }
     if (rootView_) {
         rootView_->showPage(top.page->widget, transition);
     }

@@ -2,6 +2,7 @@
 
 #include "framework/core/application.h"
 #include "framework/router/navigator_view.h"
+#include "framework/router/page_host.h"
 #include "framework/router/route_error.h"
 #include "framework/router/router_error_page.h"
 #include "framework/stores/app_store.h"
@@ -9,10 +10,13 @@
 #include "testing/fake_clock.h"
 #include "testing/run_task.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -465,6 +469,68 @@ TEST(Router, NamedLocationsFillParametersAndQuery) {
         Route::page("/a", pageBuilder(), std::nullopt, {Route::page("b/:id", pageBuilder()).named("ab")}));
     Router other(std::move(routes));
     EXPECT_EQ(other.namedLocation("ab", {{"id", "x y"}}, {{"q", "1 2"}}), "/a/b/x%20y?q=1%202");
+}
+
+// Counts the style changes a widget goes through.
+class StyleChangeCounter final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) {
+            ++count;
+        }
+        return false;
+    }
+    int count = 0;
+};
+
+TEST(Router, APageBuiltInsideItsViewIsNotStyledAgainWhenShown) {
+    // As in the application: a style sheet on the application object, and pages like the sign-in
+    // screens (a card with a style sheet of its own, text inside it).
+    qApp->setStyleSheet("QLabel { color: #202020; }");
+    const auto noSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    struct Build {
+        QWidget* host = nullptr;
+        StyleChangeCounter changes;
+    };
+    const auto cardPage = [](bool inHost, Build* build) {
+        return [inHost, build](const RouteState&) -> QWidget* {
+            build->host = pageHost();
+            auto* page = new QWidget(inHost ? pageHost() : nullptr);
+            auto* card = new QFrame(page);
+            card->setStyleSheet("QFrame { background: white; border-radius: 8px; }");
+            auto* text = new QLabel("text", card);
+            text->installEventFilter(&build->changes);
+            return page;
+        };
+    };
+    Build inside;
+    Build moved;
+    Build inShell;
+    std::vector<Route> shellRoutes;
+    shellRoutes.push_back(Route::page("/first", pageBuilder()));
+    shellRoutes.push_back(Route::page("/second", cardPage(true, &inShell)));
+    std::vector<Route> routes;
+    routes.push_back(Route::page("/inside", cardPage(true, &inside)));
+    routes.push_back(Route::page("/moved", cardPage(false, &moved)));
+    routes.push_back(Route::shell(frame, std::move(shellRoutes)));
+    Router router(std::move(routes));
+
+    EXPECT_EQ(pageHost(), nullptr);
+    router.go("/inside");
+    EXPECT_EQ(inside.host, router.view());
+    EXPECT_EQ(router.currentPage()->parentWidget(), router.view());
+    EXPECT_EQ(inside.changes.count, 0);
+    EXPECT_EQ(pageHost(), nullptr) << "only while the page is built";
+
+    router.go("/moved");
+    EXPECT_GT(moved.changes.count, 0) << "a page built without a parent is styled again in its view";
+
+    router.go("/first");
+    router.go("/second");
+    const QWidget* shellView = router.view()->findChild<QWidget*>("shellNavigator");
+    ASSERT_NE(shellView, nullptr);
+    EXPECT_EQ(inShell.host, shellView) << "a shell's page is built inside the shell's view";
+    EXPECT_EQ(inShell.changes.count, 0);
 }
 
 }  // namespace
