@@ -8,6 +8,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace qd::tessary {
 
 struct OfficeArchive::Handle {
@@ -29,13 +32,69 @@ QString zipErrorText(zip_error_t* error) {
     throw OfficeFileException(QStringLiteral("Failed to extract ZIP archive"), std::nullopt, cause);
 }
 
+// Length of the sequence a UTF-8 lead byte opens; 1 for anything else (judged on its own).
+int sequenceLength(uchar lead) {
+    return lead >= 0xF0 && lead < 0xF8   ? 4
+           : lead >= 0xE0 && lead < 0xF0 ? 3
+           : lead >= 0xC0 && lead < 0xE0 ? 2
+                                         : 1;
+}
+
+// The strict UTF-8 check of a part that arrives in pieces. Each piece is judged up to a sequence
+// it cuts off, which is judged whole once the next piece completes it: valid text cut only between
+// sequences gives valid pieces, and pieces that are each valid join into valid text, so the verdict
+// is the one over the whole part.
+class PieceUtf8Check {
+public:
+    void add(QByteArrayView piece) {
+        if (!valid_) {
+            return;
+        }
+        if (carried_ > 0) {
+            const qsizetype need = sequenceLength(uchar(carry_[0]));
+            const qsizetype take = std::min<qsizetype>(need - carried_, piece.size());
+            std::memcpy(carry_ + carried_, piece.data(), size_t(take));
+            carried_ += take;
+            piece = piece.sliced(take);
+            if (carried_ < need) {
+                return;
+            }
+            valid_ = QByteArrayView(carry_, carried_).isValidUtf8();
+            carried_ = 0;
+        }
+        qsizetype cut = piece.size();
+        for (qsizetype back = 1; back <= std::min<qsizetype>(3, piece.size()); ++back) {
+            const uchar c = uchar(piece[piece.size() - back]);
+            if ((c & 0xC0) == 0x80) {
+                continue;
+            }
+            if (sequenceLength(c) > back) {
+                cut = piece.size() - back;
+            }
+            break;
+        }
+        valid_ = valid_ && piece.first(cut).isValidUtf8();
+        carried_ = piece.size() - cut;
+        std::memcpy(carry_, piece.data() + cut, size_t(carried_));
+    }
+
+    // The verdict once the part has ended.
+    bool valid() const { return valid_ && (carried_ == 0 || QByteArrayView(carry_, carried_).isValidUtf8()); }
+
+private:
+    char carry_[4] = {};
+    qsizetype carried_ = 0;
+    bool valid_ = true;
+};
+
 }  // namespace
 
 OfficeArchive::OfficeArchive(QByteArray bytes, const ArchiveLimits& limits)
     : bytes_(std::move(bytes)), handle_(std::make_unique<Handle>()) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
+    zip_source_t* source =
+        zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
     if (!source) {
         const QString text = zipErrorText(&error);
         zip_error_fini(&error);
@@ -59,7 +118,8 @@ OfficeArchive::OfficeArchive(QByteArray bytes, const ArchiveLimits& limits)
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(handle_->archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+        if (zip_stat_index(handle_->archive, zip_uint64_t(i), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_NAME)) {
             failExtract(QString::fromUtf8(zip_strerror(handle_->archive)));
         }
         Entry entry;
@@ -70,7 +130,8 @@ OfficeArchive::OfficeArchive(QByteArray bytes, const ArchiveLimits& limits)
         entry.isDirectory = entry.name.endsWith(u'/');
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(handle_->archive, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
+        if (zip_file_get_external_attributes(handle_->archive, zip_uint64_t(i), 0, &opsys, &attributes) ==
+                0 &&
             opsys == ZIP_OPSYS_UNIX) {
             entry.unixMode = attributes >> 16;
         }
@@ -81,9 +142,10 @@ OfficeArchive::OfficeArchive(QByteArray bytes, const ArchiveLimits& limits)
         total += entry.size;
         if (entry.size > 1024 * 1024 &&
             entry.size > limits.maxCompressionRatio * std::max<qint64>(1, entry.compressedSize)) {
-            throw OfficeFileException(QStringLiteral("Archive entry %1 exceeds the compression ratio limit of %2:1")
-                                          .arg(entry.name)
-                                          .arg(limits.maxCompressionRatio));
+            throw OfficeFileException(
+                QStringLiteral("Archive entry %1 exceeds the compression ratio limit of %2:1")
+                    .arg(entry.name)
+                    .arg(limits.maxCompressionRatio));
         }
         // The first entry of a name wins.
         if (!firstByName_.contains(entry.name)) {
@@ -103,8 +165,8 @@ const OfficeArchive::Entry* OfficeArchive::find(const QString& name) const {
 QByteArray OfficeArchive::read(const Entry& entry) const {
     zip_file_t* file = zip_fopen_index(handle_->archive, entry.index, 0);
     if (!file) {
-        throw OfficeFileException(QStringLiteral("Cannot open archive entry %1").arg(entry.name), std::nullopt,
-                                  QString::fromUtf8(zip_strerror(handle_->archive)));
+        throw OfficeFileException(QStringLiteral("Cannot open archive entry %1").arg(entry.name),
+                                  std::nullopt, QString::fromUtf8(zip_strerror(handle_->archive)));
     }
     QByteArray out;
     out.resize(entry.size);
@@ -114,8 +176,8 @@ QByteArray OfficeArchive::read(const Entry& entry) const {
         if (got < 0) {
             const QString cause = QString::fromUtf8(zip_file_strerror(file));
             zip_fclose(file);
-            throw OfficeFileException(QStringLiteral("Cannot inflate archive entry %1").arg(entry.name), std::nullopt,
-                                      cause);
+            throw OfficeFileException(QStringLiteral("Cannot inflate archive entry %1").arg(entry.name),
+                                      std::nullopt, cause);
         }
         if (got == 0) {
             break;
@@ -127,6 +189,34 @@ QByteArray OfficeArchive::read(const Entry& entry) const {
     return out;
 }
 
+bool OfficeArchive::readInPieces(const Entry& entry, qsizetype pieceSize,
+                                 const std::function<bool(QByteArrayView)>& each) const {
+    zip_file_t* file = zip_fopen_index(handle_->archive, entry.index, 0);
+    if (!file) {
+        throw OfficeFileException(QStringLiteral("Cannot open archive entry %1").arg(entry.name),
+                                  std::nullopt, QString::fromUtf8(zip_strerror(handle_->archive)));
+    }
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+    QByteArray piece(std::max<qsizetype>(1, std::min(pieceSize, entry.size)), Qt::Uninitialized);
+    // Never more than the directory gives: the archive's limits were checked against it.
+    for (qint64 left = entry.size; left > 0;) {
+        const zip_int64_t got =
+            zip_fread(file, piece.data(), zip_uint64_t(std::min<qint64>(piece.size(), left)));
+        if (got < 0) {
+            throw OfficeFileException(QStringLiteral("Cannot inflate archive entry %1").arg(entry.name),
+                                      std::nullopt, QString::fromUtf8(zip_file_strerror(file)));
+        }
+        if (got == 0) {
+            break;
+        }
+        left -= got;
+        if (!each(QByteArrayView(piece.constData(), qsizetype(got)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::unique_ptr<OfficeArchive> OfficeReader::extractArchive(QByteArray bytes) {
     return std::make_unique<OfficeArchive>(std::move(bytes));
 }
@@ -134,7 +224,8 @@ std::unique_ptr<OfficeArchive> OfficeReader::extractArchive(QByteArray bytes) {
 QStringList OfficeReader::listFiles(const OfficeArchive& archive, const QString& prefix) {
     QStringList names;
     for (const OfficeArchive::Entry& entry : archive.entries()) {
-        if (!entry.isDirectory && entry.name.startsWith(prefix) && entry.name.endsWith(QLatin1String(".xml"))) {
+        if (!entry.isDirectory && entry.name.startsWith(prefix) &&
+            entry.name.endsWith(QLatin1String(".xml"))) {
             names.append(entry.name);
         }
     }
@@ -156,6 +247,28 @@ std::optional<QByteArray> OfficeReader::getFileUtf8(const OfficeArchive& archive
         return std::nullopt;
     }
     return bytes;
+}
+
+OfficeReader::PieceRead OfficeReader::readUtf8InPieces(const OfficeArchive& archive, const QString& name,
+                                                       qsizetype pieceSize,
+                                                       const std::function<bool(QByteArrayView)>& each) {
+    const OfficeArchive::Entry* entry = getFile(archive, name);
+    if (!entry) {
+        return PieceRead::absent;
+    }
+    PieceUtf8Check check;
+    const bool finished = archive.readInPieces(*entry, pieceSize, [&](QByteArrayView piece) {
+        check.add(piece);
+        return each(piece);
+    });
+    if (!finished) {
+        return PieceRead::stopped;
+    }
+    if (!check.valid()) {
+        qCCritical(lcTessary).noquote() << "Failed to decode file content: " + name;
+        return PieceRead::absent;
+    }
+    return PieceRead::done;
 }
 
 std::optional<QString> OfficeReader::getFileContent(const OfficeArchive& archive, const QString& name) {
@@ -199,10 +312,10 @@ QString OfficeReader::decodeXmlEntities(QString text) {
         return text;
     }
     static const std::pair<QLatin1StringView, QChar> kReferences[] = {
-        {QLatin1StringView("&lt;"), u'<'},    {QLatin1StringView("&gt;"), u'>'},
-        {QLatin1StringView("&quot;"), u'"'},  {QLatin1StringView("&apos;"), u'\''},
-        {QLatin1StringView("&#10;"), u'\n'},  {QLatin1StringView("&#13;"), u'\r'},
-        {QLatin1StringView("&#9;"), u'\t'},   {QLatin1StringView("&amp;"), u'&'},
+        {QLatin1StringView("&lt;"), u'<'},   {QLatin1StringView("&gt;"), u'>'},
+        {QLatin1StringView("&quot;"), u'"'}, {QLatin1StringView("&apos;"), u'\''},
+        {QLatin1StringView("&#10;"), u'\n'}, {QLatin1StringView("&#13;"), u'\r'},
+        {QLatin1StringView("&#9;"), u'\t'},  {QLatin1StringView("&amp;"), u'&'},
     };
     for (const auto& [reference, character] : kReferences) {
         text.replace(reference, QString(character));
@@ -221,11 +334,13 @@ QByteArray OfficeReader::readWholeFile(const QString& path) {
         throw OfficeFileException(QStringLiteral("File not found"), path);
     }
     if (info.size() > kMaxFileSize) {
-        throw OfficeFileException(QStringLiteral("File is larger than %1 bytes, the limit").arg(kMaxFileSize), path);
+        throw OfficeFileException(QStringLiteral("File is larger than %1 bytes, the limit").arg(kMaxFileSize),
+                                  path);
     }
     QByteArray bytes = file.read(kMaxFileSize + 1);
     if (bytes.size() > kMaxFileSize) {
-        throw OfficeFileException(QStringLiteral("File is larger than %1 bytes, the limit").arg(kMaxFileSize), path);
+        throw OfficeFileException(QStringLiteral("File is larger than %1 bytes, the limit").arg(kMaxFileSize),
+                                  path);
     }
     return bytes;
 }
