@@ -93,8 +93,7 @@ OfficeArchive::OfficeArchive(QByteArray bytes, const ArchiveLimits& limits)
     : bytes_(std::move(bytes)), handle_(std::make_unique<Handle>()) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source =
-        zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
+    zip_source_t* source = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
     if (!source) {
         const QString text = zipErrorText(&error);
         zip_error_fini(&error);
@@ -118,8 +117,7 @@ OfficeArchive::OfficeArchive(QByteArray bytes, const ArchiveLimits& limits)
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(handle_->archive, zip_uint64_t(i), 0, &stat) != 0 ||
-            !(stat.valid & ZIP_STAT_NAME)) {
+        if (zip_stat_index(handle_->archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
             failExtract(QString::fromUtf8(zip_strerror(handle_->archive)));
         }
         Entry entry;
@@ -130,8 +128,7 @@ OfficeArchive::OfficeArchive(QByteArray bytes, const ArchiveLimits& limits)
         entry.isDirectory = entry.name.endsWith(u'/');
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(handle_->archive, zip_uint64_t(i), 0, &opsys, &attributes) ==
-                0 &&
+        if (zip_file_get_external_attributes(handle_->archive, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
             opsys == ZIP_OPSYS_UNIX) {
             entry.unixMode = attributes >> 16;
         }
@@ -142,10 +139,9 @@ OfficeArchive::OfficeArchive(QByteArray bytes, const ArchiveLimits& limits)
         total += entry.size;
         if (entry.size > 1024 * 1024 &&
             entry.size > limits.maxCompressionRatio * std::max<qint64>(1, entry.compressedSize)) {
-            throw OfficeFileException(
-                QStringLiteral("Archive entry %1 exceeds the compression ratio limit of %2:1")
-                    .arg(entry.name)
-                    .arg(limits.maxCompressionRatio));
+            throw OfficeFileException(QStringLiteral("Archive entry %1 exceeds the compression ratio limit of %2:1")
+                                          .arg(entry.name)
+                                          .arg(limits.maxCompressionRatio));
         }
         // The first entry of a name wins.
         if (!firstByName_.contains(entry.name)) {
@@ -165,8 +161,8 @@ const OfficeArchive::Entry* OfficeArchive::find(const QString& name) const {
 QByteArray OfficeArchive::read(const Entry& entry) const {
     zip_file_t* file = zip_fopen_index(handle_->archive, entry.index, 0);
     if (!file) {
-        throw OfficeFileException(QStringLiteral("Cannot open archive entry %1").arg(entry.name),
-                                  std::nullopt, QString::fromUtf8(zip_strerror(handle_->archive)));
+        throw OfficeFileException(QStringLiteral("Cannot open archive entry %1").arg(entry.name), std::nullopt,
+                                  QString::fromUtf8(zip_strerror(handle_->archive)));
     }
     QByteArray out;
     out.resize(entry.size);
@@ -176,8 +172,8 @@ QByteArray OfficeArchive::read(const Entry& entry) const {
         if (got < 0) {
             const QString cause = QString::fromUtf8(zip_file_strerror(file));
             zip_fclose(file);
-            throw OfficeFileException(QStringLiteral("Cannot inflate archive entry %1").arg(entry.name),
-                                      std::nullopt, cause);
+            throw OfficeFileException(QStringLiteral("Cannot inflate archive entry %1").arg(entry.name), std::nullopt,
+                                      cause);
         }
         if (got == 0) {
             break;
@@ -224,8 +220,7 @@ std::unique_ptr<OfficeArchive> OfficeReader::extractArchive(QByteArray bytes) {
 QStringList OfficeReader::listFiles(const OfficeArchive& archive, const QString& prefix) {
     QStringList names;
     for (const OfficeArchive::Entry& entry : archive.entries()) {
-        if (!entry.isDirectory && entry.name.startsWith(prefix) &&
-            entry.name.endsWith(QLatin1String(".xml"))) {
+        if (!entry.isDirectory && entry.name.startsWith(prefix) && entry.name.endsWith(QLatin1String(".xml"))) {
             names.append(entry.name);
         }
     }
@@ -312,10 +307,10 @@ QString OfficeReader::decodeXmlEntities(QString text) {
         return text;
     }
     static const std::pair<QLatin1StringView, QChar> kReferences[] = {
-        {QLatin1StringView("&lt;"), u'<'},   {QLatin1StringView("&gt;"), u'>'},
-        {QLatin1StringView("&quot;"), u'"'}, {QLatin1StringView("&apos;"), u'\''},
-        {QLatin1StringView("&#10;"), u'\n'}, {QLatin1StringView("&#13;"), u'\r'},
-        {QLatin1StringView("&#9;"), u'\t'},  {QLatin1StringView("&amp;"), u'&'},
+        {QLatin1StringView("&lt;"), u'<'},    {QLatin1StringView("&gt;"), u'>'},
+        {QLatin1StringView("&quot;"), u'"'},  {QLatin1StringView("&apos;"), u'\''},
+        {QLatin1StringView("&#10;"), u'\n'},  {QLatin1StringView("&#13;"), u'\r'},
+        {QLatin1StringView("&#9;"), u'\t'},   {QLatin1StringView("&amp;"), u'&'},
     };
     for (const auto& [reference, character] : kReferences) {
         text.replace(reference, QString(character));
@@ -334,13 +329,11 @@ QByteArray OfficeReader::readWholeFile(const QString& path) {
         throw OfficeFileException(QStringLiteral("File not found"), path);
     }
     if (info.size() > kMaxFileSize) {
-        throw OfficeFileException(QStringLiteral("File is larger than %1 bytes, the limit").arg(kMaxFileSize),
-                                  path);
+        throw OfficeFileException(QStringLiteral("File is larger than %1 bytes, the limit").arg(kMaxFileSize), path);
     }
     QByteArray bytes = file.read(kMaxFileSize + 1);
     if (bytes.size() > kMaxFileSize) {
-        throw OfficeFileException(QStringLiteral("File is larger than %1 bytes, the limit").arg(kMaxFileSize),
-                                  path);
+        throw OfficeFileException(QStringLiteral("File is larger than %1 bytes, the limit").arg(kMaxFileSize), path);
     }
     return bytes;
 }

@@ -23,8 +23,8 @@ struct ArchiveLimits {
     qint64 maxCompressionRatio = 250;
 };
 
-// An Office Open XML archive held in memory (package archives use it too). Its directory is read when it
-// opens; an entry is inflated only when asked for, read against the size the directory gives.
+// An Office Open XML archive held in memory (package archives use it too). Its directory is read when it opens; an entry is
+// inflated only when asked for, read against the size the directory gives.
 class OfficeArchive {
 public:
     // Limits that keep a hostile archive from eating the machine; beyond them opening fails with

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <utility>
+#include <map>
 
 namespace qd::tessary {
 
@@ -31,8 +31,8 @@ qint64 rowOf(const CellMatch& match) {
 
 XlsxCellType typeOf(QByteArrayView attribute) {
     static constexpr std::pair<std::string_view, XlsxCellType> kTypes[] = {
-        {"s", XlsxCellType::string}, {"str", XlsxCellType::string}, {"inlinestr", XlsxCellType::string},
-        {"n", XlsxCellType::number}, {"b", XlsxCellType::boolean},  {"d", XlsxCellType::date},
+        {"s", XlsxCellType::string},  {"str", XlsxCellType::string},  {"inlinestr", XlsxCellType::string},
+        {"n", XlsxCellType::number},  {"b", XlsxCellType::boolean},   {"d", XlsxCellType::date},
         {"e", XlsxCellType::error},
     };
     if (!std::all_of(attribute.begin(), attribute.end(), [](char c) { return uchar(c) < 0x80; })) {
@@ -76,12 +76,10 @@ XlsxCell parseCell(const CellMatch& match, const QStringList& sharedStrings, Tex
 // The kept part of a grid of `rowCount` rows and `width` columns, the cut noted on `sheet`.
 std::pair<qint64, qint64> keptSize(XlsxSheet& sheet, qint64 rowCount, qint64 width) {
     const qint64 keptWidth = std::min<qint64>(width, XlsxReader::kMaxColumns);
-    const qint64 keptRows =
-        std::min<qint64>(rowCount, keptWidth > 0 ? XlsxReader::kMaxSlots / keptWidth : rowCount);
+    const qint64 keptRows = std::min<qint64>(rowCount, keptWidth > 0 ? XlsxReader::kMaxSlots / keptWidth : rowCount);
     if (keptWidth < width || keptRows < rowCount) {
-        sheet.cutNote = QStringLiteral(
-                            "[Sheet cut: it spans %1 rows and %2 columns; only the first %3 rows and %4 "
-                            "columns are shown]")
+        sheet.cutNote = QStringLiteral("[Sheet cut: it spans %1 rows and %2 columns; only the first %3 rows and %4 "
+                                       "columns are shown]")
                             .arg(rowCount)
                             .arg(width)
                             .arg(keptRows)
@@ -271,8 +269,8 @@ QStringList XlsxReader::parseSharedStrings(const std::optional<QByteArray>& shar
     while (const std::optional<xmlscan::Element> item = xmlscan::nextElement(xml, "<si", "</si>", position)) {
         position = item->end;
         joined.clear();
-        xmlscan::forEachTextElement(xml.sliced(item->bodyStart, item->bodyEnd - item->bodyStart), "<t",
-                                    "</t>", [&](QByteArrayView run) {
+        xmlscan::forEachTextElement(xml.sliced(item->bodyStart, item->bodyEnd - item->bodyStart), "<t", "</t>",
+                                    [&](QByteArrayView run) {
                                         xmlscan::appendDecoded(joined, run);
                                         return true;
                                     });
@@ -292,8 +290,7 @@ qint64 XlsxReader::columnLetterToNumber(QByteArrayView letters) {
     return number;
 }
 
-XlsxSheet XlsxReader::parseCells(QString name, QByteArrayView worksheetXml,
-                                 const QStringList& sharedStrings) {
+XlsxSheet XlsxReader::parseCells(QString name, QByteArrayView worksheetXml, const QStringList& sharedStrings) {
     XlsxSheet sheet;
     sheet.name = std::move(name);
     TextArena texts;
