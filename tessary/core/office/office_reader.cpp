@@ -8,6 +8,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace qd::tessary {
 
 struct OfficeArchive::Handle {
@@ -28,6 +31,61 @@ QString zipErrorText(zip_error_t* error) {
 [[noreturn]] void failExtract(const QString& cause) {
     throw OfficeFileException(QStringLiteral("Failed to extract ZIP archive"), std::nullopt, cause);
 }
+
+// Length of the sequence a UTF-8 lead byte opens; 1 for anything else (judged on its own).
+int sequenceLength(uchar lead) {
+    return lead >= 0xF0 && lead < 0xF8   ? 4
+           : lead >= 0xE0 && lead < 0xF0 ? 3
+           : lead >= 0xC0 && lead < 0xE0 ? 2
+                                         : 1;
+}
+
+// The strict UTF-8 check of a part that arrives in pieces. Each piece is judged up to a sequence
+// it cuts off, which is judged whole once the next piece completes it: valid text cut only between
+// sequences gives valid pieces, and pieces that are each valid join into valid text, so the verdict
+// is the one over the whole part.
+class PieceUtf8Check {
+public:
+    void add(QByteArrayView piece) {
+        if (!valid_) {
+            return;
+        }
+        if (carried_ > 0) {
+            const qsizetype need = sequenceLength(uchar(carry_[0]));
+            const qsizetype take = std::min<qsizetype>(need - carried_, piece.size());
+            std::memcpy(carry_ + carried_, piece.data(), size_t(take));
+            carried_ += take;
+            piece = piece.sliced(take);
+            if (carried_ < need) {
+                return;
+            }
+            valid_ = QByteArrayView(carry_, carried_).isValidUtf8();
+            carried_ = 0;
+        }
+        qsizetype cut = piece.size();
+        for (qsizetype back = 1; back <= std::min<qsizetype>(3, piece.size()); ++back) {
+            const uchar c = uchar(piece[piece.size() - back]);
+            if ((c & 0xC0) == 0x80) {
+                continue;
+            }
+            if (sequenceLength(c) > back) {
+                cut = piece.size() - back;
+            }
+            break;
+        }
+        valid_ = valid_ && piece.first(cut).isValidUtf8();
+        carried_ = piece.size() - cut;
+        std::memcpy(carry_, piece.data() + cut, size_t(carried_));
+    }
+
+    // The verdict once the part has ended.
+    bool valid() const { return valid_ && (carried_ == 0 || QByteArrayView(carry_, carried_).isValidUtf8()); }
+
+private:
+    char carry_[4] = {};
+    qsizetype carried_ = 0;
+    bool valid_ = true;
+};
 
 }  // namespace
 
@@ -127,6 +185,34 @@ QByteArray OfficeArchive::read(const Entry& entry) const {
     return out;
 }
 
+bool OfficeArchive::readInPieces(const Entry& entry, qsizetype pieceSize,
+                                 const std::function<bool(QByteArrayView)>& each) const {
+    zip_file_t* file = zip_fopen_index(handle_->archive, entry.index, 0);
+    if (!file) {
+        throw OfficeFileException(QStringLiteral("Cannot open archive entry %1").arg(entry.name),
+                                  std::nullopt, QString::fromUtf8(zip_strerror(handle_->archive)));
+    }
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+    QByteArray piece(std::max<qsizetype>(1, std::min(pieceSize, entry.size)), Qt::Uninitialized);
+    // Never more than the directory gives: the archive's limits were checked against it.
+    for (qint64 left = entry.size; left > 0;) {
+        const zip_int64_t got =
+            zip_fread(file, piece.data(), zip_uint64_t(std::min<qint64>(piece.size(), left)));
+        if (got < 0) {
+            throw OfficeFileException(QStringLiteral("Cannot inflate archive entry %1").arg(entry.name),
+                                      std::nullopt, QString::fromUtf8(zip_file_strerror(file)));
+        }
+        if (got == 0) {
+            break;
+        }
+        left -= got;
+        if (!each(QByteArrayView(piece.constData(), qsizetype(got)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::unique_ptr<OfficeArchive> OfficeReader::extractArchive(QByteArray bytes) {
     return std::make_unique<OfficeArchive>(std::move(bytes));
 }
@@ -156,6 +242,28 @@ std::optional<QByteArray> OfficeReader::getFileUtf8(const OfficeArchive& archive
         return std::nullopt;
     }
     return bytes;
+}
+
+OfficeReader::PieceRead OfficeReader::readUtf8InPieces(const OfficeArchive& archive, const QString& name,
+                                                       qsizetype pieceSize,
+                                                       const std::function<bool(QByteArrayView)>& each) {
+    const OfficeArchive::Entry* entry = getFile(archive, name);
+    if (!entry) {
+        return PieceRead::absent;
+    }
+    PieceUtf8Check check;
+    const bool finished = archive.readInPieces(*entry, pieceSize, [&](QByteArrayView piece) {
+        check.add(piece);
+        return each(piece);
+    });
+    if (!finished) {
+        return PieceRead::stopped;
+    }
+    if (!check.valid()) {
+        qCCritical(lcTessary).noquote() << "Failed to decode file content: " + name;
+        return PieceRead::absent;
+    }
+    return PieceRead::done;
 }
 
 std::optional<QString> OfficeReader::getFileContent(const OfficeArchive& archive, const QString& name) {

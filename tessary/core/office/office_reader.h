@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +54,10 @@ public:
     const Entry* find(const QString& name) const;
     // The inflated bytes of one entry.
     QByteArray read(const Entry& entry) const;
+    // The same bytes in pieces of at most `pieceSize`, each passed to `each` as it is inflated, so
+    // that a large part is never held whole; `each` returns false to stop early. False when stopped.
+    bool readInPieces(const Entry& entry, qsizetype pieceSize,
+                      const std::function<bool(QByteArrayView)>& each) const;
 
 private:
     struct Handle;
@@ -75,6 +80,10 @@ public:
     static std::optional<QString> getFileContent(const OfficeArchive& archive, const QString& name);
     // The same check, the bytes kept as UTF-8 for the readers' byte scans of large parts.
     static std::optional<QByteArray> getFileUtf8(const OfficeArchive& archive, const QString& name);
+    // The entry's bytes in pieces, under the same check as getFileUtf8; `each` returns false to stop.
+    enum class PieceRead { done, stopped, absent };
+    static PieceRead readUtf8InPieces(const OfficeArchive& archive, const QString& name, qsizetype pieceSize,
+                                      const std::function<bool(QByteArrayView)>& each);
     // Every content of the element `tag`, in order, entities decoded; a plain text search.
     static QStringList extractTagContent(const QString& xml, const QString& tag);
     // The five named and three numeric references the formats use, each decoded once.

@@ -3,6 +3,7 @@
 #include "tessary/core/office/office_file_handler.h"
 #include "tessary/core/office/readers/docx_reader.h"
 #include "tessary/core/office/readers/pptx_reader.h"
+#include "tessary/core/office/readers/text_arena.h"
 #include "tessary/core/office/readers/xlsx_reader.h"
 #include "tessary/tests/office/zip_builder.h"
 
@@ -207,6 +208,109 @@ TEST(XlsxReader, CellsAsThePatternFindsThem) {
         ASSERT_EQ(content.sheets.size(), 1);
         EXPECT_EQ(content.sheets[0].toPlainText(), QString::fromUtf8(c.text));
     }
+}
+
+// Every slot of the grid: "-" when empty, else the cell's type and value.
+QStringList slotsOf(const XlsxSheet& sheet) {
+    QStringList texts;
+    for (const QList<std::optional<XlsxCell>>& row : sheet.rows) {
+        for (const std::optional<XlsxCell>& cell : row) {
+            texts.append(cell ? QString::number(int(cell->type)) + u':' + cell->value : QStringLiteral("-"));
+        }
+        texts.append(QStringLiteral("|"));
+    }
+    return texts;
+}
+
+// Worksheets are read in inflated pieces: whatever a piece's edge cuts (a tag, an end tag, an entity,
+// a UTF-8 sequence, a shared-string index, a reference), the workbook reads as from one piece.
+TEST(XlsxReader, PieceEdgesCutNothing) {
+    const QByteArray shared = "<sst><si><t>zero</t></si><si><t>one</t></si><si><t>two &amp; more</t></si>"
+                              "<si><t>three</t></si><si><t>four</t></si><si><t>five</t></si><si><t>six</t></si>"
+                              "<si><t>seven</t></si><si><t>eight</t></si><si><t>nine</t></si><si><t>ten</t></si>"
+                              "<si><t>eleven</t></si></sst>";
+    const QByteArray cells =
+        R"(<cols><col min="1"/></cols><row r="1"><c r="A1" t="s"><v>11</v></c><c r="B1" t="str"><v>a&amp;b é 日本 😀</v></c>)"
+        R"(<c r="C1" s="2"/><c r="D1" t="b"><v>1</v></c></row><row r="2"><c r="A2"><f>SUM(A1)</f><v>12.5</v></c>)"
+        R"(<c r="B2" t="inlineStr"><is><t>x</t></is></c><c r="C2" t="s"><v>2</v></c></row>)"
+        R"(<row r="5"><c r="A5" t="e"><v>#N/A</v></c><c r="B5"><v></v></c></row>)";
+    struct Case {
+        const char* name;
+        QByteArray sheet;
+    };
+    const Case cases[] = {
+        {"rows in order", "<worksheet><sheetData>" + cells + "</sheetData></worksheet>"},
+        {"rows come back", "<worksheet><sheetData>" + cells + R"(<c r="B1"><v>again</v></c></sheetData></worksheet>)"},
+        {"unclosed cell", "<worksheet><sheetData>" + cells + R"(<c r="A9"><v>open</v><c r="B9"/><c r="C9" )"},
+        {"row far down", "<worksheet><sheetData>" + cells + R"(<c r="B4096"><v>far</v></c></sheetData>)"},
+        {"start tag never ends", "<worksheet><sheetData>" + cells + R"(<c r="A9" )"},
+        {"ends in <c", "<worksheet>" + cells + "<c"},
+        {"not UTF-8", "<worksheet>" + cells + "<c r=\"A7\"><v>\xC3\x28</v></c></worksheet>"},
+        {"cut UTF-8 at the end", "<worksheet>" + cells + "\xE6\x97"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray file =
+            xlsxOf(workbookWithSheets({QStringLiteral("S"), QStringLiteral("T")}),
+                   {{QStringLiteral("xl/worksheets/sheet1.xml"), c.sheet},
+                    {QStringLiteral("xl/worksheets/sheet2.xml"), "<worksheet>" + cells + "</worksheet>"}},
+                   shared);
+        XlsxReader whole;
+        whole.setPieceSize(c.sheet.size() + 1);
+        const XlsxContent expected = whole.readBytes(file, QString());
+        for (const qsizetype piece : {1, 2, 3, 7, 64}) {
+            SCOPED_TRACE(piece);
+            XlsxReader reader;
+            reader.setPieceSize(piece);
+            const XlsxContent content = reader.readBytes(file, QString());
+            ASSERT_EQ(content.sheets.size(), expected.sheets.size());
+            for (qsizetype i = 0; i < content.sheets.size(); ++i) {
+                EXPECT_EQ(content.sheets[i].name, expected.sheets[i].name);
+                EXPECT_EQ(slotsOf(content.sheets[i]), slotsOf(expected.sheets[i]));
+                EXPECT_EQ(content.sheets[i].cutNote, expected.sheets[i].cutNote);
+            }
+        }
+    }
+    // And the whole read is the one of the part held whole.
+    const XlsxContent inOrder = XlsxReader().readBytes(
+        xlsxOf(workbookWithSheets({QStringLiteral("S")}),
+               {{QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData>" + cells + "</sheetData></worksheet>"}},
+               shared),
+        QString());
+    ASSERT_EQ(inOrder.sheets.size(), 1);
+    EXPECT_EQ(inOrder.sheets[0].toPlainText(),
+              QStringLiteral("eleven\ta&amp;b é 日本 😀\t\tTRUE\n12.5\t\ttwo & more\t\n\t\t\t\n\t\t\t\n#N/A\t\t\t"));
+}
+
+// Cell texts share a few blocks, yet each behaves as a QString of its own.
+TEST(TextArena, TextsAreIndependentStrings) {
+    QString kept;
+    {
+        TextArena arena;
+        const QByteArray bytes[] = {"12.5", "", "é", QByteArray(TextArena::kMaxPooled + 1, 'x'), "\xEF\xBB\xBFx",
+                                    "\xC3\x28"};
+        for (const QByteArray& b : bytes) {
+            EXPECT_EQ(arena.fromUtf8(b), QString::fromUtf8(b));
+        }
+        EXPECT_TRUE(arena.fromUtf8(QByteArrayView()).isNull());
+        QStringList many;
+        for (int i = 0; i < 3 * TextArena::kBlockChars / 5; ++i) {
+            many.append(arena.fromUtf8(QByteArray::number(i)));
+        }
+        for (int i = 0; i < many.size(); ++i) {
+            ASSERT_EQ(many[i], QString::number(i));
+            ASSERT_EQ(many[i].utf16()[many[i].size()], u'\0');
+        }
+        kept = many[7];
+        QString changed = many[8];
+        changed.append(QStringLiteral("99"));
+        EXPECT_EQ(many[9], QStringLiteral("9"));
+        EXPECT_EQ(changed, QStringLiteral("899"));
+        EXPECT_LT(changed.capacity(), 64);
+    }
+    EXPECT_EQ(kept, QStringLiteral("7"));  // outlives the arena and its neighbours
+    kept += u'x';
+    EXPECT_EQ(kept, QStringLiteral("7x"));
 }
 
 TEST(DocxReader, RunsDecodedAloneAndPartMustBeUtf8) {

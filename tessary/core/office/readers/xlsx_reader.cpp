@@ -2,6 +2,8 @@
 
 #include "tessary/core/office/office_file_exception.h"
 
+#include "tessary/core/office/readers/cell_scanner.h"
+#include "tessary/core/office/readers/text_arena.h"
 #include "tessary/core/office/readers/xml_scan.h"
 
 #include <QRegularExpression>
@@ -10,94 +12,10 @@
 #include <limits>
 #include <utility>
 #include <map>
-#include <vector>
 
 namespace qd::tessary {
 
 namespace {
-
-bool isWordByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// One cell as the pattern `<c\b[^>]*?r="([A-Z]+)(\d+)"[^>]*?(?:/>|>(.*?)</c>)` (dot matching line
-// ends) finds it. A self-closing cell ("<c r="B2" s="1"/>") is a cell of its own: it must not
-// swallow the text up to the next cell's end tag.
-struct CellMatch {
-    QByteArrayView startTag;
-    QByteArrayView content;
-    QByteArrayView letters;
-    QByteArrayView digits;
-};
-
-class CellScanner {
-public:
-    explicit CellScanner(QByteArrayView xml) : xml_(xml) {}
-
-    std::optional<CellMatch> next() {
-        while (true) {
-            const qsizetype start = xmlscan::find(xml_, "<c", position_);
-            if (start < 0) {
-                return std::nullopt;
-            }
-            position_ = start + 1;
-            if (start + 2 < xml_.size() && isWordByte(xml_[start + 2])) {
-                continue;  // "<col", "<cfRule"…
-            }
-            const qsizetype tagEnd = xmlscan::findChar(xml_, '>', start + 2);
-            if (tagEnd < 0) {
-                return std::nullopt;
-            }
-            CellMatch match;
-            const qsizetype afterReference = reference(start + 2, tagEnd, match);
-            if (afterReference < 0) {
-                continue;
-            }
-            if (xml_[tagEnd - 1] == '/' && tagEnd - 1 >= afterReference) {
-                match.startTag = xml_.sliced(start, tagEnd + 1 - start);
-                position_ = tagEnd + 1;
-                return match;
-            }
-            // Once no end tag follows some point, none follows any later one.
-            const qsizetype closing = tagEnd + 1 >= noCloseFrom_ ? -1 : xmlscan::find(xml_, "</c>", tagEnd + 1);
-            if (closing < 0) {
-                noCloseFrom_ = std::min(noCloseFrom_, tagEnd + 1);
-                continue;
-            }
-            match.startTag = xml_.sliced(start, tagEnd + 1 - start);
-            match.content = xml_.sliced(tagEnd + 1, closing - tagEnd - 1);
-            position_ = closing + 4;
-            return match;
-        }
-    }
-
-private:
-    // The first `r="[A-Z]+\d+"` between `from` and `tagEnd`; the offset after its closing quote.
-    qsizetype reference(qsizetype from, qsizetype tagEnd, CellMatch& match) const {
-        const QByteArrayView tag = xml_.first(tagEnd);
-        for (qsizetype at = xmlscan::find(tag, R"(r=")", from); at >= 0; at = xmlscan::find(tag, R"(r=")", at + 1)) {
-            qsizetype i = at + 3;
-            const qsizetype lettersStart = i;
-            while (i < tagEnd && xml_[i] >= 'A' && xml_[i] <= 'Z') {
-                ++i;
-            }
-            const qsizetype digitsStart = i;
-            while (i < tagEnd && xml_[i] >= '0' && xml_[i] <= '9') {
-                ++i;
-            }
-            if (digitsStart > lettersStart && i > digitsStart && i < tagEnd && xml_[i] == '"') {
-                match.letters = xml_.sliced(lettersStart, digitsStart - lettersStart);
-                match.digits = xml_.sliced(digitsStart, i - digitsStart);
-                return i + 1;
-            }
-        }
-        return -1;
-    }
-
-    QByteArrayView xml_;
-    qsizetype position_ = 0;
-    qsizetype noCloseFrom_ = std::numeric_limits<qsizetype>::max();
-};
 
 // The row number; 1 when it does not fit (the digits are all there is).
 qint64 rowOf(const CellMatch& match) {
@@ -130,7 +48,7 @@ XlsxCellType typeOf(QByteArrayView attribute) {
     return XlsxCellType::empty;
 }
 
-XlsxCell parseCell(const CellMatch& match, const QStringList& sharedStrings) {
+XlsxCell parseCell(const CellMatch& match, const QStringList& sharedStrings, TextArena& texts) {
     const std::optional<QByteArrayView> type = xmlscan::firstQuotedValue(match.startTag, R"(t=")", true);
     QByteArrayView value;
     xmlscan::forEachTextElement(match.content, "<v", "</v>", [&](QByteArrayView text) {
@@ -151,7 +69,7 @@ XlsxCell parseCell(const CellMatch& match, const QStringList& sharedStrings) {
         cell.value = value == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
         return cell;
     }
-    cell.value = QString::fromUtf8(value);
+    cell.value = texts.fromUtf8(value);
     return cell;
 }
 
@@ -170,56 +88,100 @@ std::pair<qint64, qint64> keptSize(XlsxSheet& sheet, qint64 rowCount, qint64 wid
     return {keptRows, keptWidth};
 }
 
-// A row of the usual sheet: its number, the column of the last cell met in it, its cells so far.
-struct GatheredRow {
-    qint64 row = 0;
-    qint64 lastColumn = 0;
-    QList<std::optional<XlsxCell>> cells;
-};
+// The usual sheet in one pass: rows in ascending order, each gathered straight into its line of the
+// grid as its cells are met. add() is false as soon as the sheet is not like that (a row comes
+// back, or the lines together pass the grid's cap), and the caller reads it the general way.
+class InOrderRows {
+public:
+    InOrderRows(const QStringList& sharedStrings, TextArena& texts)
+        : sharedStrings_(sharedStrings), texts_(texts) {}
 
-// The usual sheet in one pass: rows in ascending order, each gathered straight into its line. False
-// as soon as the sheet is not like that (a row comes back, or the lines together pass the grid's
-// cap), and the caller reads it the general way.
-bool gatherInOrder(QByteArrayView xml, const QStringList& sharedStrings, std::vector<GatheredRow>& rows) {
-    qint64 slotsHeld = 0;
-    CellScanner scanner(xml);
-    while (const std::optional<CellMatch> match = scanner.next()) {
-        const qint64 row = rowOf(*match);
-        const qint64 column = XlsxReader::columnLetterToNumber(match->letters);
-        if (rows.empty() || rows.back().row != row) {
-            if (!rows.empty() && rows.back().row > row) {
+    bool add(const CellMatch& match) {
+        const qint64 row = rowOf(match);
+        const qint64 column = XlsxReader::columnLetterToNumber(match.letters);
+        if (!started_ || row_ != row) {
+            if (started_ && row_ > row) {
                 return false;
             }
             // Rows are mostly as wide as the one before: its width at once saves growing cell by
             // cell (the line is cut or widened to the sheet's width in the end).
-            const qsizetype widthSoFar = rows.empty() ? 0 : rows.back().cells.size();
-            rows.push_back({row, column, QList<std::optional<XlsxCell>>(widthSoFar)});
-            slotsHeld += widthSoFar;
-            if (slotsHeld > XlsxReader::kMaxSlots) {
+            const qsizetype widthSoFar = line_.size();
+            endRow();
+            line_ = QList<std::optional<XlsxCell>>(widthSoFar);
+            slotsHeld_ += widthSoFar;
+            if (slotsHeld_ > XlsxReader::kMaxSlots) {
                 return false;
             }
-        } else {
-            rows.back().lastColumn = column;
+            started_ = true;
+            row_ = row;
         }
+        lastColumn_ = column;
         if (row < 1 || column > XlsxReader::kMaxColumns) {
-            continue;  // never placed
+            return true;  // never placed
         }
-        QList<std::optional<XlsxCell>>& cells = rows.back().cells;
-        if (cells.size() < column) {
-            slotsHeld += column - cells.size();
-            if (slotsHeld > XlsxReader::kMaxSlots) {
+        if (line_.size() < column) {
+            slotsHeld_ += column - line_.size();
+            if (slotsHeld_ > XlsxReader::kMaxSlots) {
                 return false;
             }
-            cells.resize(column);
+            line_.resize(column);
         }
-        cells[column - 1] = parseCell(*match, sharedStrings);
+        line_[column - 1] = parseCell(match, sharedStrings_, texts_);
+        return true;
     }
-    return true;
-}
+
+    // The grid: the largest row by the widest row's last cell met, cut to the caps.
+    void placeInto(XlsxSheet& sheet) {
+        if (!started_) {
+            return;
+        }
+        endRow();
+        const auto [keptRows, keptWidth] = keptSize(sheet, row_, width_);
+        lines_.resize(keptRows);
+        const QList<std::optional<XlsxCell>> emptyLine(keptWidth);
+        for (QList<std::optional<XlsxCell>>& line : lines_) {
+            if (line.isEmpty()) {
+                line = emptyLine;  // rows without cells share one line
+            } else {
+                line.resize(keptWidth);  // cells right of the width are not placed
+            }
+        }
+        sheet.rows = std::move(lines_);
+    }
+
+private:
+    // The row gathered so far takes its place; rows skipped before it stay empty. The width only
+    // grows, so a row past what the cap on slots leaves at the width so far is never kept.
+    void endRow() {
+        if (!started_) {
+            return;
+        }
+        width_ = std::max(width_, lastColumn_);
+        const qint64 keepableRows =
+            XlsxReader::kMaxSlots / std::clamp<qint64>(width_, 1, XlsxReader::kMaxColumns);
+        if (row_ >= 1 && row_ <= keepableRows) {
+            lines_.resize(row_ - 1);
+            lines_.append(std::move(line_));
+        }
+        line_ = {};
+    }
+
+    const QStringList& sharedStrings_;
+    TextArena& texts_;
+    QList<QList<std::optional<XlsxCell>>> lines_;
+    // The row being gathered: its number, its line and the column of the last cell met in it.
+    bool started_ = false;
+    qint64 row_ = 0;
+    QList<std::optional<XlsxCell>> line_;
+    qint64 lastColumn_ = 0;
+    qint64 width_ = 0;
+    qint64 slotsHeld_ = 0;
+};
 
 // Any sheet: first the grid's extent (the largest row, and the largest over the rows of the column
 // of the last cell met in that row), then the cells straight into the capped grid.
-void placeInTwoPasses(QByteArrayView xml, const QStringList& sharedStrings, XlsxSheet& sheet) {
+void placeInTwoPasses(QByteArrayView xml, const QStringList& sharedStrings, TextArena& texts,
+                      XlsxSheet& sheet) {
     qint64 rowCount = 0;
     std::map<qint64, qint64> lastColumn;
     {
@@ -247,7 +209,7 @@ void placeInTwoPasses(QByteArrayView xml, const QStringList& sharedStrings, Xlsx
         const qint64 row = rowOf(*match);
         const qint64 column = XlsxReader::columnLetterToNumber(match->letters);
         if (row >= 1 && row <= keptRows && column >= 1 && column <= keptWidth) {
-            sheet.rows[row - 1][column - 1] = parseCell(*match, sharedStrings);
+            sheet.rows[row - 1][column - 1] = parseCell(*match, sharedStrings, texts);
         }
     }
 }
@@ -275,20 +237,20 @@ XlsxContent XlsxReader::readBytes(QByteArray bytes, const QString& path) const {
         bool listed = false;
         for (const QRegularExpressionMatch& match : sheet.globalMatch(*workbook)) {
             const QString name = match.captured(1);
-            std::optional<QByteArray> part =
-                getFileUtf8(*archive, QStringLiteral("xl/worksheets/sheet%1.xml").arg(index + 1));
-            if (!part) {
+            std::optional<XlsxSheet> read = readWorksheet(
+                *archive, QStringLiteral("xl/worksheets/sheet%1.xml").arg(index + 1), name, sharedStrings);
+            if (!read) {
                 if (!listed) {
                     partsInOrder = listFiles(*archive, QStringLiteral("xl/worksheets/"));
                     listed = true;
                 }
                 if (index < partsInOrder.size()) {
-                    part = getFileUtf8(*archive, partsInOrder[index]);
+                    read = readWorksheet(*archive, partsInOrder[index], name, sharedStrings);
                 }
             }
             ++index;
-            if (part) {
-                content.sheets.append(parseCells(name, *part, sharedStrings));
+            if (read) {
+                content.sheets.append(std::move(*read));
             }
         }
         return content;
@@ -331,36 +293,67 @@ qint64 XlsxReader::columnLetterToNumber(QByteArrayView letters) {
 XlsxSheet XlsxReader::parseCells(QString name, QByteArrayView worksheetXml, const QStringList& sharedStrings) {
     XlsxSheet sheet;
     sheet.name = std::move(name);
-    std::vector<GatheredRow> gathered;
-    if (gatherInOrder(worksheetXml, sharedStrings, gathered)) {
-        if (gathered.empty()) {
+    TextArena texts;
+    {
+        InOrderRows rows(sharedStrings, texts);
+        CellScanner scanner(worksheetXml);
+        bool inOrder = true;
+        while (inOrder) {
+            const std::optional<CellMatch> match = scanner.next();
+            if (!match) {
+                rows.placeInto(sheet);
+                return sheet;
+            }
+            inOrder = rows.add(*match);
+        }
+    }
+    placeInTwoPasses(worksheetXml, sharedStrings, texts, sheet);
+    return sheet;
+}
+
+std::optional<XlsxSheet> XlsxReader::readWorksheet(const OfficeArchive& archive, const QString& partName,
+                                                   const QString& name,
+                                                   const QStringList& sharedStrings) const {
+    XlsxSheet sheet;
+    sheet.name = name;
+    TextArena texts;
+    bool inOrder = true;
+    {
+        InOrderRows rows(sharedStrings, texts);
+        CellScanner scanner;
+        const auto takeCells = [&] {
+            while (const std::optional<CellMatch> match = scanner.next()) {
+                if (!rows.add(*match)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        switch (readUtf8InPieces(archive, partName, pieceSize_, [&](QByteArrayView piece) {
+            scanner.feed(piece);
+            return takeCells();
+        })) {
+            case PieceRead::absent:
+                return std::nullopt;
+            case PieceRead::stopped:
+                inOrder = false;
+                break;
+            case PieceRead::done:
+                scanner.finish();
+                inOrder = takeCells();
+                break;
+        }
+        if (inOrder) {
+            rows.placeInto(sheet);
             return sheet;
         }
-        qint64 width = 0;
-        for (const GatheredRow& row : gathered) {
-            width = std::max(width, row.lastColumn);
-        }
-        const auto [keptRows, keptWidth] = keptSize(sheet, gathered.back().row, width);
-        sheet.rows.reserve(keptRows);
-        const QList<std::optional<XlsxCell>> emptyLine(keptWidth);
-        size_t next = 0;
-        for (qint64 row = 1; row <= keptRows; ++row) {
-            while (next < gathered.size() && gathered[next].row < row) {
-                ++next;  // row 0 is never placed
-            }
-            if (next < gathered.size() && gathered[next].row == row) {
-                QList<std::optional<XlsxCell>> line = std::move(gathered[next].cells);
-                line.resize(keptWidth);  // cells right of the width are not placed
-                sheet.rows.append(std::move(line));
-                ++next;
-            } else {
-                sheet.rows.append(emptyLine);
-            }
-        }
-        return sheet;
     }
-    gathered = {};
-    placeInTwoPasses(worksheetXml, sharedStrings, sheet);
+    // Rows come back: the general way needs the whole part.
+    const std::optional<QByteArray> part = getFileUtf8(archive, partName);
+    if (!part) {
+        return std::nullopt;
+    }
+    placeInTwoPasses(*part, sharedStrings, texts, sheet);
     return sheet;
 }
 

@@ -3,6 +3,8 @@
 #include "tessary/core/office/office_content.h"
 #include "tessary/core/office/office_reader.h"
 
+#include <algorithm>
+
 namespace qd::tessary {
 
 // Workbooks: one dense grid of cell texts per worksheet, shared strings resolved.
@@ -11,6 +13,11 @@ public:
     // The grid never grows past these: a single far-away cell must not allocate the whole sheet.
     static constexpr int kMaxColumns = 1024;
     static constexpr qint64 kMaxSlots = qint64(4) * 1024 * 1024;
+
+    // Worksheets are inflated and scanned in pieces of this many bytes, so that a large one is never
+    // held whole; tests set it small to cut tags, references and characters at piece edges.
+    static constexpr qsizetype kDefaultPieceSize = 64 * 1024;
+    void setPieceSize(qsizetype bytes) { pieceSize_ = std::max<qsizetype>(1, bytes); }
 
     XlsxContent readFile(const QString& path) const;
     // Failures other than OfficeFileException become "Failed to read XLSX file".
@@ -21,6 +28,13 @@ public:
     static XlsxSheet parseCells(QString name, QByteArrayView worksheetXml, const QStringList& sharedStrings);
     // A = 1, Z = 26, AA = 27.
     static qint64 columnLetterToNumber(QByteArrayView letters);
+
+private:
+    // One worksheet part as it is inflated; none when the part is absent or not UTF-8.
+    std::optional<XlsxSheet> readWorksheet(const OfficeArchive& archive, const QString& partName,
+                                           const QString& name, const QStringList& sharedStrings) const;
+
+    qsizetype pieceSize_ = kDefaultPieceSize;
 };
 
 }  // namespace qd::tessary
