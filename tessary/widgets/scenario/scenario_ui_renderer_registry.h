@@ -10,7 +10,7 @@ class QWidget;
 
 namespace qd::tessary {
 
-// Draws a scenario's UI for one chat message, by the spec's renderer key. It starts with the
+// Draws a scenario's UI for one chat message, by the renderer key its `ScenarioUiSpec` names. It starts with the
 // built-in result panel ("builtin.business_artifact_panel", also the fallback for every key
 // without a renderer of its own); the scenario UI renderer registers its views here.
 class ScenarioUiRendererRegistry {
@@ -22,7 +22,7 @@ public:
     static void registerRenderer(const QString& key, Builder builder);
     static QWidget* build(QWidget* context, const ScenarioUiRenderContext& render);
     // The built-in panel: title, subtitle and description, the error and warning texts, the fields
-    // of the spec with their values, and the raw JSON of the data when the spec asks for it.
+    // the `ScenarioUiSpec` lists with their values, and the raw JSON of the data when it asks for it.
     static QWidget* buildPanel(const ScenarioUiRenderContext& render);
 };
 
