@@ -10,9 +10,9 @@ class QWidget;
 
 namespace qd::tessary {
 
-// Draws a scenario's UI for one chat message, by the renderer key its `ScenarioUiSpec` names. It starts with the
-// built-in result panel ("builtin.business_artifact_panel", also the fallback for every key
-// without a renderer of its own); the scenario UI renderer registers its views here.
+// Draws a scenario's UI for one chat message, by the renderer key its `ScenarioUiSpec` names. It
+// starts with the built-in result panel ("builtin.business_artifact_panel", also the fallback for
+// every key without a renderer of its own); the scenario UI renderer registers its views here.
 class ScenarioUiRendererRegistry {
 public:
     using Builder = std::function<QWidget*(QWidget* context, const ScenarioUiRenderContext& render)>;
