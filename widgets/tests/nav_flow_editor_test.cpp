@@ -206,7 +206,9 @@ TEST_F(NavFlowEditorPage, ChoosingKeepsTheFlowPanelWhereItWasScrolled) {
     QTest::qWait(50);  // laid out
     QScrollBar* bar = page->flowScroll()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    bar->setValue(bar->maximum());
+    // Halfway down: a chosen card's border changes the rows' height by a pixel or two, so at the very
+    // end the bar could move only because its maximum did.
+    bar->setValue(bar->maximum() / 2);
     const int at = bar->value();
     press(7);
     QTest::qWait(20);
