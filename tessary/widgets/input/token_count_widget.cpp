@@ -65,7 +65,10 @@ void TokenCountWidget::refresh() {
     label_->setPalette(palette);
     label_->setText(u'~' + fmtTokens(tokens));
     label_->setToolTip(QStringLiteral("上下文使用量: ~") + fmtTokens(tokens) + QStringLiteral(" / ") + fmtTokens(window));
-    show();
+    // Without a parent yet, showing would open a window of its own; the layout shows it.
+    if (isHidden() && parentWidget()) {
+        show();
+    }
 }
 
 CompactStatusBar::CompactStatusBar(std::shared_ptr<CompactStore> store, QWidget* parent)
