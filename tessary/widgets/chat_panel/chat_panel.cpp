@@ -49,12 +49,6 @@ constexpr int kScrollAnimationMs = 300;
 constexpr qsizetype kEntryBatch = 40;
 constexpr int kEarlierWithin = 200;
 
-template <class T>
-std::shared_ptr<T> fromLocator() {
-    framework::Locator& locator = framework::Locator::instance();
-    return locator.isReady<T>() ? locator.get<T>() : nullptr;
-}
-
 QString errorText(const std::exception& error) {
     if (const auto* known = dynamic_cast<const framework::Error*>(&error)) {
         return known->message();
@@ -106,8 +100,8 @@ ChatPanel::ChatPanel(MessageStore& messageStore, AgentExecutionStore* agentExecu
       options_(std::move(options)),
       clock_(options_.clock ? *options_.clock : framework::Clock::system()) {
     const std::shared_ptr<SessionManager> manager = resolveSessionManager();
-    providerStore_ = fromLocator<ProviderStore>();
-    authStore_ = fromLocator<framework::AuthStore>();
+    providerStore_ = registeredService<ProviderStore>();
+    authStore_ = registeredService<framework::AuthStore>();
     if (const SessionPtr current = manager->currentSession().get()) {
         sessionTitle_ = current->title;
     }
@@ -212,7 +206,7 @@ std::shared_ptr<SessionManager> ChatPanel::resolveSessionManager() const {
     if (options_.sessionManager) {
         return options_.sessionManager;
     }
-    if (const auto sandboxes = fromLocator<SandboxManager>()) {
+    if (const auto sandboxes = registeredService<SandboxManager>()) {
         if (auto manager = sandboxes->activeSessionManager()) {
             return manager;
         }
@@ -332,7 +326,7 @@ QWidget* ChatPanel::buildEntry(const ChatDisplayItem& item, qsizetype) {
         return new ToolMessageTimelineCard(group, *messageStore_);
     }
     case ChatDisplayItem::Kind::todoGroup: {
-        const auto sandboxes = fromLocator<SandboxManager>();
+        const auto sandboxes = registeredService<SandboxManager>();
         const std::shared_ptr<TodoListStore> todos = sandboxes ? sandboxes->activeTodoListStore() : nullptr;
         if (todos) {
             auto* card = new TodoListCard(*todos);
@@ -1011,7 +1005,7 @@ QCoro::Task<> ChatPanel::forkSession(bool saveFirst) {
 
 QCoro::Task<> ChatPanel::compactContext() {
     QPointer<ChatPanel> self(this);
-    const auto service = fromLocator<CompactService>();
+    const auto service = registeredService<CompactService>();
     if (!service || !messageStore_) {
         framework::Application::toast(QStringLiteral("上下文压缩不可用"));
         co_return;
@@ -1020,7 +1014,7 @@ QCoro::Task<> ChatPanel::compactContext() {
         framework::Application::toast(QStringLiteral("正在输出中，请稍后再压缩"));
         co_return;
     }
-    const auto store = fromLocator<CompactStore>();
+    const auto store = registeredService<CompactStore>();
     if (store) {
         store->setCompacting(true);
     }

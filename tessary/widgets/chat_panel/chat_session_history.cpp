@@ -161,13 +161,7 @@ void SessionHistorySheet::rebuild() {
     if (rows.isEmpty()) {
         column->addStretch(1);
     }
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    if (body_) {
-        layout->removeWidget(body_);
-        body_->deleteLater();
-    }
-    body_ = body;
-    layout->addWidget(body_);
+    replaceBody(this, body_, body);
 }
 
 namespace {

@@ -8,6 +8,20 @@
 
 namespace qd::tessary {
 
+void replaceBody(QWidget* owner, QWidget*& body, QWidget* next) {
+    auto* layout = static_cast<QVBoxLayout*>(owner->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(owner);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    if (body) {
+        layout->removeWidget(body);
+        body->deleteLater();
+    }
+    body = next;
+    layout->addWidget(next);
+}
+
 QScrollArea* transparentScroller(QWidget* body, bool horizontal) {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);

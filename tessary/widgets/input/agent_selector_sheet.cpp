@@ -41,11 +41,8 @@ QList<AgenticAgent> resolveAgentPickerAgents(const AgentRegistry& registry,
 }
 
 framework::OrderedMap<QString, models::HarnessAgentPolicy> harnessAgentPolicies() {
-    framework::Locator& locator = framework::Locator::instance();
-    if (!locator.isReady<HarnessStore>()) {
-        return {};
-    }
-    return locator.get<HarnessStore>()->agentPolicies();
+    const auto store = registeredService<HarnessStore>();
+    return store ? store->agentPolicies() : framework::OrderedMap<QString, models::HarnessAgentPolicy>();
 }
 
 AgentSelectorSheet::AgentSelectorSheet(AgentExecutionStore& store,
@@ -138,13 +135,7 @@ void AgentSelectorSheet::rebuild() {
     QScrollArea* scroll = transparentScroller(listBody);
     column->addWidget(scroll, 1);
 
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    if (body_) {
-        layout->removeWidget(body_);
-        body_->deleteLater();
-    }
-    body_ = body;
-    layout->addWidget(body_);
+    replaceBody(this, body_, body);
 }
 
 QCoro::Task<> showAgentSelectorSheet(QWidget* context, AgentExecutionStore& store) {

@@ -8,6 +8,7 @@
 #include "tessary/stores/agent_execution_store.h"
 #include "tessary/widgets/chat_panel_helpers.h"
 #include "tessary/widgets/chat_view_kit.h"
+#include "tessary/widgets/core/pane_views.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>
@@ -19,20 +20,6 @@ namespace {
 
 const QColor kAutoGreen(0x43, 0xA0, 0x47);
 const QColor kAutoGreenDark(0x38, 0x8E, 0x3C);
-
-void replaceBody(QWidget* owner, QWidget*& body, QWidget* next) {
-    auto* layout = static_cast<QVBoxLayout*>(owner->layout());
-    if (!layout) {
-        layout = new QVBoxLayout(owner);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    if (body) {
-        layout->removeWidget(body);
-        body->deleteLater();
-    }
-    body = next;
-    layout->addWidget(next);
-}
 
 bool releasedInside(QWidget* widget, QMouseEvent* event) {
     return event->button() == Qt::LeftButton && widget->rect().contains(event->position().toPoint());

@@ -33,15 +33,6 @@ constexpr int kMaxSkills = 8;
 constexpr int kMaxFiles = 8;
 constexpr int kOverlayGap = 4;
 
-template <class T>
-std::shared_ptr<T> fromLocator() {
-    framework::Locator& locator = framework::Locator::instance();
-    if (!locator.isReady<T>()) {
-        return nullptr;
-    }
-    return locator.get<T>();
-}
-
 }  // namespace
 
 framework::Json workspaceAttachmentRecord(const WorkspaceFile& file) {
@@ -59,7 +50,7 @@ framework::Json workspaceAttachmentRecord(const WorkspaceFile& file) {
 
 QList<Model> modelsWithKeys(const ProviderStore& providers) {
     QList<Model> models;
-    const auto manager = fromLocator<ProviderManager>();
+    const auto manager = registeredService<ProviderManager>();
     if (!manager) {
         return models;
     }
@@ -222,72 +213,80 @@ void SmartInputArea::onTextChanged() {
     commands_.clear();
 }
 
-void SmartInputArea::filterSkills(const QString& query) {
-    QList<SkillInfo> found;
+namespace {
+
+// The first entries of `source` whose lower-cased name contains `query` (all names for an empty
+// one); none when there is no source or it fails.
+template <class T>
+std::optional<QList<T>> firstMatches(const std::function<QList<T>()>& source, const QString& query, qsizetype most) {
+    if (!source) {
+        return std::nullopt;
+    }
+    QList<T> found;
     try {
-        QList<SkillInfo> source;
-        if (skillSource_) {
-            source = skillSource_();
-        } else if (const auto store = fromLocator<ResourceRegistryStore>()) {
-            source = store->activeSkills();
-        } else {
-            skillOverlay_->hide();
-            return;
-        }
-        for (const SkillInfo& skill : std::as_const(source)) {
-            if (query.isEmpty() || skill.name.toLower().contains(query)) {
-                found.append(skill);
-                if (found.size() == kMaxSkills) {
+        for (const T& entry : source()) {
+            if (query.isEmpty() || entry.name.toLower().contains(query)) {
+                found.append(entry);
+                if (found.size() == most) {
                     break;
                 }
             }
         }
     } catch (...) {
+        return std::nullopt;
+    }
+    return found;
+}
+
+}  // namespace
+
+void SmartInputArea::filterSkills(const QString& query) {
+    std::function<QList<SkillInfo>()> source = skillSource_;
+    if (!source) {
+        if (const auto store = registeredService<ResourceRegistryStore>()) {
+            source = [store] { return store->activeSkills(); };
+        }
+    }
+    const std::optional<QList<SkillInfo>> found = firstMatches(source, query, kMaxSkills);
+    if (!found) {
         skillOverlay_->hide();
         return;
     }
-    skills_ = found;
+    skills_ = *found;
     skillOverlay_->setSkills(skills_);
     skillOverlay_->setVisible(!skills_.isEmpty());
 }
 
 void SmartInputArea::filterMentionFiles(const QString& query) {
-    QList<WorkspaceFile> found;
-    try {
-        QList<WorkspaceFile> source;
-        if (fileSource_) {
-            source = fileSource_();
-        } else if (const auto store = fromLocator<WorkspaceStore>()) {
-            source = store->filesInCurrentDirectory();
-        } else {
-            fileOverlay_->hide();
-            return;
+    std::function<QList<WorkspaceFile>()> source = fileSource_;
+    if (!source) {
+        if (const auto store = registeredService<WorkspaceStore>()) {
+            source = [store] { return store->filesInCurrentDirectory(); };
         }
-        for (const WorkspaceFile& file : std::as_const(source)) {
-            if (query.isEmpty() || file.name.toLower().contains(query)) {
-                found.append(file);
-                if (found.size() == kMaxFiles) {
-                    break;
-                }
-            }
-        }
-    } catch (...) {
+    }
+    const std::optional<QList<WorkspaceFile>> found = firstMatches(source, query, kMaxFiles);
+    if (!found) {
         fileOverlay_->hide();
         return;
     }
-    files_ = found;
+    files_ = *found;
     fileOverlay_->setFiles(files_);
     fileOverlay_->setVisible(!files_.isEmpty());
 }
 
-void SmartInputArea::selectSkill(const SkillInfo& skill) {
-    const QTextCursor cursor = field_->textCursor();
-    if (const auto edited = removeMention(field_->toPlainText(), cursor.position(), InputTrigger::Kind::skill)) {
-        field_->setPlainText(edited->text);
-        QTextCursor caret = field_->textCursor();
-        caret.setPosition(edited->caret);
-        field_->setTextCursor(caret);
+void SmartInputArea::replaceMentionAtCaret(InputTrigger::Kind kind) {
+    const auto edited = removeMention(field_->toPlainText(), field_->textCursor().position(), kind);
+    if (!edited) {
+        return;
     }
+    field_->setPlainText(edited->text);
+    QTextCursor caret = field_->textCursor();
+    caret.setPosition(edited->caret);
+    field_->setTextCursor(caret);
+}
+
+void SmartInputArea::selectSkill(const SkillInfo& skill) {
+    replaceMentionAtCaret(InputTrigger::Kind::skill);
     pills_.append({skill.name, QStringLiteral("skill")});
     rebuildPills();
     skillOverlay_->hide();
@@ -296,13 +295,7 @@ void SmartInputArea::selectSkill(const SkillInfo& skill) {
 }
 
 void SmartInputArea::selectMention(const WorkspaceFile& file) {
-    const QTextCursor cursor = field_->textCursor();
-    if (const auto edited = removeMention(field_->toPlainText(), cursor.position(), InputTrigger::Kind::file)) {
-        field_->setPlainText(edited->text);
-        QTextCursor caret = field_->textCursor();
-        caret.setPosition(edited->caret);
-        field_->setTextCursor(caret);
-    }
+    replaceMentionAtCaret(InputTrigger::Kind::file);
     pills_.append({file.name, QStringLiteral("file")});
     // Kept beside the pill: the attachment record needs the file's path.
     pickedFiles_.append(file);

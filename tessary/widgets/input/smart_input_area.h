@@ -112,6 +112,8 @@ private:
     void onTextChanged();
     void filterSkills(const QString& query);
     void filterMentionFiles(const QString& query);
+    // Removes the mention of `kind` that ends at the caret and puts the caret where it began.
+    void replaceMentionAtCaret(InputTrigger::Kind kind);
     void initializeDefaultModel();
     void showNoAPIKeyDialog();
     void rebuildPills();
