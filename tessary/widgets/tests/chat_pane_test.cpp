@@ -48,6 +48,7 @@ protected:
         TurnFixture::TearDown();
     }
     ChatPanel& makePanel(QSize size = QSize(720, 520)) {
+        panel.reset();
         window = std::make_unique<QWidget>();
         window->resize(size);
         ChatPanelOptions options;

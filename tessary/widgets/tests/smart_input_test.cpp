@@ -70,6 +70,7 @@ protected:
         TurnFixture::TearDown();
     }
     SmartInputArea& makeArea(int width = 640, AgentExecutionStore* agentStore = nullptr) {
+        area.reset();
         window = std::make_unique<QWidget>();
         window->resize(width + 40, 460);
         area = std::make_unique<SmartInputArea>(*chat, agentStore, *store,
