@@ -342,14 +342,15 @@ TEST_F(Composer, AgentChipAndSheet) {
     agents.agentRegistry().registerAgent(primary("writer", "报告撰写", "#4CAF50"));
     SmartInputArea& two = makeArea(640, &agents);
     EXPECT_TRUE(two.showsAgentChip());
-    EXPECT_EQ(AgentSelectorChip::labelFor(agents), QStringLiteral("Agent"));
+    const QString general = agents.selectedBuiltinAgent().get()->name;
+    EXPECT_EQ(AgentSelectorChip::labelFor(agents), general);
 
     AgentSelectorSheet sheet(agents, {});
     EXPECT_EQ(sheet.rowNames(), (QStringList{"数据分析", "报告撰写"}));
     sheet.pressAutoToggle();
     EXPECT_TRUE(agents.isAutoMode().get());
     EXPECT_TRUE(sheet.showsAutoNotice());
-    EXPECT_EQ(AgentSelectorChip::labelFor(agents), QStringLiteral("Auto"));
+    EXPECT_EQ(AgentSelectorChip::labelFor(agents), general) << "auto mode without a pick names the selected agent";
     sheet.pressRow(1);
     EXPECT_EQ(agents.selectedBuiltinAgent().get()->id, QStringLiteral("writer"));
     EXPECT_TRUE(agents.isAutoMode().get()) << "selecting keeps auto mode";
