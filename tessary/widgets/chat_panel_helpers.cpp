@@ -1,5 +1,6 @@
 #include "tessary/widgets/chat_panel_helpers.h"
 
+#include "tessary/stores/chat_message.h"
 #include "tessary/widgets/chat_view_kit.h"
 
 #include <QBoxLayout>
@@ -24,6 +25,64 @@ QString StatChip::text() const {
 
 void StatChip::setText(const QString& text) {
     label_->setText(text);
+}
+
+}  // namespace qd::tessary
+
+namespace qd::tessary {
+
+QString fmtTokens(qint64 tokens) {
+    if (tokens < 1000) {
+        return QString::number(tokens);
+    }
+    return QString::number(double(tokens) / 1000.0, 'f', 1) + u'k';
+}
+
+qint64 estimateTextTokens(const QString& text) {
+    if (text.isEmpty()) {
+        return 0;
+    }
+    // The length of text.simplified() without building it.
+    qint64 length = 0;
+    bool inSpace = false;
+    bool started = false;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            inSpace = started;
+            continue;
+        }
+        if (inSpace) {
+            ++length;
+            inSpace = false;
+        }
+        started = true;
+        ++length;
+    }
+    return (length + 3) / 4;
+}
+
+qint64 estimateMessageTokens(const ChatMessage& message) {
+    qint64 tokens = estimateTextTokens(message.content);
+    if (message.reasoningContent) {
+        tokens += estimateTextTokens(*message.reasoningContent);
+    }
+    return tokens;
+}
+
+QColor parseAgentColor(const std::optional<QString>& text) {
+    const QColor blue(0x21, 0x96, 0xF3);
+    if (!text || text->isEmpty()) {
+        return blue;
+    }
+    QString digits = *text;
+    digits.remove(u'#');
+    digits.prepend(QStringLiteral("FF"));
+    bool ok = false;
+    const qulonglong value = digits.toULongLong(&ok, 16);
+    if (!ok) {
+        return blue;
+    }
+    return QColor::fromRgba(QRgb(value & 0xFFFFFFFFull));
 }
 
 }  // namespace qd::tessary
