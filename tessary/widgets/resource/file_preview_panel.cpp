@@ -25,6 +25,37 @@ QWidget* modeButton(const QString& icon, const QString& tooltip, bool current, s
     return button;
 }
 
+void addModeActions(QHBoxLayout* row, FilePreviewPanelState* state, const OpenFileTab& tab, QWidget* page,
+                    const QString& refreshTooltip) {
+    const auto& colors = kit::scheme();
+    const QString path = tab.file.path;
+    if (tab.isMarkdownFile()) {
+        const bool preview = tab.mdViewMode == MdViewMode::preview;
+        row->addWidget(modeButton(QStringLiteral("visibility"), QStringLiteral("预览"), preview,
+                                  [state, path] { state->toggleMdViewMode(path); }));
+        row->addWidget(modeButton(QStringLiteral("edit"), QStringLiteral("编辑"), !preview,
+                                  [state, path] { state->toggleMdViewMode(path); }));
+    }
+    if (!tab.isHtmlFile()) {
+        return;
+    }
+    const bool preview = tab.htmlViewMode == HtmlViewMode::preview;
+    row->addWidget(modeButton(QStringLiteral("visibility"), QStringLiteral("预览"), preview,
+                              [state, path] { state->toggleHtmlViewMode(path); }));
+    row->addWidget(modeButton(QStringLiteral("code"), QStringLiteral("代码"), !preview,
+                              [state, path] { state->toggleHtmlViewMode(path); }));
+    QPointer<QWidget> context(page);
+    row->addWidget(kit::iconButton(QStringLiteral("open_in_new"), colors.onSurfaceVariant, QStringLiteral("在浏览器中打开"), 18,
+                                   [state, path, context] {
+                                       framework::detachTask(state->openInBrowser(path, context),
+                                                             QStringLiteral("opening a page in the browser"));
+                                   }));
+    if (preview) {
+        row->addWidget(kit::iconButton(QStringLiteral("refresh"), colors.onSurfaceVariant, refreshTooltip, 18,
+                                       [state, path] { state->refreshHtmlPreview(path); }));
+    }
+}
+
 QWidget* editedBadge() {
     QWidget* badge = kit::chip(QStringLiteral("已编辑"), kit::palette::proposal(), 0.14, false, 10);
     badge->setObjectName(QStringLiteral("editedBadge"));
@@ -110,30 +141,7 @@ QWidget* FilePreviewPanel::buildHeader(const OpenFileTab& tab) {
     row->addLayout(titles, 1);
     const QString path = tab.file.path;
     FilePreviewPanelState* state = state_;
-    if (tab.isMarkdownFile()) {
-        const bool preview = tab.mdViewMode == MdViewMode::preview;
-        row->addWidget(file_preview::modeButton(QStringLiteral("visibility"), QStringLiteral("预览"), preview,
-                                                [state, path] { state->toggleMdViewMode(path); }));
-        row->addWidget(file_preview::modeButton(QStringLiteral("edit"), QStringLiteral("编辑"), !preview,
-                                                [state, path] { state->toggleMdViewMode(path); }));
-    }
-    if (tab.isHtmlFile()) {
-        const bool preview = tab.htmlViewMode == HtmlViewMode::preview;
-        row->addWidget(file_preview::modeButton(QStringLiteral("visibility"), QStringLiteral("预览"), preview,
-                                                [state, path] { state->toggleHtmlViewMode(path); }));
-        row->addWidget(file_preview::modeButton(QStringLiteral("code"), QStringLiteral("代码"), !preview,
-                                                [state, path] { state->toggleHtmlViewMode(path); }));
-        QPointer<QWidget> context(this);
-        row->addWidget(kit::iconButton(QStringLiteral("open_in_new"), colors.onSurfaceVariant, QStringLiteral("在浏览器中打开"),
-                                       18, [state, path, context] {
-                                           framework::detachTask(state->openInBrowser(path, context),
-                                                                 QStringLiteral("opening a page in the browser"));
-                                       }));
-        if (preview) {
-            row->addWidget(kit::iconButton(QStringLiteral("refresh"), colors.onSurfaceVariant, QStringLiteral("刷新预览"),
-                                           18, [state, path] { state->refreshHtmlPreview(path); }));
-        }
-    }
+    file_preview::addModeActions(row, state_, tab, this, QStringLiteral("刷新预览"));
     const bool mdSave = tab.isMarkdownFile() && tab.mdViewMode == MdViewMode::edit && tab.hasEdited;
     const bool htmlSave = tab.isHtmlFile() && tab.htmlViewMode == HtmlViewMode::code && tab.hasEdited;
     if (mdSave || htmlSave) {

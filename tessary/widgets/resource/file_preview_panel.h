@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace qd::tessary {
@@ -46,6 +47,10 @@ private:
 namespace file_preview {
 // An icon-only mode button, highlighted in the primary colour when `current`.
 QWidget* modeButton(const QString& icon, const QString& tooltip, bool current, std::function<void()> onPress);
+// The mode buttons of Markdown and HTML files, and for HTML "在浏览器中打开" and (in the preview) the
+// refresh button with `refreshTooltip`.
+void addModeActions(QHBoxLayout* row, FilePreviewPanelState* state, const OpenFileTab& tab, QWidget* page,
+                    const QString& refreshTooltip);
 // "已编辑": the small badge after an edited file's name.
 QWidget* editedBadge();
 // Everything that makes the content view differ; the view is rebuilt only when this changes (an

@@ -86,30 +86,7 @@ QWidget* FilePreviewSingle::buildAppBar(const OpenFileTab& tab) {
     row->addLayout(titles, 1);
     const QString path = tab.file.path;
     FilePreviewPanelState* state = state_;
-    if (tab.isMarkdownFile()) {
-        const bool preview = tab.mdViewMode == MdViewMode::preview;
-        row->addWidget(file_preview::modeButton(QStringLiteral("visibility"), QStringLiteral("预览"), preview,
-                                                [state, path] { state->toggleMdViewMode(path); }));
-        row->addWidget(file_preview::modeButton(QStringLiteral("edit"), QStringLiteral("编辑"), !preview,
-                                                [state, path] { state->toggleMdViewMode(path); }));
-    }
-    if (tab.isHtmlFile()) {
-        const bool preview = tab.htmlViewMode == HtmlViewMode::preview;
-        row->addWidget(file_preview::modeButton(QStringLiteral("visibility"), QStringLiteral("预览"), preview,
-                                                [state, path] { state->toggleHtmlViewMode(path); }));
-        row->addWidget(file_preview::modeButton(QStringLiteral("code"), QStringLiteral("代码"), !preview,
-                                                [state, path] { state->toggleHtmlViewMode(path); }));
-        QPointer<QWidget> context(this);
-        row->addWidget(kit::iconButton(QStringLiteral("open_in_new"), colors.onSurfaceVariant, QStringLiteral("在浏览器中打开"),
-                                       18, [state, path, context] {
-                                           framework::detachTask(state->openInBrowser(path, context),
-                                                                 QStringLiteral("opening a page in the browser"));
-                                       }));
-        if (preview) {
-            row->addWidget(kit::iconButton(QStringLiteral("refresh"), colors.onSurfaceVariant, QStringLiteral("刷新"), 18,
-                                           [state, path] { state->refreshHtmlPreview(path); }));
-        }
-    }
+    file_preview::addModeActions(row, state_, tab, this, QStringLiteral("刷新"));
     if (tab.hasEdited) {
         row->addWidget(kit::iconButton(QStringLiteral("save"), colors.primary, QStringLiteral("保存"), 18, [state, path] {
             framework::detachTask(state->saveContent(path), QStringLiteral("saving a previewed file"));

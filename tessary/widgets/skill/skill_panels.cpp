@@ -295,7 +295,7 @@ NamespaceSkillsPanel::NamespaceSkillsPanel(SkillInventory inventory, DebugSkillS
     setObjectName(QStringLiteral("namespaceSkillsPanel"));
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(12, 12, 12, 12);
-    show(inventory, language, activeKivo);
+    showInventory(inventory, language, activeKivo);
 }
 
 NamespaceSkillsPanel::~NamespaceSkillsPanel() {
@@ -305,10 +305,10 @@ NamespaceSkillsPanel::~NamespaceSkillsPanel() {
 }
 
 void NamespaceSkillsPanel::rebuild() {
-    show(skillInventoryOf(*registry_), registry_->activeLanguage(), registry_->activeKivoId());
+    showInventory(skillInventoryOf(*registry_), registry_->activeLanguage(), registry_->activeKivoId());
 }
 
-void NamespaceSkillsPanel::show(const SkillInventory& inventory, const QString& language,
+void NamespaceSkillsPanel::showInventory(const SkillInventory& inventory, const QString& language,
                                 const std::optional<QString>& activeKivo) {
     if (body_) {
         retireWidget(body_);

@@ -101,7 +101,7 @@ public:
 
 private:
     void rebuild();
-    void show(const SkillInventory& inventory, const QString& language, const std::optional<QString>& activeKivo);
+    void showInventory(const SkillInventory& inventory, const QString& language, const std::optional<QString>& activeKivo);
 
     ResourceRegistry* registry_ = nullptr;
     DebugSkillScope scope_;

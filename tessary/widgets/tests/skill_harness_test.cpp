@@ -196,14 +196,13 @@ TEST_F(SkillTests, AFailingExecutorShowsItsErrorAndANewRunCanStart) {
 
 TEST_F(SkillTests, DeniedToolsRefuseAndAllowedOnesRun) {
     PermissionRuleset deny = PermissionRuleset::fromConfig(Json{{"*", "allow"}, {"bash", "deny"}});
-    EXPECT_THROW(test::runTask(checkRoutinePermission(SkillTestPanel::synthesize(skill(QStringLiteral("s"), {}, {QStringLiteral("bash")}))),
-                                                      deny, nullptr)),
-                 framework::Error);
-    EXPECT_NO_THROW(test::runTask(checkRoutinePermission(
-        SkillTestPanel::synthesize(skill(QStringLiteral("s"), {}, {QStringLiteral("read_file")})), std::nullopt, nullptr)));
+    const AgenticRoutine shell = SkillTestPanel::synthesize(skill(QStringLiteral("s"), {}, {QStringLiteral("bash")}));
+    EXPECT_THROW(test::runTask(checkRoutinePermission(shell, deny, nullptr)), framework::Error);
+    const AgenticRoutine reader = SkillTestPanel::synthesize(skill(QStringLiteral("s"), {}, {QStringLiteral("read_file")}));
+    EXPECT_NO_THROW(test::runTask(checkRoutinePermission(reader, std::nullopt, nullptr)));
     auto yes = std::make_shared<Answer>(true);
-    EXPECT_NO_THROW(test::runTask(checkRoutinePermission(
-        SkillTestPanel::synthesize(skill(QStringLiteral("s"), {}, {QStringLiteral("write_file")})), std::nullopt, yes)));
+    const AgenticRoutine writer = SkillTestPanel::synthesize(skill(QStringLiteral("s"), {}, {QStringLiteral("write_file")}));
+    EXPECT_NO_THROW(test::runTask(checkRoutinePermission(writer, std::nullopt, yes)));
     EXPECT_EQ(yes->asked, QStringList{QStringLiteral("write_file")});
 }
 
