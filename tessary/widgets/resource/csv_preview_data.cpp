@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 
+#include <bit>
 #include <cstring>
+
+#include <emmintrin.h>
 
 namespace qd::tessary {
 
@@ -84,10 +87,26 @@ struct RecordReader {
 }  // namespace
 
 CsvLineEnding CsvPreviewData::lineEndingOf(QByteArrayView bytes) {
-    return bytes.indexOf(QByteArrayView("\r\n")) >= 0 ? CsvLineEnding::crlf : CsvLineEnding::lf;
+    // Carriage returns are rare in files that do not end lines with them: look for those only.
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const void* hit = std::memchr(p, '\r', size_t(end - p));
+        if (hit == nullptr) {
+            break;
+        }
+        p = static_cast<const char*>(hit) + 1;
+        if (p < end && *p == '\n') {
+            return CsvLineEnding::crlf;
+        }
+    }
+    return CsvLineEnding::lf;
 }
 
-qint64 CsvPreviewData::countRecords(QByteArrayView bytes, CsvLineEnding ending, qsizetype from) {
+namespace {
+
+// Reads every quote the way the record reader does; the fallback of the block counter.
+qint64 countRecordsExact(QByteArrayView bytes, CsvLineEnding ending, qsizetype from) {
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     const char* p = begin + qMin(from, bytes.size());
@@ -162,6 +181,117 @@ qint64 CsvPreviewData::countRecords(QByteArrayView bytes, CsvLineEnding ending, 
         ++records;
     }
     return records;
+}
+
+
+// One bit per byte of a 64-byte block: where it holds `c`.
+inline quint64 bitsOf(const char* block, char c) {
+    const __m128i needle = _mm_set1_epi8(c);
+    quint64 bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        bits |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, needle)))) << (16 * i);
+    }
+    return bits;
+}
+
+// Bit i set when an odd number of bits up to and including i are set.
+inline quint64 prefixXor(quint64 x) {
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+// Counts records 64 bytes at a time, taking every quote as opening or closing in turn. That is the
+// record reader's reading exactly when every quote that opens stands at the start of a cell and every
+// quote that closes is followed by a separator, a line ending, another quote or the end; each quote
+// is checked, and none is returns none (the caller reads the quotes one by one instead).
+std::optional<qint64> countRecordsByBlocks(QByteArrayView bytes, CsvLineEnding ending, qsizetype from) {
+    const char* const begin = bytes.data();
+    const qsizetype size = bytes.size();
+    const bool crlf = ending == CsvLineEnding::crlf;
+    // Whether the byte at `i` starts a cell: the first byte, or after a separator or a record's end.
+    auto startsCell = [&](qsizetype i) {
+        if (i == from) {
+            return true;
+        }
+        const char before = begin[i - 1];
+        if (before == ',') {
+            return true;
+        }
+        if (before != '\n') {
+            return false;
+        }
+        return !crlf || (i - 2 >= from && begin[i - 2] == '\r');
+    };
+    auto closesCell = [&](qsizetype i) {
+        if (i + 1 >= size) {
+            return true;
+        }
+        const char after = begin[i + 1];
+        if (after == ',' || after == '"') {
+            return true;
+        }
+        if (crlf) {
+            return after == '\r' && i + 2 < size && begin[i + 2] == '\n';
+        }
+        return after == '\n';
+    };
+    qint64 records = 0;
+    quint64 inside = 0;  // all ones while the previous block ended inside quotes
+    quint64 crCarry = 0;
+    bool endedRecord = true;  // the last byte seen ended a record (or nothing was seen)
+    char tail[64];
+    for (qsizetype at = from; at < size; at += 64) {
+        const char* block = begin + at;
+        const qsizetype n = qMin<qsizetype>(64, size - at);
+        if (n < 64) {
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, block, size_t(n));
+            block = tail;
+        }
+        const quint64 valid = n == 64 ? ~quint64(0) : (quint64(1) << n) - 1;
+        const quint64 quotes = bitsOf(block, '"') & valid;
+        const quint64 newlines = bitsOf(block, '\n') & valid;
+        const quint64 quoted = prefixXor(quotes) ^ inside;
+        // A quote is an opener where `quoted` turns on, a closer where it turns off.
+        for (quint64 q = quotes; q != 0; q &= q - 1) {
+            const int bit = std::countr_zero(q);
+            const bool opens = (quoted >> bit) & 1;
+            const qsizetype i = at + bit;
+            if (opens ? !(startsCell(i) || begin[i - 1] == '"') : !closesCell(i)) {
+                return std::nullopt;
+            }
+        }
+        quint64 ends = newlines & ~quoted;
+        if (crlf) {
+            const quint64 returns = bitsOf(block, '\r') & valid;
+            ends &= (returns << 1) | crCarry;
+            crCarry = returns >> 63;
+        }
+        records += std::popcount(ends);
+        inside = (quoted >> 63) ? ~quint64(0) : 0;
+        const int last = int(n) - 1;
+        endedRecord = (ends >> last) & 1;
+    }
+    if (from < size && !endedRecord) {
+        ++records;
+    }
+    return records;
+}
+
+}  // namespace
+
+qint64 CsvPreviewData::countRecords(QByteArrayView bytes, CsvLineEnding ending, qsizetype from) {
+    from = qBound<qsizetype>(0, from, bytes.size());
+    if (const std::optional<qint64> fast = countRecordsByBlocks(bytes, ending, from)) {
+        return *fast;
+    }
+    return countRecordsExact(bytes, ending, from);
 }
 
 CsvPreviewData CsvPreviewData::parseUtf8(QByteArrayView bytes, int maxRows, bool countAll,

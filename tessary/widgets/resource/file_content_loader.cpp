@@ -80,7 +80,9 @@ Loaded read(const QString& path, bool asCsv) {
             loaded.error = QStringLiteral("不是有效的 UTF-8 文本");
             return loaded;
         }
-        loaded.ending = CsvPreviewData::lineEndingOf(head);
+        // The first rows show at once: the line ending is judged from the first MiB, and the count
+        // (which reads the whole file) confirms it.
+        loaded.ending = CsvPreviewData::lineEndingOf(head.first(qMin<qsizetype>(head.size(), 1 << 20)));
         loaded.csv = CsvPreviewData::parseUtf8(head, CsvPreviewData::kMaxRows, false, loaded.ending);
         // The head is not the whole file: the count comes from countCsvRows.
         loaded.csv->totalRows.reset();

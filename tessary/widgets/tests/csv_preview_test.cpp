@@ -1,6 +1,7 @@
 #include "tessary/widgets/resource/csv_preview_data.h"
 #include "tessary/widgets/resource/csv_preview_table.h"
 
+#include <QRandomGenerator>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,34 @@ TEST(CsvPreviewData, KeepsTwoHundredRowsAndCountsAll) {
             if (c.shown > 0) {
                 EXPECT_EQ(data.rows.last().last(), QStringLiteral("row %1, quoted").arg(c.shown));
             }
+        }
+    }
+}
+
+// The block counter takes quotes in pairs and falls back to reading them one by one; either way it
+// must count what the record reader reads, across block boundaries and with malformed quoting.
+TEST(CsvPreviewData, FastCountAgreesWithTheReader) {
+    QRandomGenerator random(7);
+    const char alphabet[] = {'a', ',', '"', '\n', '\r', 'b', ',', '"', '\n'};
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int length = random.bounded(0, 400);
+        // Every third text is well formed (quoted cells, both endings), the rest are random.
+        if (round % 3 == 0) {
+            const char* ending = round % 2 ? "\r\n" : "\n";
+            while (bytes.size() < length) {
+                bytes += random.bounded(2) ? QByteArray("\"x, \"\"y\"\"\n z\"") : QByteArray("plain");
+                bytes += random.bounded(3) ? "," : ending;
+            }
+        } else {
+            for (int i = 0; i < length; ++i) {
+                bytes += alphabet[random.bounded(int(sizeof alphabet))];
+            }
+        }
+        for (const CsvLineEnding ending : {CsvLineEnding::lf, CsvLineEnding::crlf}) {
+            const CsvPreviewData all = CsvPreviewData::parseUtf8(bytes, 1 << 20, true, ending);
+            const qint64 read = all.headers.isEmpty() && all.rows.isEmpty() && bytes.isEmpty() ? 0 : all.rows.size() + 1;
+            ASSERT_EQ(CsvPreviewData::countRecords(bytes, ending), read) << bytes.toStdString();
         }
     }
 }
