@@ -13,6 +13,8 @@ namespace {
 
 // How much of a long CSV file's head is read for its first rows at most.
 constexpr qint64 kMaxCsvHeadBytes = 64LL * 1024 * 1024;
+// Where the first rows of a long CSV file are looked for first.
+constexpr qint64 kFirstRowsBytes = 1024 * 1024;
 
 // The mapped bytes of a file (or null when it cannot be mapped), unmapped with the file.
 struct MappedFile {
@@ -75,15 +77,22 @@ Loaded read(const QString& path, bool asCsv) {
             loaded.error = mapped.file.errorString();
             return loaded;
         }
-        const QByteArrayView head = headOf(mapped.bytes(mapped.size), kMaxCsvHeadBytes);
+        // The first rows show at once: they are read from the first MiB (more only when its rows are
+        // that wide), the line ending is judged from there, and the count, which reads the whole
+        // file, confirms it.
+        const QByteArrayView all = mapped.bytes(mapped.size);
+        QByteArrayView head = headOf(all, kFirstRowsBytes);
+        loaded.ending = CsvPreviewData::lineEndingOf(head);
+        loaded.csv = CsvPreviewData::parseUtf8(head, CsvPreviewData::kMaxRows, false, loaded.ending);
+        if (loaded.csv->rows.size() < CsvPreviewData::kMaxRows) {
+            head = headOf(all, kMaxCsvHeadBytes);
+            loaded.csv = CsvPreviewData::parseUtf8(head, CsvPreviewData::kMaxRows, false, loaded.ending);
+        }
         if (!text_file::isValidUtf8(head.data(), head.size())) {
+            loaded.csv.reset();
             loaded.error = QStringLiteral("不是有效的 UTF-8 文本");
             return loaded;
         }
-        // The first rows show at once: the line ending is judged from the first MiB, and the count
-        // (which reads the whole file) confirms it.
-        loaded.ending = CsvPreviewData::lineEndingOf(head.first(qMin<qsizetype>(head.size(), 1 << 20)));
-        loaded.csv = CsvPreviewData::parseUtf8(head, CsvPreviewData::kMaxRows, false, loaded.ending);
         // The head is not the whole file: the count comes from countCsvRows.
         loaded.csv->totalRows.reset();
         loaded.notice = QStringLiteral("文件较大（%1），只预览表格，不能复制或编辑").arg(sizeText(info.size()));
