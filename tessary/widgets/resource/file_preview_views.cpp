@@ -336,8 +336,9 @@ CodeEditorView::CodeEditorView(std::shared_ptr<TextController> controller, bool 
     layout->addWidget(editor_);
     editor_->setObjectName(QStringLiteral("codeEditor"));
     const auto& colors = kit::scheme();
+    // The editor sizes its text in points (a pixel-sized font draws it minute).
     QFont font(kit::monoFamily());
-    font.setPixelSize(13);
+    font.setPointSize(10);
     editor_->setUtf8(true);
     editor_->setMarginWidth(0, QStringLiteral("00000"));
     editor_->setMarginLineNumbers(0, true);
