@@ -168,6 +168,9 @@ int main(int argc, char** argv) {
                       "kbs": [{"kbId": "k", "status": 0}, 7]})",
                   std::string(1, '\2') + R"({"plugins": {"a": {"version": 3, "appVersionCode": "51",
                       "source": "network"}, "b": "x"}, "kbs": []})"}) &&
+        writeAll(root / "csv_preview",
+                 {"a,b\r\n1,2\r\n", "h\n\"x,y\nz\",w\n", "h\n\"say \"\"hi\"\"\"\n", "a,b\n1,2,3\n4\n",
+                  "a\r\nx\ny,z\r\n", "h\n\"abc,\ndef", "a\n\nb\n", "n\n007\n1e3\n"}) &&
         writeAll(root / "attachment_text",
                  {std::string(1, '\0') + R"({\rtf1\ansi{\fonttbl\f0 Arial;}\pard Hello {\b bold}\par})",
                   std::string(1, '\1') + "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF",

@@ -31,6 +31,8 @@
 #include "plat/services/url_launcher.h"
 #include "plat/services/window_manager.h"
 #include "tessary/widgets/chat_view_services.h"
+#include "tessary/widgets/debug/debug_info_dialog.h"
+#include "tessary/widgets/resource/file_preview_single.h"
 
 #include <QApplication>
 #include <QDir>
@@ -124,6 +126,9 @@ QCoro::Task<> startUp(plat::PluginRegistry* platform, QPointer<MainWindow> windo
     environment.urlLauncher = platform->find<plat::UrlLauncher>().get();
     // Remote attachments of chat messages open in the browser through the same launcher.
     tessary::chatViewServices().urlLauncher = environment.urlLauncher;
+    // File cards open the file preview page; the chat pane's "调试信息" opens the inspector.
+    tessary::installFilePreview();
+    tessary::installDebugInspector();
     const bool ownNavigator = !options.navigator;
     Global::setEnvironment(std::move(environment));
     if (ownNavigator) {
