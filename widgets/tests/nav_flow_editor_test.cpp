@@ -203,9 +203,8 @@ TEST_F(NavFlowEditorPage, ChoosingKeepsTheFlowPanelWhereItWasScrolled) {
     delayReplies(0, 0);
     open();
     ASSERT_TRUE(waitForChanges(2));
-    QTest::qWait(50);  // laid out
     QScrollBar* bar = page->flowScroll()->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 0; }, 5000)) << "laid out";
     // Halfway down: a chosen card's border changes the rows' height by a pixel or two, so at the very
     // end the bar could move only because its maximum did.
     bar->setValue(bar->maximum() / 2);

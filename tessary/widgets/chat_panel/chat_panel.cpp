@@ -168,7 +168,8 @@ ChatPanel::ChatPanel(MessageStore& messageStore, AgentExecutionStore* agentExecu
     layout->addWidget(errorHolder_);
 
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { handleScrollChange(); });
-    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { placeFloating(); });
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int maximum) { handleRangeChange(maximum); });
     scrollAnimation_ = new QVariantAnimation(this);
     scrollAnimation_->setDuration(kScrollAnimationMs);
     scrollAnimation_->setEasingCurve(QEasingCurve::OutCubic);
@@ -516,6 +517,15 @@ void ChatPanel::handleScrollChange() {
     if (bar->value() <= kEarlierWithin && builtFrom_ > 0 && bar->maximum() > 0) {
         buildEarlierEntries();
     }
+}
+
+// Bubbles settle their height a few events after their text changed: a scroll to the end that is
+// under way heads for the end as it moves.
+void ChatPanel::handleRangeChange(int maximum) {
+    if (isScrollAnimating() && autoScrollEnabled_) {
+        scrollAnimation_->setEndValue(maximum);
+    }
+    placeFloating();
 }
 
 void ChatPanel::scheduleScrollToBottom() {

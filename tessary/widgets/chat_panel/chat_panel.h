@@ -149,6 +149,7 @@ private:
     QString keyOf(const ChatDisplayItem& item, qsizetype index) const;
     void buildEarlierEntries();
     void handleScrollChange();
+    void handleRangeChange(int maximum);
     void scheduleScrollToBottom();
     void scrollToEnd();
     void placeFloating();

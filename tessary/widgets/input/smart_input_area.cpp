@@ -405,9 +405,14 @@ QCoro::Task<> SmartInputArea::showModelSelector() {
         showNoAPIKeyDialog();
         co_return;
     }
-    const auto& current = providers_->currentModel().get();
-    const std::optional<QString> chosen =
-        co_await ModelSelectorDialog::show(this, models, current ? std::optional<QString>(current->id) : std::nullopt);
+    std::optional<QString> currentId;
+    if (const std::optional<Model>& current = providers_->currentModel().get()) {
+        currentId = current->id;
+    }
+    // Arguments as named values: the compiler destroys temporaries of a conditional inside a
+    // co_await expression twice.
+    QCoro::Task<std::optional<QString>> choosing = ModelSelectorDialog::show(this, models, currentId);
+    const std::optional<QString> chosen = co_await std::move(choosing);
     if (!self || !chosen || !providers_) {
         co_return;
     }

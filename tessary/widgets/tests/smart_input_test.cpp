@@ -18,6 +18,7 @@
 #include "testing/screenshots.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -95,7 +96,18 @@ protected:
     }
     void type(const QString& text) {
         area->field()->setFocus();
-        QTest::keyClicks(area->field(), text);
+        // QTest knows keys only for ASCII; other characters arrive as the text of an unnamed key, as
+        // an input method would deliver them.
+        for (const QChar ch : text) {
+            if (ch.unicode() < 0x80) {
+                QTest::keyClick(area->field(), ch.toLatin1());
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(area->field(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(area->field(), &release);
+        }
         settle();
     }
     void startSlowTurn() {
