@@ -3,6 +3,7 @@
 #include "tessary/widgets/chat_view_kit.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -39,11 +40,22 @@ SuggestionOverlay::SuggestionOverlay(Limits limits, QWidget* parent) : QFrame(pa
     column_->setSpacing(0);
     scroll_->setWidget(body_);
     layout->addWidget(scroll_);
+    // The overlay floats over the window, outside any layout: nothing would ask its size again
+    // when its rows finish their layout.
+    body_->installEventFilter(this);
     hide();
+}
+
+bool SuggestionOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == body_ && event->type() == QEvent::LayoutRequest && !rows_.isEmpty()) {
+        QMetaObject::invokeMethod(this, &SuggestionOverlay::placementWanted, Qt::QueuedConnection);
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void SuggestionOverlay::setRows(QList<QWidget*> rows, QStringList titles, QList<std::function<void()>> onPress) {
     for (QWidget* old : std::as_const(rows_)) {
+        old->hide();  // gone from sight now, not when the deferred delete comes
         old->deleteLater();
         column_->removeWidget(old);
     }

@@ -26,7 +26,13 @@ public:
     QString rowTitle(int row) const;
     QSize sizeHint() const override;
 
+signals:
+    // The rows were laid out anew: the size to give the overlay may have changed.
+    void placementWanted();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     struct Limits {
         int minWidth = 0;
         int maxWidth = 0;

@@ -94,6 +94,9 @@ SmartInputArea::SmartInputArea(MessageStore& messages, AgentExecutionStore* agen
     field_->setObjectName(QStringLiteral("chat-input"));
     field_->setPlaceholderText(QStringLiteral("输入消息与 AI 对话..."));
     field_->setFrameShape(QFrame::NoFrame);
+    // The card draws the frame: none of the application's input border and padding here.
+    field_->setStyleSheet(QStringLiteral(
+        "QPlainTextEdit { border: none; padding: 0px; background: transparent; font-size: 14px; }"));
     field_->setTabChangesFocus(true);
     field_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont font = field_->font();
@@ -127,6 +130,11 @@ SmartInputArea::SmartInputArea(MessageStore& messages, AgentExecutionStore* agen
     skillOverlay_ = new SkillMentionOverlay([this](const SkillInfo& skill) { selectSkill(skill); }, this);
     fileOverlay_ = new MentionFileOverlay([this](const WorkspaceFile& file) { selectMention(file); }, this);
     commandOverlay_ = new CommandPaletteOverlay([this](const QString& name) { selectCommand(name); }, this);
+    for (SuggestionOverlay* overlay : {static_cast<SuggestionOverlay*>(skillOverlay_.data()),
+                                       static_cast<SuggestionOverlay*>(fileOverlay_.data()),
+                                       static_cast<SuggestionOverlay*>(commandOverlay_.data())}) {
+        connect(overlay, &SuggestionOverlay::placementWanted, this, [this] { placeOverlays(); });
+    }
 
     typingSubscription_ = framework::observe(messages.isTyping(), this, [this] {
         if (sendButton_) {
@@ -518,6 +526,11 @@ void SmartInputArea::resizeEvent(QResizeEvent* event) {
     if (compact != compact_) {
         rebuildToolbar();
     }
+    placeOverlays();
+}
+
+void SmartInputArea::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
     placeOverlays();
 }
 

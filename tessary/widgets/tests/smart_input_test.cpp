@@ -89,6 +89,14 @@ protected:
         settle();
         return *area;
     }
+    // The composer at the window's foot at the height it asks for now, as a column layout would
+    // place it once pills and pickers have grown it.
+    void fitToWindowFoot() {
+        settle();
+        const int height = area->sizeHint().height();
+        area->setGeometry(20, window->height() - height - 20, window->width() - 40, height);
+        settle();
+    }
     static void settle() {
         for (int i = 0; i < 3; ++i) {
             QApplication::processEvents();
@@ -383,14 +391,24 @@ TEST_F(Composer, ScreensInBothThemes) {
         window->setAutoFillBackground(true);
         type(QStringLiteral("请分析 @skill:"));
         input.selectSkill(skill("sleep_stats"));
+        input.field()->clear();
         type(QStringLiteral("/"));
+        fitToWindowFoot();
         test::saveScreenshot(*window, QStringLiteral("chat_input_commands") + suffix);
         EXPECT_TRUE(test::textsWithoutGlyphs(window.get()).isEmpty());
         input.field()->clear();
         type(QStringLiteral("看看 @"));
+        fitToWindowFoot();
+        for (const SuggestionOverlay* overlay : window->findChildren<SuggestionOverlay*>()) {
+            if (overlay->isVisible()) {  // as tall as its rows ask, just above the field
+                EXPECT_EQ(overlay->height(), overlay->sizeHint().height());
+                EXPECT_LE(overlay->geometry().bottom(), input.field()->mapTo(window.get(), QPoint(0, 0)).y());
+            }
+        }
         test::saveScreenshot(*window, QStringLiteral("chat_input_files") + suffix);
         input.field()->clear();
         type(QStringLiteral("@skill:"));
+        fitToWindowFoot();
         test::saveScreenshot(*window, QStringLiteral("chat_input_skills") + suffix);
         input.field()->clear();
         settle();
