@@ -240,4 +240,19 @@ QCoro::Task<> runPlanTest(QPointer<QWidget> owner, std::shared_ptr<ResearchApi> 
     showTestRunResult(owner, *logs);
 }
 
+QWidget* planCardColumn(const QList<research::TaskSchedule>& plans,
+                        const QList<framework::NavCategory>& categories, qint64 today,
+                        const PlanCardOptionsFor& optionsFor) {
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(16, 8, 16, 16);
+    column->setSpacing(12);
+    for (const research::TaskSchedule& plan : plans) {
+        const PlanCardTexts texts = planCardTexts(plan, categories, today);
+        column->addWidget(new PlanCard(plan, texts, optionsFor(plan, texts), list));
+    }
+    column->addStretch();
+    return list;
+}
+
 }  // namespace qd::client

@@ -58,6 +58,14 @@ private:
     QWidget* ring_ = nullptr;
 };
 
+// A column of plan cards, one per plan in order, as the schedule and subject-plan pages list them
+// (16 at the sides and foot, 8 on top, 12 between). `optionsFor` gives a card's options from its
+// plan and texts; `today` is the start of the day the texts count from.
+using PlanCardOptionsFor = std::function<PlanCard::Options(const research::TaskSchedule&, const PlanCardTexts&)>;
+QWidget* planCardColumn(const QList<research::TaskSchedule>& plans,
+                        const QList<framework::NavCategory>& categories, qint64 today,
+                        const PlanCardOptionsFor& optionsFor);
+
 // One test run per list: while one waits, every other is refused with a toast.
 struct PlanTestRun {
     bool pending = false;

@@ -166,31 +166,27 @@ void ScheduleConfigSubWidget::redraw() {
     if (!planPage_ || planPage_->isEmpty()) {
         body_ = new framework::Empty(QStringLiteral("暂无子计划配置"), this);
     } else {
-        auto* list = new QWidget;
-        auto* column = new QVBoxLayout(list);
-        column->setContentsMargins(16, 8, 16, 16);
-        column->setSpacing(12);
         const qint64 today = framework::getSomeDayStart(QDateTime::fromMSecsSinceEpoch(
             services_.clock ? services_.clock->nowMs() : QDateTime::currentMSecsSinceEpoch()));
-        for (const research::TaskSchedule& plan : *planPage_->result) {
-            const PlanCardTexts texts = planCardTexts(plan, categories_, today);
-            PlanCard::Options options;
-            options.subjectList = true;
-            if (plan.userSubject) {
-                options.title = plan.userSubject->subjectNumStr() + u'(' + plan.userSubject->name + u')';
-                options.beside =
-                    QStringLiteral("入组时间: ") + framework::formatTime(plan.userSubject->baseTime);
-            } else {
-                options.title = texts.nodeName;
-                options.beside = QStringLiteral("入组时间: ") + framework::formatTime(plan.createTime);
-            }
-            options.testPending = preview_.pending && preview_.planId == plan.id;
-            options.onTestRun = [this, plan] { previewPlan(plan); };
-            options.onEdit = [this, plan] { editPlan(plan); };
-            options.onStatus = [this, plan] { changeStatus(plan); };
-            column->addWidget(new PlanCard(plan, texts, std::move(options), list));
-        }
-        column->addStretch();
+        QWidget* list = planCardColumn(
+            *planPage_->result, categories_, today,
+            [this](const research::TaskSchedule& plan, const PlanCardTexts& texts) {
+                PlanCard::Options options;
+                options.subjectList = true;
+                if (plan.userSubject) {
+                    options.title = plan.userSubject->subjectNumStr() + u'(' + plan.userSubject->name + u')';
+                    options.beside =
+                        QStringLiteral("入组时间: ") + framework::formatTime(plan.userSubject->baseTime);
+                } else {
+                    options.title = texts.nodeName;
+                    options.beside = QStringLiteral("入组时间: ") + framework::formatTime(plan.createTime);
+                }
+                options.testPending = preview_.pending && preview_.planId == plan.id;
+                options.onTestRun = [this, plan] { previewPlan(plan); };
+                options.onEdit = [this, plan] { editPlan(plan); };
+                options.onStatus = [this, plan] { changeStatus(plan); };
+                return options;
+            });
         body_ = pagedList(
             list, pageCount(planPage_->page.total, planPage_->page.size), currentPage_ - 1,
             [this](int index) { choosePage(index); }, this);

@@ -593,24 +593,19 @@ QWidget* ScheduleScreen::buildPage() {
     if (!planPage_ || planPage_->isEmpty()) {
         return new framework::Empty(QStringLiteral("暂无计划配置"), this);
     }
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(16, 8, 16, 16);
-    column->setSpacing(12);
     const qint64 today = framework::getSomeDayStart(QDateTime::fromMSecsSinceEpoch(
         services_.clock ? services_.clock->nowMs() : QDateTime::currentMSecsSinceEpoch()));
-    for (const research::TaskSchedule& plan : *planPage_->result) {
-        const PlanCardTexts texts = planCardTexts(plan, categories_, today);
-        PlanCard::Options options;
-        options.title = texts.nodeName;
-        options.beside = texts.startKind;
-        options.testPending = testRun_.pending && testRun_.planId == plan.id;
-        options.onTestRun = [this, plan] { testRun(plan); };
-        options.onSubjectPlans = [this, plan] { openSubjectPlans(plan); };
-        options.onStatus = [this, plan] { changeStatus(plan); };
-        column->addWidget(new PlanCard(plan, texts, std::move(options), list));
-    }
-    column->addStretch();
+    QWidget* list = planCardColumn(
+        *planPage_->result, categories_, today, [this](const research::TaskSchedule& plan, const PlanCardTexts& texts) {
+            PlanCard::Options options;
+            options.title = texts.nodeName;
+            options.beside = texts.startKind;
+            options.testPending = testRun_.pending && testRun_.planId == plan.id;
+            options.onTestRun = [this, plan] { testRun(plan); };
+            options.onSubjectPlans = [this, plan] { openSubjectPlans(plan); };
+            options.onStatus = [this, plan] { changeStatus(plan); };
+            return options;
+        });
     return pagedList(
         list, pageCount(planPage_->page.total, planPage_->page.size), planPageNumber_ - 1,
         [this](int index) { refreshSchedulePage(index + 1); }, this);
