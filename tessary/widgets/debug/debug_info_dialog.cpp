@@ -437,33 +437,27 @@ QWidget* DebugInfoDialog::buildSystemPromptTab() {
 }
 
 QWidget* DebugInfoDialog::buildUserInputsTab() {
-    MessageStore* store = &messageStore_;
-    return new LiveTab(
-        [store] {
-            const auto& colors = kit::scheme();
-            QList<QWidget*> cards;
-            for (const ChatMessage& message : store->messages().get()) {
-                if (message.role == u"user") {
-                    cards.append(buildDebugMessageCard(colors, int(cards.size()) + 1, message, false));
-                }
-            }
-            return cards.isEmpty() ? buildDebugEmptyState(colors, QStringLiteral("暂无用户输入")) : scrollingList(cards);
-        },
-        {&store->messages()});
+    return buildMessagesTab(QStringLiteral("user"), QStringLiteral("暂无用户输入"));
 }
 
 QWidget* DebugInfoDialog::buildAssistantRepliesTab() {
+    return buildMessagesTab(QStringLiteral("assistant"), QStringLiteral("暂无助手回复"));
+}
+
+// The messages of one role as numbered cards, live with the store.
+QWidget* DebugInfoDialog::buildMessagesTab(const QString& role, const QString& emptyText) {
     MessageStore* store = &messageStore_;
+    const bool assistant = role == u"assistant";
     return new LiveTab(
-        [store] {
+        [store, role, emptyText, assistant] {
             const auto& colors = kit::scheme();
             QList<QWidget*> cards;
             for (const ChatMessage& message : store->messages().get()) {
-                if (message.role == u"assistant") {
-                    cards.append(buildDebugMessageCard(colors, int(cards.size()) + 1, message, true));
+                if (message.role == role) {
+                    cards.append(buildDebugMessageCard(colors, int(cards.size()) + 1, message, assistant));
                 }
             }
-            return cards.isEmpty() ? buildDebugEmptyState(colors, QStringLiteral("暂无助手回复")) : scrollingList(cards);
+            return cards.isEmpty() ? buildDebugEmptyState(colors, emptyText) : scrollingList(cards);
         },
         {&store->messages()});
 }

@@ -53,6 +53,7 @@ private:
     QWidget* buildSystemPromptTab();
     QWidget* buildUserInputsTab();
     QWidget* buildAssistantRepliesTab();
+    QWidget* buildMessagesTab(const QString& role, const QString& emptyText);
     QWidget* buildToolsParamsTab();
     QWidget* buildToolCallsTab();
     QWidget* buildHarnessInstallTab();

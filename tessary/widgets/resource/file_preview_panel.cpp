@@ -62,6 +62,26 @@ QWidget* editedBadge() {
     return badge;
 }
 
+QLayout* titleBlock(const OpenFileTab& tab, int nameSize, const QString& separator) {
+    const auto& colors = kit::scheme();
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(6);
+    QLabel* name = kit::text(tab.name(), {.size = qreal(nameSize), .color = colors.onSurface, .weight = 600, .wrap = false});
+    name->setObjectName(QStringLiteral("fileName"));
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    nameRow->addWidget(name, 1);
+    if (tab.hasEdited) {
+        nameRow->addWidget(editedBadge());
+    }
+    titles->addLayout(nameRow);
+    QLabel* info = kit::text(infoLine(tab, separator), {.size = 11, .color = colors.onSurfaceVariant, .wrap = false});
+    info->setObjectName(QStringLiteral("infoLine"));
+    titles->addWidget(info);
+    return titles;
+}
+
 QString contentKeyOf(const OpenFileTab& tab) {
     const auto ptr = [](const void* p) { return QString::number(quintptr(p), 16); };
     return QStringList{tab.file.path,
@@ -122,22 +142,7 @@ QWidget* FilePreviewPanel::buildHeader(const OpenFileTab& tab) {
     badge.radii = framework::CornerRadii::all(8);
     row->addWidget(kit::box(kit::icon(file_preview::iconFor(tab.name(), true), colors.primary, 18), badge,
                             framework::EdgeInsets::all(6)));
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto* nameRow = new QHBoxLayout;
-    nameRow->setSpacing(6);
-    QLabel* name = kit::text(tab.name(), {.size = 14, .color = colors.onSurface, .weight = 600, .wrap = false});
-    name->setObjectName(QStringLiteral("fileName"));
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    nameRow->addWidget(name, 1);
-    if (tab.hasEdited) {
-        nameRow->addWidget(file_preview::editedBadge());
-    }
-    titles->addLayout(nameRow);
-    QLabel* info = kit::text(file_preview::infoLine(tab, QStringLiteral(" • ")),
-                             {.size = 11, .color = colors.onSurfaceVariant, .wrap = false});
-    info->setObjectName(QStringLiteral("infoLine"));
-    titles->addWidget(info);
+    QLayout* titles = file_preview::titleBlock(tab, 14, QStringLiteral(" • "));
     row->addLayout(titles, 1);
     const QString path = tab.file.path;
     FilePreviewPanelState* state = state_;

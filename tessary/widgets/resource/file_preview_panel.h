@@ -7,6 +7,8 @@
 class QHBoxLayout;
 class QVBoxLayout;
 
+class QLayout;
+
 namespace qd::tessary {
 
 // The tabbed viewer and editor of workspace files: up to ten tabs (the least recently used closes
@@ -53,6 +55,8 @@ void addModeActions(QHBoxLayout* row, FilePreviewPanelState* state, const OpenFi
                     const QString& refreshTooltip);
 // "已编辑": the small badge after an edited file's name.
 QWidget* editedBadge();
+// The file's name (with the badge when edited) over its info line, names `nameSize` px.
+QLayout* titleBlock(const OpenFileTab& tab, int nameSize, const QString& separator);
 // Everything that makes the content view differ; the view is rebuilt only when this changes (an
 // editor is not rebuilt under the user's typing).
 QString contentKeyOf(const OpenFileTab& tab);

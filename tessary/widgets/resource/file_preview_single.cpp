@@ -68,21 +68,7 @@ QWidget* FilePreviewSingle::buildAppBar(const OpenFileTab& tab) {
     badge.radii = framework::CornerRadii::all(8);
     row->addWidget(kit::box(kit::icon(file_preview::iconFor(tab.name(), false), colors.primary, 18), badge,
                             framework::EdgeInsets::all(6)));
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto* nameRow = new QHBoxLayout;
-    QLabel* name = kit::text(tab.name(), {.size = 15, .color = colors.onSurface, .weight = 600, .wrap = false});
-    name->setObjectName(QStringLiteral("fileName"));
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    nameRow->addWidget(name, 1);
-    if (tab.hasEdited) {
-        nameRow->addWidget(file_preview::editedBadge());
-    }
-    titles->addLayout(nameRow);
-    QLabel* subtitle = kit::text(file_preview::infoLine(tab, QStringLiteral(" · ")),
-                                 {.size = 11, .color = colors.onSurfaceVariant, .wrap = false});
-    subtitle->setObjectName(QStringLiteral("infoLine"));
-    titles->addWidget(subtitle);
+    QLayout* titles = file_preview::titleBlock(tab, 15, QStringLiteral(" · "));
     row->addLayout(titles, 1);
     const QString path = tab.file.path;
     FilePreviewPanelState* state = state_;
