@@ -4,9 +4,13 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer: what the system's audio libraries (PulseAudio, GLib, GStreamer) keep for
-// the process's life once the audio module has opened an output is not ours to free.
+// the process's life once the audio module has opened an output is not ours to free. Graphviz's
+// dot layout loses some virtual edges it makes for clusters even after gvFreeLayout and agclose;
+// its allocator (gmalloc in libgvc) is the only frame a fast unwind sees. Graphs we open come from
+// libcgraph's allocator and stay checked.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libpulse.so\nleak:libpulsecommon\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\n";
+    return "leak:libpulse.so\nleak:libpulsecommon\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\n"
+           "leak:libgvc.so\nleak:libgvplugin_dot_layout.so\n";
 }
 #endif
 

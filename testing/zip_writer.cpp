@@ -28,10 +28,16 @@ QByteArray zipArchive(const QList<ZipEntry>& entries, bool stored) {
             index = zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8);
             mode = 040755;
         } else {
-            // libzip frees the copy once the archive is written.
-            void* copy = std::malloc(size_t(std::max<qsizetype>(1, entry.data.size())));
-            std::memcpy(copy, entry.data.constData(), size_t(entry.data.size()));
-            zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(entry.data.size()), 1);
+            // libzip frees the copy once the archive is written; it takes no buffer for an empty
+            // file (a 1-byte copy handed over for one would never be freed).
+            zip_source_t* source = nullptr;
+            if (entry.data.isEmpty()) {
+                source = zip_source_buffer(archive, nullptr, 0, 0);
+            } else {
+                void* copy = std::malloc(size_t(entry.data.size()));
+                std::memcpy(copy, entry.data.constData(), size_t(entry.data.size()));
+                source = zip_source_buffer(archive, copy, zip_uint64_t(entry.data.size()), 1);
+            }
             index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
             if (entry.type == ZipEntry::Type::symlink) {
                 mode = 0120777;
