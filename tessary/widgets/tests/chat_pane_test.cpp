@@ -230,6 +230,36 @@ TEST_F(Pane, FollowsStreamingUntilTheUserScrollsAway) {
     EXPECT_TRUE(pane.isFollowing()) << "140 px from the end still follows";
 }
 
+// The typing indicator's token chip appears once either count of the turn is above zero and
+// reads both counts with the arrows; before any usage report it stays away.
+TEST_F(Pane, TypingIndicatorShowsTheTurnsTokensOnceReported) {
+    makePanel();
+    QList<Json> chunks;
+    for (int i = 0; i < 4; ++i) {
+        chunks.append(test::LlmPeer::contentChunk(QStringLiteral("先想一想%1 ").arg(i)));
+    }
+    chunks.append(test::LlmPeer::usageChunk(0, 1));
+    for (int i = 0; i < 12; ++i) {
+        chunks.append(test::LlmPeer::contentChunk(QStringLiteral("片段%1 ").arg(i)));
+    }
+    chunks.append(test::LlmPeer::usageChunk(15360, 999));
+    for (int i = 0; i < 12; ++i) {
+        chunks.append(test::LlmPeer::contentChunk(QStringLiteral("尾声%1 ").arg(i)));
+    }
+    chunks.append(test::LlmPeer::finishChunk());
+    peer.reply(test::LlmPeer::chunkStream(chunks, 120));
+    framework::detachTask(chat->sendMessage(QStringLiteral("慢慢回答")), QStringLiteral("turn"));
+    TypingIndicator* indicator = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (indicator = panel->findChild<TypingIndicator*>()) != nullptr; }, 5000));
+    EXPECT_EQ(indicator->tokenText(), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !indicator->tokenText().isEmpty(); }, 5000));
+    EXPECT_EQ(indicator->tokenText(), QStringLiteral("↑0 ↓1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return indicator->tokenText() != QStringLiteral("↑0 ↓1"); }, 5000));
+    EXPECT_EQ(indicator->tokenText(), QStringLiteral("↑15.4k ↓999"));
+    EXPECT_TRUE(test::textsWithoutGlyphs(indicator).isEmpty()) << test::textsWithoutGlyphs(indicator).join(u' ').toStdString();
+    chat->stopGeneration();
+}
+
 TEST_F(Pane, WithoutSessionManagerOrSandboxThePaneRefusesToStart) {
     ChatPanelOptions options;
     try {
