@@ -44,6 +44,8 @@ function(qd_add_tests folder)
     endif()
     add_executable(${area}_tests ${srcs})
     target_link_libraries(${area}_tests PRIVATE App qd_testing GTest::gtest GTest::gmock)
+    # The modules the application library loads on first use sit beside it.
+    add_dependencies(${area}_tests qd_modules)
     target_precompile_headers(${area}_tests PRIVATE ${QD_PCH_HEADERS} <gtest/gtest.h>
         ${PROJECT_SOURCE_DIR}/testing/qt_printers.h)
     qd_warnings(${area}_tests)

@@ -265,4 +265,29 @@ TEST(HostProgram, ShowsA1280By800WindowAndEndsWhenItCloses) {
     EXPECT_EQ(image.size(), QSize(1280, 800));
 }
 
+// The libraries only some screens need come from modules loaded with their first use; the first
+// screen loads none of them. The loader lists every library it loads, at start or later.
+TEST(HostProgram, StartsWithoutTheLibrariesOnlySomeScreensNeed) {
+    qd::test::TempHome home;
+    QTemporaryDir out;
+    const quint16 port = qd::test::closedLoopbackPort();
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QUILLONDESK_SNAPSHOT", out.filePath("first-frame.png"));
+    env.insert("QD_INTRANET_REST_HOST", "127.0.0.1");
+    env.insert("QD_INTRANET_REST_PORT", QString::number(port));
+    env.insert("LD_DEBUG", "files");
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(QD_RUNNER_PATH), {});
+    ASSERT_TRUE(host.waitForStarted(10000));
+    ASSERT_TRUE(host.waitForFinished(30000));
+    const QByteArray loaded = host.readAllStandardError();
+    ASSERT_TRUE(loaded.contains("file=libQt6Widgets.so")) << "the loader's list is missing";
+    for (const char* library : {"libQt6Charts.so", "libQt6PrintSupport.so", "libqscintilla2_qt6.so", "libzip.so",
+                                "libcrypto.so", "libQt6Multimedia.so", "libpoppler", "libgvc.so"}) {
+        EXPECT_FALSE(loaded.contains(QByteArray("file=") + library)) << library;
+    }
+}
+
 }  // namespace

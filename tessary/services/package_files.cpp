@@ -1,6 +1,8 @@
 #include "tessary/services/package_files.h"
 
 #include "framework/core/worker.h"
+#include "plat/qt/app_module.h"
+#include "tessary/core/logging.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,7 +12,6 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -168,29 +169,26 @@ bool removePath(const QString& path) {
 }
 
 QString sha256OfFile(const QString& path) {
+    static const DeviceDigester digester = [] {
+        QString error;
+        const auto entry = reinterpret_cast<DeviceDigester>(
+            plat::resolveAppModule(QString::fromLatin1(kFileDigestModule), kFileDigestEntry, &error));
+        if (!entry) {
+            qCCritical(lcTessary).noquote() << "Files cannot be hashed: " + error;
+        }
+        return entry;
+    }();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw IoError(QStringLiteral("Cannot read ") + path, path);
     }
-    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
-        throw IoError(QStringLiteral("Cannot hash ") + path, path);
+    QByteArray digest;
+    switch (digester ? digester(&file, &digest) : DigestOutcome::hashFailed) {
+    case DigestOutcome::done: return QString::fromLatin1(digest.toHex());
+    case DigestOutcome::readFailed: throw IoError(QStringLiteral("Cannot read ") + path, path);
+    case DigestOutcome::hashFailed: break;
     }
-    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
-    while (true) {
-        const qint64 got = file.read(buffer.data(), buffer.size());
-        if (got < 0) {
-            throw IoError(QStringLiteral("Cannot read ") + path, path);
-        }
-        if (got == 0) {
-            break;
-        }
-        EVP_DigestUpdate(context.get(), buffer.constData(), size_t(got));
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(context.get(), digest, &length);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
+    throw IoError(QStringLiteral("Cannot hash ") + path, path);
 }
 
 QCoro::Task<QString> sha256OfFileAsync(QString path) {

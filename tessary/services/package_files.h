@@ -9,6 +9,8 @@
 // File helpers of the package installers: private temporary names, copies and removals that never
 // follow symbolic links, digests read incrementally.
 
+class QIODevice;
+
 namespace qd::tessary::package_files {
 
 // The process's private temporary folder: created once with an unpredictable name and owner-only
@@ -27,6 +29,13 @@ void copyTree(const QString& source, const QString& destination);
 // stayed. A missing path counts as removed.
 bool removePath(const QString& path);
 bool pathExists(const QString& path);  // links count, dangling ones too
+
+// The hashing itself runs in a module loaded with the first hash ("qd_sha256_of_device" in
+// "libqd_file_digest.so"): it reads the device to its end in pieces and puts the digest's bytes.
+enum class DigestOutcome { done, readFailed, hashFailed };
+using DeviceDigester = DigestOutcome (*)(QIODevice* device, QByteArray* digest);
+inline constexpr const char* kFileDigestModule = "libqd_file_digest.so";
+inline constexpr const char* kFileDigestEntry = "qd_sha256_of_device";
 
 // Lower-case hexadecimal SHA-256 of a file read in pieces; framework::IoError when unreadable.
 QString sha256OfFile(const QString& path);

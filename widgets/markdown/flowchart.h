@@ -86,10 +86,9 @@ struct FlowchartColors {
     QColor edgeText;
 };
 
-// Lays the chart out with Graphviz's dot in process (ranks and nodes 50 apart, 20 around);
-// nothing when Graphviz fails.
-// Lays the chart out with Graphviz, from the layout module beside the application library; nothing
-// when the module cannot be loaded or the chart cannot be laid out.
+// Lays the chart out with Graphviz's dot (ranks and nodes 50 apart, 20 around), from the layout
+// module beside the application library; nothing when the module cannot be loaded or the chart
+// cannot be laid out.
 std::shared_ptr<const FlowchartLayout> layoutFlowchart(const Flowchart& chart);
 
 // The module's entry point ("qd_flowchart_layout" in "libqd_graph_layout.so") gives the engine.

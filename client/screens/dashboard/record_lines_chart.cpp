@@ -1,15 +1,11 @@
 #include "client/screens/dashboard/record_lines_chart.h"
 
+#include "client/logging.h"
 #include "framework/ui/theme/app_colors.h"
+#include "plat/qt/app_module.h"
 
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
-#include <QEasingCurve>
 #include <QLabel>
-#include <QSplineSeries>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -28,23 +24,17 @@ QColor withAlpha(QColor color, qreal alpha) {
     return color;
 }
 
-QSplineSeries* seriesOf(const QList<models::CountLineItem>& items, const QString& title, const QColor& color,
-                        Qt::PenCapStyle cap, bool dots) {
-    auto* series = new QSplineSeries;
-    series->setName(title);
-    for (const models::CountLineItem& item : items) {
-        series->append(qreal(item.index), qreal(item.count));
-    }
-    QPen pen(withAlpha(color, 0.6));
-    pen.setWidthF(4);
-    pen.setCapStyle(cap);
-    series->setPen(pen);
-    series->setPointsVisible(dots);
-    if (dots) {
-        series->setMarkerSize(8);
-        series->setColor(withAlpha(color, 0.6));
-    }
-    return series;
+RecordChartFactory chartFactory() {
+    static const RecordChartFactory factory = [] {
+        QString error;
+        const auto entry = reinterpret_cast<RecordChartFactory>(
+            plat::resolveAppModule(QString::fromLatin1(kRecordChartModule), kRecordChartEntry, &error));
+        if (!entry) {
+            qCWarning(lcClient) << "The line chart cannot be drawn:" << error;
+        }
+        return entry;
+    }();
+    return factory;
 }
 
 }  // namespace
@@ -80,59 +70,33 @@ RecordLinesChart::RecordLinesChart(QList<models::CountLineItem> first, QString f
                                    QList<models::CountLineItem> second, QString secondTitle, QWidget* parent)
     : QWidget(parent), titles_{std::move(firstTitle), std::move(secondTitle)} {
     const QColor main = framework::AppColors::mainColor();
-    auto* chart = new QChart;
-    chart->setBackgroundVisible(false);
-    chart->setPlotAreaBackgroundVisible(false);
-    chart->legend()->hide();
-    // Room for the last date label, which is centred on the right end of the axis.
-    chart->setMargins(QMargins(0, 4, 24, 0));
-    chart->setAnimationOptions(QChart::SeriesAnimations);
-    chart->setAnimationDuration(250);
-    chart->setAnimationEasingCurve(QEasingCurve(QEasingCurve::Linear));
-
-    QSplineSeries* lines[] = {seriesOf(first, titles_[0], main, Qt::RoundCap, false),
-                              seriesOf(second, titles_[1], kGreen, Qt::SquareCap, true)};
-
-    QFont labelFont = font();
-    labelFont.setPixelSize(12);
-    axisY_ = new QValueAxis;
-    axisY_->setRange(0, qreal(axisTop(first, second)));
-    axisY_->setTickType(QValueAxis::TicksDynamic);
-    axisY_->setTickAnchor(0);
-    axisY_->setTickInterval(qreal(kLabelStep));
-    axisY_->setMinorTickCount(0);
-    axisY_->setLabelFormat(QStringLiteral("%d"));
-    axisY_->setLabelsFont(labelFont);
-    axisY_->setLabelsColor(kGrey);
-    axisY_->setLinePen(QPen(withAlpha(main, 0.1), 1));
-    axisY_->setGridLinePen(QPen(withAlpha(kGrey, 0.25), 1));
-
-    axisX_ = new QCategoryAxis;
-    axisX_->setRange(0, kLastX);
-    axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (const auto& [x, date] : bottomLabels(first)) {
-        axisX_->append(date, qreal(x));
+    RecordChartSetup setup;
+    setup.titles[0] = titles_[0];
+    setup.titles[1] = titles_[1];
+    setup.colors[0] = main;
+    setup.colors[1] = kGreen;
+    setup.axisLine = withAlpha(main, 0.1);
+    setup.labels = kGrey;
+    setup.grid = withAlpha(kGrey, 0.25);
+    setup.labelFont = font();
+    setup.labelFont.setPixelSize(12);
+    setup.top = axisTop(first, second);
+    setup.labelStep = kLabelStep;
+    setup.lastX = kLastX;
+    setup.bottomLabels = bottomLabels(first);
+    setup.lines[0] = std::move(first);
+    setup.lines[1] = std::move(second);
+    setup.hovered = [this](int series, QPointF inView, qreal count, bool entering) {
+        showTip(series, inView, count, entering);
+    };
+    if (const RecordChartFactory factory = chartFactory()) {
+        const RecordChartParts parts = factory(setup, this);
+        view_ = parts.view;
+        axisY_ = parts.axisY;
+        axisX_ = parts.axisX;
+    } else {
+        view_ = new QWidget(this);
     }
-    axisX_->setLabelsFont(labelFont);
-    axisX_->setLabelsColor(kGrey);
-    axisX_->setGridLineVisible(false);
-    axisX_->setLinePen(QPen(withAlpha(main, 0.1), 1));
-
-    chart->addAxis(axisX_, Qt::AlignBottom);
-    chart->addAxis(axisY_, Qt::AlignLeft);
-    for (int i = 0; i < 2; ++i) {
-        chart->addSeries(lines[i]);
-        lines[i]->attachAxis(axisX_);
-        lines[i]->attachAxis(axisY_);
-        connect(lines[i], &QSplineSeries::hovered, this,
-                [this, i](const QPointF& point, bool state) { showTip(i, point, state); });
-    }
-
-    view_ = new QChartView(chart, this);
-    view_->setRenderHint(QPainter::Antialiasing);
-    view_->setStyleSheet(QStringLiteral("background: transparent;"));
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setInteractive(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 20, 0);
     layout->addWidget(view_);
@@ -154,14 +118,14 @@ QString RecordLinesChart::tipText(int series, qreal count) const {
            QString::number(qint64(std::lround(count)));
 }
 
-void RecordLinesChart::showTip(int series, const QPointF& point, bool entering) {
+void RecordLinesChart::showTip(int series, QPointF inView, qreal count, bool entering) {
     if (!entering) {
         tip_->hide();
         return;
     }
-    tip_->setText(tipText(series, point.y()));
+    tip_->setText(tipText(series, count));
     tip_->adjustSize();
-    const QPointF at = view_->mapToParent(view_->mapFromScene(view_->chart()->mapToPosition(point)));
+    const QPointF at = view_->mapToParent(inView);
     const int x = std::clamp(int(at.x()) - tip_->width() / 2, 0, std::max(0, width() - tip_->width()));
     const int y = std::max(0, int(at.y()) - tip_->height() - 10);
     tip_->move(x, y);

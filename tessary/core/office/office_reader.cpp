@@ -2,22 +2,46 @@
 
 #include "tessary/core/logging.h"
 #include "tessary/core/office/office_file_exception.h"
+#include "tessary/core/office/zip_functions.h"
+#include "plat/qt/app_module.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <zip.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace qd::tessary {
 
+namespace {
+
+// libzip's calls, from the module that links it (loaded once, with the first archive).
+const ZipFunctions& zipFunctions() {
+    static const ZipFunctions* const functions = [] {
+        QString error;
+        const auto entry = reinterpret_cast<ZipFunctionsEntry>(
+            plat::resolveAppModule(QString::fromLatin1(kOfficeZipModule), kOfficeZipEntry, &error));
+        if (!entry) {
+            qCCritical(lcTessary).noquote() << "ZIP archives cannot be read: " + error;
+            return static_cast<const ZipFunctions*>(nullptr);
+        }
+        return entry();
+    }();
+    if (!functions) {
+        throw OfficeFileException(QStringLiteral("Failed to extract ZIP archive"), std::nullopt,
+                                  QStringLiteral("the ZIP module cannot be loaded"));
+    }
+    return *functions;
+}
+
+}  // namespace
+
 struct OfficeArchive::Handle {
     zip_t* archive = nullptr;
     ~Handle() {
         if (archive) {
-            zip_discard(archive);
+            zipFunctions().discard(archive);
         }
     }
 };
@@ -25,7 +49,7 @@ struct OfficeArchive::Handle {
 namespace {
 
 QString zipErrorText(zip_error_t* error) {
-    return QString::fromUtf8(zip_error_strerror(error));
+    return QString::fromUtf8(zipFunctions().errorText(error));
 }
 
 [[noreturn]] void failExtract(const QString& cause) {
@@ -92,22 +116,22 @@ private:
 OfficeArchive::OfficeArchive(QByteArray bytes, const ArchiveLimits& limits)
     : bytes_(std::move(bytes)), handle_(std::make_unique<Handle>()) {
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
+    zipFunctions().errorInit(&error);
+    zip_source_t* source = zipFunctions().sourceBufferCreate(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
     if (!source) {
         const QString text = zipErrorText(&error);
-        zip_error_fini(&error);
+        zipFunctions().errorFini(&error);
         failExtract(text);
     }
-    handle_->archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    handle_->archive = zipFunctions().openFromSource(source, ZIP_RDONLY, &error);
     if (!handle_->archive) {
-        zip_source_free(source);
+        zipFunctions().sourceFree(source);
         const QString text = zipErrorText(&error);
-        zip_error_fini(&error);
+        zipFunctions().errorFini(&error);
         failExtract(text);
     }
-    zip_error_fini(&error);
-    const zip_int64_t count = zip_get_num_entries(handle_->archive, 0);
+    zipFunctions().errorFini(&error);
+    const zip_int64_t count = zipFunctions().entryCount(handle_->archive, 0);
     if (count > limits.maxEntries) {
         throw OfficeFileException(
             QStringLiteral("Archive has %1 entries; the limit is %2").arg(count).arg(limits.maxEntries));
@@ -116,9 +140,9 @@ OfficeArchive::OfficeArchive(QByteArray bytes, const ArchiveLimits& limits)
     entries_.reserve(count);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(handle_->archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
-            failExtract(QString::fromUtf8(zip_strerror(handle_->archive)));
+        zipFunctions().statInit(&stat);
+        if (zipFunctions().statIndex(handle_->archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+            failExtract(QString::fromUtf8(zipFunctions().archiveErrorText(handle_->archive)));
         }
         Entry entry;
         entry.name = QString::fromUtf8(stat.name);
@@ -128,7 +152,7 @@ OfficeArchive::OfficeArchive(QByteArray bytes, const ArchiveLimits& limits)
         entry.isDirectory = entry.name.endsWith(u'/');
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(handle_->archive, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
+        if (zipFunctions().externalAttributes(handle_->archive, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
             opsys == ZIP_OPSYS_UNIX) {
             entry.unixMode = attributes >> 16;
         }
@@ -159,19 +183,19 @@ const OfficeArchive::Entry* OfficeArchive::find(const QString& name) const {
 }
 
 QByteArray OfficeArchive::read(const Entry& entry) const {
-    zip_file_t* file = zip_fopen_index(handle_->archive, entry.index, 0);
+    zip_file_t* file = zipFunctions().openIndex(handle_->archive, entry.index, 0);
     if (!file) {
         throw OfficeFileException(QStringLiteral("Cannot open archive entry %1").arg(entry.name), std::nullopt,
-                                  QString::fromUtf8(zip_strerror(handle_->archive)));
+                                  QString::fromUtf8(zipFunctions().archiveErrorText(handle_->archive)));
     }
     QByteArray out;
     out.resize(entry.size);
     qint64 filled = 0;
     while (filled < entry.size) {
-        const zip_int64_t got = zip_fread(file, out.data() + filled, zip_uint64_t(entry.size - filled));
+        const zip_int64_t got = zipFunctions().read(file, out.data() + filled, zip_uint64_t(entry.size - filled));
         if (got < 0) {
-            const QString cause = QString::fromUtf8(zip_file_strerror(file));
-            zip_fclose(file);
+            const QString cause = QString::fromUtf8(zipFunctions().fileErrorText(file));
+            zipFunctions().close(file);
             throw OfficeFileException(QStringLiteral("Cannot inflate archive entry %1").arg(entry.name), std::nullopt,
                                       cause);
         }
@@ -180,27 +204,27 @@ QByteArray OfficeArchive::read(const Entry& entry) const {
         }
         filled += got;
     }
-    zip_fclose(file);
+    zipFunctions().close(file);
     out.truncate(filled);
     return out;
 }
 
 bool OfficeArchive::readInPieces(const Entry& entry, qsizetype pieceSize,
                                  const std::function<bool(QByteArrayView)>& each) const {
-    zip_file_t* file = zip_fopen_index(handle_->archive, entry.index, 0);
+    zip_file_t* file = zipFunctions().openIndex(handle_->archive, entry.index, 0);
     if (!file) {
         throw OfficeFileException(QStringLiteral("Cannot open archive entry %1").arg(entry.name),
-                                  std::nullopt, QString::fromUtf8(zip_strerror(handle_->archive)));
+                                  std::nullopt, QString::fromUtf8(zipFunctions().archiveErrorText(handle_->archive)));
     }
-    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zipFunctions().close);
     QByteArray piece(std::max<qsizetype>(1, std::min(pieceSize, entry.size)), Qt::Uninitialized);
     // Never more than the directory gives: the archive's limits were checked against it.
     for (qint64 left = entry.size; left > 0;) {
         const zip_int64_t got =
-            zip_fread(file, piece.data(), zip_uint64_t(std::min<qint64>(piece.size(), left)));
+            zipFunctions().read(file, piece.data(), zip_uint64_t(std::min<qint64>(piece.size(), left)));
         if (got < 0) {
             throw OfficeFileException(QStringLiteral("Cannot inflate archive entry %1").arg(entry.name),
-                                      std::nullopt, QString::fromUtf8(zip_file_strerror(file)));
+                                      std::nullopt, QString::fromUtf8(zipFunctions().fileErrorText(file)));
         }
         if (got == 0) {
             break;

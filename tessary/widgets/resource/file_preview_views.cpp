@@ -10,14 +10,8 @@
 #include "tessary/widgets/resource/models/open_file_tab.h"
 #include "tessary/widgets/resource/models/text_controllers.h"
 #include "widgets/markdown/crv_markdown.h"
-
-#include <Qsci/qscilexercss.h>
-#include <Qsci/qscilexerhtml.h>
-#include <Qsci/qscilexerjavascript.h>
-#include <Qsci/qscilexerjson.h>
-#include <Qsci/qscilexerpython.h>
-#include <Qsci/qscilexeryaml.h>
-#include <Qsci/qsciscintilla.h>
+#include "plat/qt/app_module.h"
+#include "tessary/core/logging.h"
 
 #include <QBoxLayout>
 #include <QFileInfo>
@@ -284,89 +278,36 @@ QVariant HtmlPageView::loadResource(int, const QUrl&) {
 
 namespace {
 
-QsciLexer* lexerFor(const QString& key, QObject* parent) {
-    const QString mode = file_preview::highlightingFor(key);
-    if (mode == u"html") {
-        return new QsciLexerHTML(parent);
-    }
-    if (mode == u"javascript" || mode == u"typescript") {
-        return new QsciLexerJavaScript(parent);
-    }
-    if (mode == u"python") {
-        return new QsciLexerPython(parent);
-    }
-    if (mode == u"yaml") {
-        return new QsciLexerYAML(parent);
-    }
-    if (mode == u"json") {
-        return new QsciLexerJSON(parent);
-    }
-    if (mode == u"css") {
-        return new QsciLexerCSS(parent);
-    }
-    return nullptr;
-}
-
-// The token colour of a lexer style, by what the lexer calls it: tags and keywords in the primary
-// colour, attribute names in the tertiary, values and strings in the secondary, comments in the
-// outline colour, the rest in the text colour.
-QColor tokenColour(const QString& description, const framework::ColorScheme& colors) {
-    const QString d = description.toLower();
-    if (d.contains(u"comment")) {
-        return colors.outline;
-    }
-    if (d.contains(u"string") || d.contains(u"value") || d.contains(u"quoted")) {
-        return colors.secondary;
-    }
-    if (d.contains(u"attribute") || d.contains(u"property")) {
-        return colors.tertiary.isValid() ? colors.tertiary : colors.secondary;
-    }
-    if (d.contains(u"tag") || d.contains(u"keyword")) {
-        return colors.primary;
-    }
-    return colors.onSurface;
+CodeEditorFactory codeEditorFactory() {
+    static const CodeEditorFactory factory = [] {
+        QString error;
+        const auto entry = reinterpret_cast<CodeEditorFactory>(
+            plat::resolveAppModule(QString::fromLatin1(kCodeEditorModule), kCodeEditorEntry, &error));
+        if (!entry) {
+            qCWarning(lcTessary) << "Code opens as plain text: the editor module cannot be loaded:" << error;
+        }
+        return entry;
+    }();
+    return factory;
 }
 
 }  // namespace
 
 CodeEditorView::CodeEditorView(std::shared_ptr<TextController> controller, bool themed, QWidget* parent)
-    : QWidget(parent), controller_(std::move(controller)), editor_(new QsciScintilla(this)) {
+    : QWidget(parent), controller_(std::move(controller)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(editor_);
-    editor_->setObjectName(QStringLiteral("codeEditor"));
-    const auto& colors = kit::scheme();
-    // The editor sizes its text in points (a pixel-sized font draws it minute).
-    QFont font(kit::monoFamily());
-    font.setPointSize(10);
-    editor_->setUtf8(true);
-    editor_->setMarginWidth(0, QStringLiteral("00000"));
-    editor_->setMarginLineNumbers(0, true);
-    editor_->setMarginsBackgroundColor(colors.surfaceContainerLow);
-    editor_->setMarginsForegroundColor(colors.onSurfaceVariant);
-    editor_->setCaretForegroundColor(colors.onSurface);
-    editor_->setPaper(colors.surface);
-    editor_->setColor(colors.onSurface);
-    editor_->setFont(font);
-    if (QsciLexer* lexer = lexerFor(controller_->languageKey(), editor_)) {
-        lexer->setDefaultFont(font);
-        lexer->setDefaultPaper(colors.surface);
-        lexer->setDefaultColor(colors.onSurface);
-        for (int style = 0; style < 128; ++style) {
-            const QString description = lexer->description(style);
-            if (description.isEmpty()) {
-                continue;
-            }
-            lexer->setFont(font, style);
-            lexer->setPaper(colors.surface, style);
-            if (themed) {
-                lexer->setColor(tokenColour(description, colors), style);
-            }
-        }
-        editor_->setLexer(lexer);
+    const auto changed = [this](const QString& text) { controller_->setText(text); };
+    if (const CodeEditorFactory factory = codeEditorFactory()) {
+        editor_ = factory({controller_->text(), controller_->languageKey(), themed, changed}, this);
+    } else {
+        auto* plain = new QPlainTextEdit(this);
+        plain->setPlainText(controller_->text());
+        connect(plain, &QPlainTextEdit::textChanged, this, [plain, changed] { changed(plain->toPlainText()); });
+        editor_ = plain;
     }
-    editor_->setText(controller_->text());
-    connect(editor_, &QsciScintilla::textChanged, this, [this] { controller_->setText(editor_->text()); });
+    editor_->setObjectName(QStringLiteral("codeEditor"));
+    layout->addWidget(editor_);
 }
 
 namespace {

@@ -6,7 +6,9 @@
 #include <QTextBrowser>
 #include <QWidget>
 
-class QsciScintilla;
+#include <functional>
+#include <memory>
+
 class QGraphicsView;
 
 namespace qd::tessary {
@@ -49,19 +51,34 @@ private:
     std::shared_ptr<PageController> page_;
 };
 
+// What the code editor module builds an editor from: the text, its language key, whether tokens
+// take the theme's colours (else the lexer's own), and where each edit reports the whole text.
+struct CodeEditorSetup {
+    QString text;
+    QString languageKey;
+    bool themed = true;
+    std::function<void(const QString&)> textChanged;
+};
+
+// QScintilla is loaded with the first code view, from the module beside the application library:
+// "qd_code_editor" in "libqd_code_editor.so".
+using CodeEditorFactory = QWidget* (*)(const CodeEditorSetup& setup, QWidget* parent);
+inline constexpr const char* kCodeEditorModule = "libqd_code_editor.so";
+inline constexpr const char* kCodeEditorEntry = "qd_code_editor";
+
 // A code editor with syntax highlighting in the theme's token colours, kept in step with a
-// text controller.
+// text controller; a plain text field when the editor module cannot be loaded.
 class CodeEditorView : public QWidget {
     Q_OBJECT
 
 public:
     // `themed` false keeps the lexer's own colours for tokens.
     CodeEditorView(std::shared_ptr<TextController> controller, bool themed, QWidget* parent = nullptr);
-    QsciScintilla* editor() const { return editor_; }
+    QWidget* editor() const { return editor_; }
 
 private:
     std::shared_ptr<TextController> controller_;
-    QsciScintilla* editor_;
+    QWidget* editor_ = nullptr;
 };
 
 // A picture scaled to fit, zoomable between 0.5× and 4× with the wheel.
