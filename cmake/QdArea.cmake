@@ -29,6 +29,21 @@ function(qd_add_area area)
     qd_warnings(qd_${area})
 endfunction()
 
+# qd_add_module(<name> <source> LIBS <libraries...> [INCLUDES <system include folders...>]): a module
+# loaded at run time through plat::resolveAppModule, written beside the application library and
+# built with the target qd_modules.
+function(qd_add_module name source)
+    cmake_parse_arguments(ARG "" "" "LIBS;INCLUDES" ${ARGN})
+    add_library(${name} MODULE ${source})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    if(ARG_INCLUDES)
+        target_include_directories(${name} SYSTEM PRIVATE ${ARG_INCLUDES})
+    endif()
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+    qd_warnings(${name})
+    add_dependencies(qd_modules ${name})
+endfunction()
+
 # qd_add_tests(<folder> [NAME <name>]): one test executable per folder, <name>_tests (the folder's
 # name by default), built from <folder>/tests/*.cpp. NAME serves an area in a nested folder.
 function(qd_add_tests folder)
