@@ -42,6 +42,7 @@ struct ComponentList {
     QList<quint32> piecesOf;
     // Bits of the pieces that start with each ASCII character; other first characters are few.
     std::array<quint32, 128> asciiStarts{};
+    qsizetype longestPiece = 0;
     QList<std::pair<char16_t, quint32>> otherStarts;
     mutable QHash<quint32, std::shared_ptr<const MdRegex>> joined;
     mutable std::array<std::pair<quint32, const MdRegex*>, 4> recent{};
@@ -55,6 +56,7 @@ struct ComponentList {
                 if (index < 0) {
                     index = pieces.size();
                     pieces.append(piece);
+                    longestPiece = std::max(longestPiece, piece.size());
                     const char16_t first = piece.front().unicode();
                     if (first < 128) {
                         asciiStarts[first] |= 1U << index;
@@ -260,11 +262,25 @@ struct Scan {
         // the gap is at least as long as the text that point was found in.
         const QString gapText = text.mid(start, std::max<qsizetype>(0, end - start));
         ResumePoint inlineFrom;
+        // The pieces of this gap from `piecesFrom` on (-1: not looked for).
+        qsizetype piecesFrom = -1;
+        quint32 present = 0;
         if (first) {
             const ResumePoint* point = nullptr;
             if (gapFrom->gapLength >= 0 && gapText.size() >= gapFrom->gapLength) {
                 const ResumePoint& masked = gapFrom->gapMasked;
-                const quint32 now = inlineList().maskFor(QStringView(gapText).mid(masked.maskFrom));
+                // The gap is the one the last render probed, grown at its end: the pieces it
+                // found there stand, and only the end (from where a piece may have been cut
+                // short) is searched.
+                const ComponentList& inl = inlineList();
+                qsizetype searchFrom = masked.maskFrom;
+                if (gapFrom->gapPiecesTo >= 0 && gapFrom->gapPiecesTo <= gapText.size()) {
+                    present = gapFrom->gapPieces;
+                    searchFrom = std::max(searchFrom, gapFrom->gapPiecesTo - (inl.longestPiece - 1));
+                }
+                present |= inl.piecesIn(QStringView(gapText).mid(searchFrom));
+                piecesFrom = masked.maskFrom;
+                const quint32 now = inl.maskOfPieces(present);
                 point = (now & ~masked.mask) == 0 ? &masked : &gapFrom->gap;
             }
             if (point != nullptr) {
@@ -291,6 +307,10 @@ struct Scan {
             gapTo->gap = (inlineTo.mask & inlineList().all()) == inlineList().all() ? inlineTo : gapFrom->gap;
             gapTo->gapMasked = inlineMasked;
             gapTo->gapLength = gapText.size();
+            // The next render starts at this gap again: what was found in it stays known.
+            const bool known = first && piecesFrom >= 0 && piecesFrom == inlineMasked.maskFrom;
+            gapTo->gapPieces = known ? present : 0;
+            gapTo->gapPiecesTo = known ? gapText.size() : -1;
         }
     }
 

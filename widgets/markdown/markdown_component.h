@@ -89,6 +89,10 @@ public:
         ResumePoint gap;
         ResumePoint gapMasked;
         qsizetype gapLength = -1;
+        // The inline pieces (bits of the inline list's) found in that gap from `gapMasked.maskFrom`
+        // up to `gapPiecesTo` (-1: not known): a longer gap is only searched from there on.
+        quint32 gapPieces = 0;
+        qsizetype gapPiecesTo = -1;
         qsizetype openFence = -1;
         qsizetype openFenceEnd = -1;
     };
