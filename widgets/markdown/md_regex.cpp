@@ -94,7 +94,8 @@ MdRegex::Match MdRegex::match(const QString& text, qsizetype offset, Mode mode, 
         options |= PCRE2_NO_UTF_CHECK;
     }
     ThreadState& state = threadState();
-    const auto subject = reinterpret_cast<PCRE2_SPTR>(text.utf16());
+    // (constData: utf16 would copy a text made with fromRawData, to end it in a null)
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(text.constData());
     // pcre2_match checks its arguments and the subject, then runs the compiled code; with a
     // checked subject and no option the compiled code lacks (anchoring), that code runs directly.
     const bool direct = code_->jit && validUtf16 && !anchored;
