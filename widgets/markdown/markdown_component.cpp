@@ -47,7 +47,7 @@ struct ComponentList {
     quint32 lineStartOnly = 0;
     QList<std::pair<char16_t, quint32>> otherStarts;
     mutable QHash<quint32, std::shared_ptr<const MdRegex>> joined;
-    mutable std::array<std::pair<quint32, const MdRegex*>, 4> recent{};
+    mutable std::array<std::pair<quint32, const MdRegex*>, 8> recent{};
     mutable size_t nextRecent = 0;
 
     explicit ComponentList(QList<const MarkdownComponent*> list) : components(std::move(list)) {
@@ -487,9 +487,8 @@ struct Scan {
             }
             quint32 m = 0;
             for (qsizetype i = 0; i < list.components.size(); ++i) {
-                if (limits[size_t(i)] >= search) {
-                    m |= 1U << i;
-                }
+                // (without a branch: which components drop out varies from call to call)
+                m |= quint32(limits[size_t(i)] >= search) << i;
             }
             return m;
         };

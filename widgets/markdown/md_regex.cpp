@@ -28,8 +28,14 @@ struct ThreadState {
 };
 
 ThreadState& threadState() {
-    thread_local ThreadState state;
-    return state;
+    // A plain pointer is read without the check for construction that a thread-local object
+    // with a constructor costs on every use.
+    thread_local ThreadState* cached = nullptr;
+    if (cached == nullptr) {
+        thread_local ThreadState state;
+        cached = &state;
+    }
+    return *cached;
 }
 
 }  // namespace
