@@ -42,9 +42,12 @@ struct ComponentList {
     QList<quint32> piecesOf;
     // Bits of the pieces that start with each ASCII character; other first characters are few.
     std::array<quint32, 128> asciiStarts{};
+    qsizetype longestPiece = 0;
+    // The components whose matches start only at line starts.
+    quint32 lineStartOnly = 0;
     QList<std::pair<char16_t, quint32>> otherStarts;
     mutable QHash<quint32, std::shared_ptr<const MdRegex>> joined;
-    mutable std::array<std::pair<quint32, const MdRegex*>, 4> recent{};
+    mutable std::array<std::pair<quint32, const MdRegex*>, 8> recent{};
     mutable size_t nextRecent = 0;
 
     explicit ComponentList(QList<const MarkdownComponent*> list) : components(std::move(list)) {
@@ -55,6 +58,7 @@ struct ComponentList {
                 if (index < 0) {
                     index = pieces.size();
                     pieces.append(piece);
+                    longestPiece = std::max(longestPiece, piece.size());
                     const char16_t first = piece.front().unicode();
                     if (first < 128) {
                         asciiStarts[first] |= 1U << index;
@@ -72,6 +76,9 @@ struct ComponentList {
             }
             // A component that names no piece may match anywhere.
             piecesOf.append(c->required().isEmpty() ? ~0U : own);
+            if (c->startsLines()) {
+                lineStartOnly |= 1U << (piecesOf.size() - 1);
+            }
         }
         Q_ASSERT(components.size() <= 32 && pieces.size() <= 32);
     }
@@ -205,6 +212,36 @@ qsizetype spanOfMatch(const MdContext& context, const QString& matched, const Gp
 
 using ResumePoint = MarkdownComponent::ResumePoint;
 
+// Whether `pattern` has a "|" outside every group and character class.
+bool hasTopLevelAlternative(const QString& pattern) {
+    int depth = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\\') {
+            ++i;
+        } else if (c == u'[') {
+            // To the class's end; a "]" first in it is one of its characters.
+            ++i;
+            if (i < pattern.size() && pattern.at(i) == u'^') {
+                ++i;
+            }
+            if (i < pattern.size() && pattern.at(i) == u']') {
+                ++i;
+            }
+            while (i < pattern.size() && pattern.at(i) != u']') {
+                i += pattern.at(i) == u'\\' ? 2 : 1;
+            }
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u'|' && depth == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // One scan of a text with a list. A streaming scan starts at a resume point and probes for the
 // next one: until the first attempt that reads up to the end of the text, it matches in PCRE2's
 // hard partial mode with every component, so that such an attempt shows as a partial match;
@@ -227,6 +264,14 @@ struct Scan {
     qsizetype* kept = nullptr;
     // Where in `out` the last gap's run of an inline scan is (-1: none yet).
     qsizetype lastGap = -1;
+    // Whether the parts of `text` that spans keep are copied even when one is all of it: the
+    // streamed scans, whose texts are the stream's own (which would then be copied whole by the
+    // next chunk) or a view into it (which it may outlive).
+    bool copySlices = false;
+
+    QString slice(qsizetype start, qsizetype length) const {
+        return copySlices ? QStringView(text).mid(start, length).toString() : text.mid(start, length);
+    }
 
     // The gap [start, end). `stable`: the resume point, once found (the gap that starts there is
     // the one a longer text extends).
@@ -239,8 +284,8 @@ struct Scan {
                     Span copy = out.at(lastGap);
                     out.append(std::move(copy));
                 } else {
-                    // (mid: a gap that is the whole text shares it rather than copying it)
-                    out.append(Span::run(text.mid(start, end - start), config.style));
+                    // (a gap that is the whole text shares it rather than copying it)
+                    out.append(Span::run(slice(start, end - start), config.style));
                 }
                 lastGap = out.size() - 1;
             }
@@ -258,13 +303,30 @@ struct Scan {
         }
         // The gap the last render stopped in: its inline spans stay up to an inline point while
         // the gap is at least as long as the text that point was found in.
-        const QString gapText = text.mid(start, std::max<qsizetype>(0, end - start));
+        // The gap read in place in the text: the paragraph that grows is not copied on every
+        // chunk. Its scan copies what its spans keep.
+        const QString gapText =
+            QString::fromRawData(text.constData() + start, std::max<qsizetype>(0, end - start));
         ResumePoint inlineFrom;
+        // The pieces of this gap from `piecesFrom` on (-1: not looked for).
+        qsizetype piecesFrom = -1;
+        quint32 present = 0;
         if (first) {
             const ResumePoint* point = nullptr;
             if (gapFrom->gapLength >= 0 && gapText.size() >= gapFrom->gapLength) {
                 const ResumePoint& masked = gapFrom->gapMasked;
-                const quint32 now = inlineList().maskFor(QStringView(gapText).mid(masked.maskFrom));
+                // The gap is the one the last render probed, grown at its end: the pieces it
+                // found there stand, and only the end (from where a piece may have been cut
+                // short) is searched.
+                const ComponentList& inl = inlineList();
+                qsizetype searchFrom = masked.maskFrom;
+                if (gapFrom->gapPiecesTo >= 0 && gapFrom->gapPiecesTo <= gapText.size()) {
+                    present = gapFrom->gapPieces;
+                    searchFrom = std::max(searchFrom, gapFrom->gapPiecesTo - (inl.longestPiece - 1));
+                }
+                present |= inl.piecesIn(QStringView(gapText).mid(searchFrom));
+                piecesFrom = masked.maskFrom;
+                const quint32 now = inl.maskOfPieces(present);
                 point = (now & ~masked.mask) == 0 ? &masked : &gapFrom->gap;
             }
             if (point != nullptr) {
@@ -283,6 +345,7 @@ struct Scan {
             return;
         }
         Scan inner{context, gapText, config, inlineList(), false, validUtf16, out};
+        inner.copySlices = true;
         ResumePoint inlineTo;
         ResumePoint inlineMasked;
         inner.run(inlineFrom, probe ? &inlineTo : nullptr, probe ? &inlineMasked : nullptr);
@@ -291,6 +354,10 @@ struct Scan {
             gapTo->gap = (inlineTo.mask & inlineList().all()) == inlineList().all() ? inlineTo : gapFrom->gap;
             gapTo->gapMasked = inlineMasked;
             gapTo->gapLength = gapText.size();
+            // The next render starts at this gap again: what was found in it stays known.
+            const bool known = first && piecesFrom >= 0 && piecesFrom == inlineMasked.maskFrom;
+            gapTo->gapPieces = known ? present : 0;
+            gapTo->gapPiecesTo = known ? gapText.size() : -1;
         }
     }
 
@@ -321,7 +388,7 @@ struct Scan {
             return;
         }
         const qsizetype before = out.size();
-        repeat.matched = text.mid(start, end - start);
+        repeat.matched = slice(start, end - start);
         repeat.claimant = spanOfMatch(context, repeat.matched, config, list, blockLevel, out);
         repeat.span = out.size() == before + 1 ? before : -1;
         lastClaimant = repeat.claimant;
@@ -347,7 +414,7 @@ struct Scan {
                 return false;
             }
         }
-        const QString matched = text.mid(m.start, m.end - m.start);
+        const QString matched = slice(m.start, m.end - m.start);
         const qsizetype index = claimant(list, matched);
         // The claiming component must be the alternative that made the match.
         if (index != 0) {
@@ -397,6 +464,16 @@ struct Scan {
         // scan showed in the streamed chunks' profile).
         std::array<qsizetype, 32> limits;
         bool haveLimits = false;
+        // Components whose matches start only at line starts cannot match (nor read to the end)
+        // from `search` on once no line starts there: the last line of a growing paragraph is
+        // matched without them. `lastBreak`: the last line end at or after the one before `search`.
+        const qsizetype breaksFrom = std::max<qsizetype>(0, search - 1);
+        const qsizetype lastBreak =
+            list.lineStartOnly != 0 ? QStringView(text).mid(breaksFrom).lastIndexOf(u'\n') : -1;
+        const auto onLine = [&](quint32 m) {
+            const bool lineStartAhead = search == 0 || (lastBreak >= 0 && breaksFrom + lastBreak >= search - 1);
+            return lineStartAhead ? m : m & ~list.lineStartOnly;
+        };
         const qsizetype limitsFrom = search;
         const auto mask = [&] {
             if (!haveLimits) {
@@ -410,17 +487,16 @@ struct Scan {
             }
             quint32 m = 0;
             for (qsizetype i = 0; i < list.components.size(); ++i) {
-                if (limits[size_t(i)] >= search) {
-                    m |= 1U << i;
-                }
+                // (without a branch: which components drop out varies from call to call)
+                m |= quint32(limits[size_t(i)] >= search) << i;
             }
             return m;
         };
         while (search <= text.size()) {
             MdRegex::Match m;
             if (phase != Phase::Match) {
-                m = list.joinedFor(probeMask).match(text, search, MdRegex::Mode::PartialHard, false,
-                                                    validUtf16);
+                m = list.joinedFor(onLine(probeMask))
+                        .match(text, search, MdRegex::Mode::PartialHard, false, validUtf16);
                 if (m.hasPartialMatch()) {
                     // The reported start may include what a look-behind read before the attempt.
                     search = std::max(search, m.start);
@@ -442,7 +518,7 @@ struct Scan {
                 }
             } else {
                 // Past PCRE2's match limits there is no match: the rest stays plain text.
-                const quint32 current = mask();
+                const quint32 current = onLine(mask());
                 if (current == 0) {
                     break;
                 }
@@ -583,7 +659,7 @@ MarkdownComponent::StreamPoint MarkdownComponent::generateStream(
     // again, up to the new end, and the fence claims it (its anchored pattern is the same).
     if (validUtf16 && from.openFence >= 0 && text.size() > from.openFenceEnd && !out.isEmpty() &&
         !QStringView(text).mid(from.openFenceEnd).contains(QLatin1Char('`'))) {
-        out.last() = list.components.first()->span(context, text.mid(from.openFence), config);
+        out.last() = list.components.first()->span(context, QStringView(text).mid(from.openFence).toString(), config);
         kept = out.size() - 1;
         StreamPoint to = from;
         to.openFenceEnd = text.size();
@@ -599,6 +675,7 @@ MarkdownComponent::StreamPoint MarkdownComponent::generateStream(
     out.resize(std::min(kept, out.size()));
     StreamPoint to;
     Scan scan{context, text, config, list, true, validUtf16, out};
+    scan.copySlices = true;
     scan.gapFrom = &from;
     scan.gapTo = &to;
     scan.kept = &kept;
@@ -637,7 +714,10 @@ const QList<const MarkdownComponent*>& MarkdownComponent::inlineComponents() {
 }
 
 BlockMd::BlockMd(const QString& expString)
-    : MarkdownComponent(QStringLiteral("^\\ *?") + expString + QLatin1Char('$'), kJoinedFlags) {}
+    : MarkdownComponent(QStringLiteral("^\\ *?") + expString + QLatin1Char('$'), kJoinedFlags) {
+    // An alternative at the top of `expString` (a rule's) escapes the "^".
+    setStartsLines(!hasTopLevelAlternative(expString));
+}
 
 Span BlockMd::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {
     // Two or more leading spaces inset the view.

@@ -42,6 +42,8 @@ public:
     }
     // Texts of which every match holds at least one.
     const QStringList& required() const { return required_; }
+    // Whether every match starts at the start of a line (its whole expression follows a "^").
+    bool startsLines() const { return startsLines_; }
 
     // For a match of this component that ends at `end` and read up to the end of `text`: whether
     // a longer text still gives the same match as long as none of the pieces the component's
@@ -89,6 +91,10 @@ public:
         ResumePoint gap;
         ResumePoint gapMasked;
         qsizetype gapLength = -1;
+        // The inline pieces (bits of the inline list's) found in that gap from `gapMasked.maskFrom`
+        // up to `gapPiecesTo` (-1: not known): a longer gap is only searched from there on.
+        quint32 gapPieces = 0;
+        qsizetype gapPiecesTo = -1;
         qsizetype openFence = -1;
         qsizetype openFenceEnd = -1;
     };
@@ -104,6 +110,7 @@ public:
 protected:
     MarkdownComponent(QString pattern, QRegularExpression::PatternOptions flags);
     void setRequired(QStringList required) { required_ = std::move(required); }
+    void setStartsLines(bool startsLines) { startsLines_ = startsLines; }
 
 private:
     QString pattern_;
@@ -111,6 +118,7 @@ private:
     std::shared_ptr<const MdRegex> anchored_;
     std::shared_ptr<const MdRegex> scanExp_;
     QStringList required_;
+    bool startsLines_ = false;
 };
 
 // The spans of inner texts (table cells, list items, quote bodies, emphasis) that the last two

@@ -60,29 +60,41 @@ const QList<Span>& MarkdownStream::append(const MdContext& context, QStringView 
     resetOnNewLook(context, config);
     // The normalised whole is the text with "\r\n" and then "\r" made "\n", trimmed. White
     // space at the end is held back until something follows it (a "\r" among it may yet meet
-    // its "\n"); at the start it is dropped.
-    QString raw = pending_;
-    raw.append(chunk);
-    qsizetype end = raw.size();
-    while (end > 0 && raw.at(end - 1).isSpace()) {
+    // its "\n"); at the start it is dropped. The chunk is read where it lies unless white space
+    // waited before it, and only a chunk with a "\r" is copied to be normalised.
+    QString raw;
+    QStringView all = chunk;
+    if (!pending_.isEmpty()) {
+        raw = pending_;
+        raw.append(chunk);
+        all = raw;
+    }
+    qsizetype end = all.size();
+    while (end > 0 && all.at(end - 1).isSpace()) {
         --end;
     }
-    pending_ = raw.mid(end);
-    raw.truncate(end);
     qsizetype begin = 0;
     if (text_.isEmpty()) {
-        while (begin < raw.size() && raw.at(begin).isSpace()) {
+        while (begin < end && all.at(begin).isSpace()) {
             ++begin;
         }
     }
-    if (begin == raw.size() && !spans_.isEmpty()) {
+    QString waiting = all.mid(end).toString();
+    if (begin == end && !spans_.isEmpty()) {
+        pending_ = std::move(waiting);
         return spans_;
     }
-    QString part = raw.mid(begin);
-    part.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    part.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringView part = all.mid(begin, end - begin);
     const qsizetype grownFrom = text_.size();
-    text_.append(part);
+    if (part.contains(u'\r')) {
+        QString normalized = part.toString();
+        normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        text_.append(normalized);
+    } else {
+        text_.append(part);
+    }
+    pending_ = std::move(waiting);
     return renderGrown(context, grownFrom, config);
 }
 

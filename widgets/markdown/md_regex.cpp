@@ -28,8 +28,14 @@ struct ThreadState {
 };
 
 ThreadState& threadState() {
-    thread_local ThreadState state;
-    return state;
+    // A plain pointer is read without the check for construction that a thread-local object
+    // with a constructor costs on every use.
+    thread_local ThreadState* cached = nullptr;
+    if (cached == nullptr) {
+        thread_local ThreadState state;
+        cached = &state;
+    }
+    return *cached;
 }
 
 }  // namespace
@@ -94,7 +100,8 @@ MdRegex::Match MdRegex::match(const QString& text, qsizetype offset, Mode mode, 
         options |= PCRE2_NO_UTF_CHECK;
     }
     ThreadState& state = threadState();
-    const auto subject = reinterpret_cast<PCRE2_SPTR>(text.utf16());
+    // (constData: utf16 would copy a text made with fromRawData, to end it in a null)
+    const auto subject = reinterpret_cast<PCRE2_SPTR>(text.constData());
     // pcre2_match checks its arguments and the subject, then runs the compiled code; with a
     // checked subject and no option the compiled code lacks (anchoring), that code runs directly.
     const bool direct = code_->jit && validUtf16 && !anchored;

@@ -57,6 +57,8 @@ CalloutKind calloutKind(const QString& kind) {
 BlockQuote::BlockQuote()
     : InlineMd(QStringLiteral(R"((?:(?:^)\ *>[^\n]+)(?:(?:\n)\ *>[^\n]+)*)"), kLineFlags) {
     setRequired({QStringLiteral(">")});
+    // The expression opens with "^" and has no alternative outside its groups.
+    setStartsLines(true);
 }
 
 Span BlockQuote::span(const MdContext& context, const QString& text, const GptMarkdownConfig& config) const {

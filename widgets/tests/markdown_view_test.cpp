@@ -311,6 +311,9 @@ const AppendCase kAppendCases[] = {
     {"LineEndsAndSpaces", "  \r\n lead\r\nline two\r\rthree\n\n  \t\n- item  \r\n"},
     {"Formulas", "see \\(a_1\\) and \\[x^2\n+ y\\] done"},
     {"OpenCodeBlocks", "p\n```py\nx = `a`\n  ```\n\n``` y\n```\n\n```\nopen\n\n**b**\n``\n`\n ```z"},
+    // Constructs that start a line right after a line that grew in the middle, and the ones that
+    // may start inside a line (a rule's dashes, a display formula, blank lines).
+    {"LineStarts", "a line -- then\n---\nmore \\[x\\] and --- then\n# h\n  - i\n| a |\n|--|\n1. n\n\n> q -\n```\nc"},
 };
 
 class AppendedChunks : public MarkdownView, public ::testing::WithParamInterface<AppendCase> {};
@@ -337,6 +340,35 @@ INSTANTIATE_TEST_SUITE_P(Markdown, AppendedChunks, ::testing::ValuesIn(kAppendCa
                          [](const ::testing::TestParamInfo<AppendCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The spans never share the stream's own copy of the text, which would make the next chunk copy
+// all of it: texts that are one gap or one construct from their start, grown a unit at a time.
+TEST_F(MarkdownView, StreamedSpansDoNotShareTheStreamsText) {
+    const MdContext context = MdContext::fromTheme(framework::currentTheme());
+    const GptMarkdownConfig config = GptMarkdown::config(context, std::nullopt, {}, {});
+    const char* const texts[] = {
+        "plain words in one paragraph that keeps growing",
+        "```py\nprint(1)\nprint(2)",
+        "| a | b |\n|---|---|\n| 1 | 2 |",
+        "# A heading that grows",
+        "- an item that grows",
+        "> a quote that grows",
+        "a **bold** start then plain words",
+    };
+    for (const char* raw : texts) {
+        const QString text = QString::fromUtf8(raw);
+        MarkdownStream stream;
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            stream.append(context, QStringView(text).mid(at, 1), config);
+            ASSERT_TRUE(stream.text().isDetached()) << raw << " @" << at;
+        }
+        MarkdownStream rendered;
+        for (qsizetype n = 1; n <= text.size(); ++n) {
+            rendered.render(context, text.left(n), config);
+            ASSERT_TRUE(rendered.text().isDetached()) << raw << " @" << n;
+        }
+    }
+}
 
 // A long code block still open is made again from its own text alone as lines come; the next
 // backquote goes through the whole scan again, which finds the fence closed or still open.
