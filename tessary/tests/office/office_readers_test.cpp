@@ -3,7 +3,6 @@
 #include "tessary/core/office/office_file_handler.h"
 #include "tessary/core/office/readers/docx_reader.h"
 #include "tessary/core/office/readers/pptx_reader.h"
-#include "tessary/core/office/readers/text_arena.h"
 #include "tessary/core/office/readers/xlsx_reader.h"
 #include "tessary/tests/office/zip_builder.h"
 
@@ -213,7 +212,7 @@ TEST(XlsxReader, CellsAsThePatternFindsThem) {
 // Every slot of the grid: "-" when empty, else the cell's type and value.
 QStringList slotsOf(const XlsxSheet& sheet) {
     QStringList texts;
-    for (const QList<std::optional<XlsxCell>>& row : sheet.rows) {
+    for (const XlsxRow& row : sheet.rows) {
         for (const std::optional<XlsxCell>& cell : row) {
             texts.append(cell ? QString::number(int(cell->type)) + u':' + cell->value : QStringLiteral("-"));
         }
@@ -280,37 +279,6 @@ TEST(XlsxReader, PieceEdgesCutNothing) {
     ASSERT_EQ(inOrder.sheets.size(), 1);
     EXPECT_EQ(inOrder.sheets[0].toPlainText(),
               QStringLiteral("eleven\ta&amp;b é 日本 😀\t\tTRUE\n12.5\t\ttwo & more\t\n\t\t\t\n\t\t\t\n#N/A\t\t\t"));
-}
-
-// Cell texts share a few blocks, yet each behaves as a QString of its own.
-TEST(TextArena, TextsAreIndependentStrings) {
-    QString kept;
-    {
-        TextArena arena;
-        const QByteArray bytes[] = {"12.5", "", "é", QByteArray(TextArena::kMaxPooled + 1, 'x'), "\xEF\xBB\xBFx",
-                                    "\xC3\x28"};
-        for (const QByteArray& b : bytes) {
-            EXPECT_EQ(arena.fromUtf8(b), QString::fromUtf8(b));
-        }
-        EXPECT_TRUE(arena.fromUtf8(QByteArrayView()).isNull());
-        QStringList many;
-        for (int i = 0; i < 3 * TextArena::kBlockChars / 5; ++i) {
-            many.append(arena.fromUtf8(QByteArray::number(i)));
-        }
-        for (int i = 0; i < many.size(); ++i) {
-            ASSERT_EQ(many[i], QString::number(i));
-            ASSERT_EQ(many[i].utf16()[many[i].size()], u'\0');
-        }
-        kept = many[7];
-        QString changed = many[8];
-        changed.append(QStringLiteral("99"));
-        EXPECT_EQ(many[9], QStringLiteral("9"));
-        EXPECT_EQ(changed, QStringLiteral("899"));
-        EXPECT_LT(changed.capacity(), 64);
-    }
-    EXPECT_EQ(kept, QStringLiteral("7"));  // outlives the arena and its neighbours
-    kept += u'x';
-    EXPECT_EQ(kept, QStringLiteral("7x"));
 }
 
 TEST(DocxReader, RunsDecodedAloneAndPartMustBeUtf8) {
