@@ -232,12 +232,14 @@ QStringList slotsOf(const XlsxSheet& sheet) {
 // alike (one leading byte-order mark dropped, any other kept); shared strings are their runs run
 // together, entities decoded; an inline string's text is not read.
 TEST(XlsxReader, CellTextsReadAsUtf8) {
-    const QByteArray shared = "<sst><si><t>\xEF\xBB\xBFmarked</t></si><si><r><t>ri</t></r><r><t>ch &lt;b&gt;</t></r>"
-                              "<rPh><t> ph</t></rPh></si></sst>";
+    const QByteArray shared =
+        "<sst><si><t>\xEF\xBB\xBFmarked</t></si><si><r><t>ri</t></r><r><t>ch &lt;b&gt;</t></r>"
+        "<rPh><t> ph</t></rPh></si></sst>";
     const QByteArray cells =
         "<c r=\"A1\"><v>\xEF\xBB\xBF\xEF\xBB\xBFtwice</v></c><c r=\"B1\"><v>12.5</v></c>"
-        "<c r=\"C1\" t=\"str\"><v>\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80</v></c><c r=\"D1\"><v>\xEF\xBB\xBFx</v></c>"
-        "<c r=\"E1\"><v></v></c><c r=\"F1\" t=\"n\"/><c r=\"H1\" t=\"s\"><v>0</v></c><c r=\"I1\" t=\"s\"><v>1</v></c>"
+        "<c r=\"C1\" t=\"str\"><v>\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80</v></c>"
+        "<c r=\"D1\"><v>\xEF\xBB\xBFx</v></c><c r=\"E1\"><v></v></c><c r=\"F1\" t=\"n\"/>"
+        "<c r=\"H1\" t=\"s\"><v>0</v></c><c r=\"I1\" t=\"s\"><v>1</v></c>"
         "<c r=\"J1\" t=\"inlineStr\"><is><t>inline</t></is></c><c r=\"K1\" t=\"b\"><v>0</v></c>";
     struct Slot {
         std::optional<XlsxCellType> type;  // none for an empty slot
@@ -259,13 +261,14 @@ TEST(XlsxReader, CellTextsReadAsUtf8) {
     for (const bool inOrder : {true, false}) {
         SCOPED_TRACE(inOrder);
         // A row that comes back sends the sheet the general way.
-        const QByteArray sheet = "<sheetData>" + cells + (inOrder ? "" : R"(<c r="A2"/><c r="L1"/>)") + "</sheetData>";
+        const QByteArray sheet =
+            "<sheetData>" + cells + (inOrder ? "" : R"(<c r="A2"/><c r="L1"/>)") + "</sheetData>";
         std::optional<XlsxSheet> copy;
         {
-            const XlsxContent content = XlsxReader().readBytes(
-                xlsxOf(workbookWithSheets({QStringLiteral("S")}), {{QStringLiteral("xl/worksheets/sheet1.xml"), sheet}},
-                       shared),
-                QString());
+            const XlsxContent content =
+                XlsxReader().readBytes(xlsxOf(workbookWithSheets({QStringLiteral("S")}),
+                                              {{QStringLiteral("xl/worksheets/sheet1.xml"), sheet}}, shared),
+                                       QString());
             copy = content.sheets.at(0);
         }
         const XlsxRow row = copy->rows[0];
@@ -281,11 +284,13 @@ TEST(XlsxReader, CellTextsReadAsUtf8) {
             }
             texts.append(expected[i].value);
         }
-        const QString text = texts.join(u'\t') + (inOrder ? QString() : QStringLiteral("\t\n") + QString(11, u'\t'));
+        const QString text =
+            texts.join(u'\t') + (inOrder ? QString() : QStringLiteral("\t\n") + QString(11, u'\t'));
         EXPECT_EQ(copy->toPlainText(), text);
         XlsxContent rendered;
         rendered.sheets.append(*copy);
-        EXPECT_TRUE(OfficeFileHandler::renderForAI(QString(), rendered).contains(QStringLiteral("```\n") + text + QStringLiteral("\n```\n")));
+        EXPECT_TRUE(OfficeFileHandler::renderForAI(QString(), rendered)
+                        .contains(QStringLiteral("```\n") + text + QStringLiteral("\n```\n")));
     }
 }
 
@@ -299,7 +304,8 @@ TEST(XlsxReader, SheetTextPastTheLimitIsRefusedUnwritten) {
     }
     const XlsxContent content = XlsxReader().readBytes(
         xlsxOf(workbookWithSheets({QStringLiteral("S")}),
-               {{QStringLiteral("xl/worksheets/sheet1.xml"), "<sheetData>" + cells + "</sheetData>"}}, shared),
+               {{QStringLiteral("xl/worksheets/sheet1.xml"), "<sheetData>" + cells + "</sheetData>"}},
+               shared),
         QString());
     EXPECT_EQ(content.sheets.at(0).rows.size(), 4096);
     EXPECT_EQ(failureOf([&] { OfficeFileHandler::renderForAI(QString(), content); }),
