@@ -36,6 +36,8 @@ XlsxCellType XlsxCell::typeFromString(const std::optional<QString>& t) {
     return XlsxCellType::empty;
 }
 
+static_assert(sizeof(XlsxGrid::Slot) == 12, "a slot is 12 bytes");
+
 XlsxGrid::XlsxGrid(qsizetype rowCount, qsizetype width, QList<Line> lines, QList<Slot> cellSlots,
                    QByteArray texts, QByteArray sharedTexts)
     : rowCount_(rowCount),
