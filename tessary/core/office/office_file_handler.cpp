@@ -15,13 +15,17 @@ QString extensionOf(const QString& path) {
     return dot < 0 ? QString() : path.mid(dot);
 }
 
+[[noreturn]] void failTextTooLong() {
+    throw OfficeFileException(QStringLiteral("Extracted text exceeds %1 characters, the limit")
+                                  .arg(OfficeFileHandler::kMaxExtractedText));
+}
+
 class TextBudget {
 public:
     explicit TextBudget(QString& text) : text_(text) {}
     TextBudget& operator<<(const QString& piece) {
         if (text_.size() + piece.size() > OfficeFileHandler::kMaxExtractedText) {
-            throw OfficeFileException(QStringLiteral("Extracted text exceeds %1 characters, the limit")
-                                          .arg(OfficeFileHandler::kMaxExtractedText));
+            failTextTooLong();
         }
         text_ += piece;
         return *this;
@@ -112,7 +116,17 @@ QString OfficeFileHandler::renderForAI(const QString& path, const OfficeContent&
             line(QStringLiteral("## Sheet: ") + sheet.name);
             line(QString());
             line(QStringLiteral("```"));
-            line(sheet.toPlainText());
+            // Written in place, a large grid's text is not copied; cells may share one long text,
+            // so a grid whose text cannot fit is refused before it is built (UTF-8 takes at most
+            // three bytes a character).
+            if (sheet.rows.plainTextBytes() > 3 * (OfficeFileHandler::kMaxExtractedText - text.size())) {
+                failTextTooLong();
+            }
+            sheet.rows.appendPlainText(text);
+            if (text.size() > OfficeFileHandler::kMaxExtractedText) {
+                failTextTooLong();
+            }
+            line(QString());
             line(QStringLiteral("```"));
             if (sheet.cutNote) {
                 line(*sheet.cutNote);

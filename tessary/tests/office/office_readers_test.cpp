@@ -3,7 +3,6 @@
 #include "tessary/core/office/office_file_handler.h"
 #include "tessary/core/office/readers/docx_reader.h"
 #include "tessary/core/office/readers/pptx_reader.h"
-#include "tessary/core/office/readers/text_arena.h"
 #include "tessary/core/office/readers/xlsx_reader.h"
 #include "tessary/tests/office/zip_builder.h"
 
@@ -197,6 +196,13 @@ TEST(XlsxReader, CellsAsThePatternFindsThem) {
         {"value kept undecoded", R"(<c r="A1"><v>a&amp;b</v></c>)", "a&amp;b"},
         {"first well-formed reference", R"(<c xr="bad" r="B1"><v>v</v></c>)", "\tv"},
         {"row past 64 bits reads as 1", R"(<c r="A99999999999999999999"><v>n</v></c>)", "n"},
+        {"formula after the value", R"(<c r="A1"><v>1</v><f>A2</f></c>)", "1"},
+        {"value holding '>'", R"(<c r="A1"><v>a>b</v></c>)", "a>b"},
+        {"self-closing with a space", R"(<c r="A1" /><c r="B1"><v>b</v></c>)", "\tb"},
+        {"end tag with a space ends nothing", R"(<c r="A1"><v>1</v></c ><c r="B1"><v>2</v></c>)", "1"},
+        {"type read from the first t=\"", R"(<c r="A1" xt="b" t="s"><v>1</v></c>)", "TRUE"},
+        {"reference after other attributes", R"(<c s="1" r="B1"><v>v</v></c>)", "\tv"},
+        {"lower-case reference is none", R"(<c r="a1"><v>1</v></c>)", ""},
         {"no cells", R"(<sheetData/>)", ""},
     };
     for (const Case& c : cases) {
@@ -213,13 +219,97 @@ TEST(XlsxReader, CellsAsThePatternFindsThem) {
 // Every slot of the grid: "-" when empty, else the cell's type and value.
 QStringList slotsOf(const XlsxSheet& sheet) {
     QStringList texts;
-    for (const QList<std::optional<XlsxCell>>& row : sheet.rows) {
+    for (const XlsxRow& row : sheet.rows) {
         for (const std::optional<XlsxCell>& cell : row) {
             texts.append(cell ? QString::number(int(cell->type)) + u':' + cell->value : QStringLiteral("-"));
         }
         texts.append(QStringLiteral("|"));
     }
     return texts;
+}
+
+// Each cell's text is what QString::fromUtf8 makes of its bytes, in the grid and in the sheet's text
+// alike (one leading byte-order mark dropped, any other kept); shared strings are their runs run
+// together, entities decoded; an inline string's text is not read.
+TEST(XlsxReader, CellTextsReadAsUtf8) {
+    const QByteArray shared =
+        "<sst><si><t>\xEF\xBB\xBFmarked</t></si><si><r><t>ri</t></r><r><t>ch &lt;b&gt;</t></r>"
+        "<rPh><t> ph</t></rPh></si></sst>";
+    const QByteArray cells =
+        "<c r=\"A1\"><v>\xEF\xBB\xBF\xEF\xBB\xBFtwice</v></c><c r=\"B1\"><v>12.5</v></c>"
+        "<c r=\"C1\" t=\"str\"><v>\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80</v></c>"
+        "<c r=\"D1\"><v>\xEF\xBB\xBFx</v></c><c r=\"E1\"><v></v></c><c r=\"F1\" t=\"n\"/>"
+        "<c r=\"H1\" t=\"s\"><v>0</v></c><c r=\"I1\" t=\"s\"><v>1</v></c>"
+        "<c r=\"J1\" t=\"inlineStr\"><is><t>inline</t></is></c><c r=\"K1\" t=\"b\"><v>0</v></c>";
+    struct Slot {
+        std::optional<XlsxCellType> type;  // none for an empty slot
+        QString value;
+    };
+    const Slot expected[] = {
+        {XlsxCellType::empty, QStringLiteral("\uFEFFtwice")},
+        {XlsxCellType::empty, QStringLiteral("12.5")},
+        {XlsxCellType::string, QStringLiteral("é 日 😀")},
+        {XlsxCellType::empty, QStringLiteral("x")},
+        {XlsxCellType::empty, QString()},
+        {XlsxCellType::number, QString()},
+        {std::nullopt, QString()},
+        {XlsxCellType::string, QStringLiteral("marked")},
+        {XlsxCellType::string, QStringLiteral("rich <b> ph")},
+        {XlsxCellType::string, QString()},
+        {XlsxCellType::boolean, QStringLiteral("FALSE")},
+    };
+    for (const bool inOrder : {true, false}) {
+        SCOPED_TRACE(inOrder);
+        // A row that comes back sends the sheet the general way.
+        const QByteArray sheet =
+            "<sheetData>" + cells + (inOrder ? "" : R"(<c r="A2"/><c r="L1"/>)") + "</sheetData>";
+        std::optional<XlsxSheet> copy;
+        {
+            const XlsxContent content =
+                XlsxReader().readBytes(xlsxOf(workbookWithSheets({QStringLiteral("S")}),
+                                              {{QStringLiteral("xl/worksheets/sheet1.xml"), sheet}}, shared),
+                                       QString());
+            copy = content.sheets.at(0);
+        }
+        const XlsxRow row = copy->rows[0];
+        ASSERT_EQ(row.size(), qsizetype(std::size(expected)) + (inOrder ? 0 : 1));
+        QStringList texts;
+        for (qsizetype i = 0; i < qsizetype(std::size(expected)); ++i) {
+            SCOPED_TRACE(i);
+            const std::optional<XlsxCell> cell = row[i];
+            ASSERT_EQ(cell.has_value(), expected[i].type.has_value());
+            if (cell) {
+                EXPECT_EQ(cell->type, *expected[i].type);
+                EXPECT_EQ(cell->value, expected[i].value);
+            }
+            texts.append(expected[i].value);
+        }
+        const QString text =
+            texts.join(u'\t') + (inOrder ? QString() : QStringLiteral("\t\n") + QString(11, u'\t'));
+        EXPECT_EQ(copy->toPlainText(), text);
+        XlsxContent rendered;
+        rendered.sheets.append(*copy);
+        EXPECT_TRUE(OfficeFileHandler::renderForAI(QString(), rendered)
+                        .contains(QStringLiteral("```\n") + text + QStringLiteral("\n```\n")));
+    }
+}
+
+// Every cell may name one long shared string: a sheet whose text cannot fit the limit is refused
+// before any of it is written, not after a quarter of a billion characters.
+TEST(XlsxReader, SheetTextPastTheLimitIsRefusedUnwritten) {
+    const QByteArray shared = "<sst><si><t>" + QByteArray(64 * 1024, 'x') + "</t></si></sst>";
+    QByteArray cells;
+    for (int row = 1; row <= 4096; ++row) {
+        cells += R"(<c r="A)" + QByteArray::number(row) + R"(" t="s"><v>0</v></c>)";
+    }
+    const XlsxContent content = XlsxReader().readBytes(
+        xlsxOf(workbookWithSheets({QStringLiteral("S")}),
+               {{QStringLiteral("xl/worksheets/sheet1.xml"), "<sheetData>" + cells + "</sheetData>"}},
+               shared),
+        QString());
+    EXPECT_EQ(content.sheets.at(0).rows.size(), 4096);
+    EXPECT_EQ(failureOf([&] { OfficeFileHandler::renderForAI(QString(), content); }),
+              QStringLiteral("OfficeFileException: Extracted text exceeds 67108864 characters, the limit"));
 }
 
 // Worksheets are read in inflated pieces: whatever a piece's edge cuts (a tag, an end tag, an entity,
@@ -280,37 +370,6 @@ TEST(XlsxReader, PieceEdgesCutNothing) {
     ASSERT_EQ(inOrder.sheets.size(), 1);
     EXPECT_EQ(inOrder.sheets[0].toPlainText(),
               QStringLiteral("eleven\ta&amp;b é 日本 😀\t\tTRUE\n12.5\t\ttwo & more\t\n\t\t\t\n\t\t\t\n#N/A\t\t\t"));
-}
-
-// Cell texts share a few blocks, yet each behaves as a QString of its own.
-TEST(TextArena, TextsAreIndependentStrings) {
-    QString kept;
-    {
-        TextArena arena;
-        const QByteArray bytes[] = {"12.5", "", "é", QByteArray(TextArena::kMaxPooled + 1, 'x'), "\xEF\xBB\xBFx",
-                                    "\xC3\x28"};
-        for (const QByteArray& b : bytes) {
-            EXPECT_EQ(arena.fromUtf8(b), QString::fromUtf8(b));
-        }
-        EXPECT_TRUE(arena.fromUtf8(QByteArrayView()).isNull());
-        QStringList many;
-        for (int i = 0; i < 3 * TextArena::kBlockChars / 5; ++i) {
-            many.append(arena.fromUtf8(QByteArray::number(i)));
-        }
-        for (int i = 0; i < many.size(); ++i) {
-            ASSERT_EQ(many[i], QString::number(i));
-            ASSERT_EQ(many[i].utf16()[many[i].size()], u'\0');
-        }
-        kept = many[7];
-        QString changed = many[8];
-        changed.append(QStringLiteral("99"));
-        EXPECT_EQ(many[9], QStringLiteral("9"));
-        EXPECT_EQ(changed, QStringLiteral("899"));
-        EXPECT_LT(changed.capacity(), 64);
-    }
-    EXPECT_EQ(kept, QStringLiteral("7"));  // outlives the arena and its neighbours
-    kept += u'x';
-    EXPECT_EQ(kept, QStringLiteral("7x"));
 }
 
 TEST(DocxReader, RunsDecodedAloneAndPartMustBeUtf8) {

@@ -53,6 +53,11 @@ std::optional<CellMatch> CellScanner::next() {
             if (start + 2 < text_.size() && isWordByte(text_[start + 2])) {
                 continue;  // "<col", "<cfRule"…
             }
+            CellMatch match;
+            if (const qsizetype end = usualCell(start, match); end > 0) {
+                position_ = end;
+                return match;
+            }
             pendingStart_ = start;
             tagEnd_ = -1;
             searchFrom_ = start + 2;
@@ -99,6 +104,51 @@ std::optional<CellMatch> CellScanner::next() {
         pendingStart_ = -1;
         return match;
     }
+}
+
+qsizetype CellScanner::usualCell(qsizetype start, CellMatch& match) const {
+    const char* const data = text_.data();
+    const qsizetype size = text_.size();
+    qsizetype i = start + 2;
+    if (size - i < 4 || data[i] != ' ' || data[i + 1] != 'r' || data[i + 2] != '=' || data[i + 3] != '"') {
+        return -1;
+    }
+    i += 4;
+    const qsizetype lettersStart = i;
+    while (i < size && uchar(data[i] - 'A') < 26) {
+        ++i;
+    }
+    const qsizetype digitsStart = i;
+    while (i < size && uchar(data[i] - '0') < 10) {
+        ++i;
+    }
+    if (digitsStart == lettersStart || i == digitsStart || i == size || data[i] != '"') {
+        return -1;
+    }
+    // No '>' comes before the reference's closing quote, so the first one after it ends the tag.
+    const qsizetype tagEnd = xmlscan::findChar(text_, '>', i + 1);
+    if (tagEnd < 0) {
+        return -1;
+    }
+    match.letters = text_.sliced(lettersStart, digitsStart - lettersStart);
+    match.digits = text_.sliced(digitsStart, i - digitsStart);
+    match.startTag = text_.sliced(start, tagEnd + 1 - start);
+    if (data[tagEnd - 1] == '/' && tagEnd - 1 > i) {
+        return tagEnd + 1;
+    }
+    // "<v>" + a value + "</v></c>": the only '<' are those of the tags, so neither the value nor
+    // the end tag can be anywhere else.
+    const qsizetype valueStart = tagEnd + 4;
+    if (valueStart > size || std::memcmp(data + tagEnd + 1, "<v>", 3) != 0) {
+        return -1;
+    }
+    const qsizetype lt = xmlscan::findChar(text_, '<', valueStart);
+    if (lt < 0 || size - lt < 8 || std::memcmp(data + lt, "</v></c>", 8) != 0) {
+        return -1;
+    }
+    match.content = text_.sliced(tagEnd + 1, lt + 4 - tagEnd - 1);
+    match.plainValue = text_.sliced(valueStart, lt - valueStart);
+    return lt + 8;
 }
 
 qsizetype CellScanner::reference(qsizetype from, qsizetype tagEnd, CellMatch& match) const {

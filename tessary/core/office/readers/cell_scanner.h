@@ -16,6 +16,9 @@ struct CellMatch {
     QByteArrayView content;
     QByteArrayView letters;
     QByteArrayView digits;
+    // For the usual content, a value alone ("<v>12.5</v>"): the value, as `<v[^>]*>([^<]*)</v>`
+    // finds it in the content. Else not looked for.
+    std::optional<QByteArrayView> plainValue;
 };
 
 // Finds the cells of a worksheet part as the pattern
@@ -42,6 +45,10 @@ public:
     std::optional<CellMatch> next();
 
 private:
+    // The usual cell, `<c r="A1"` and a start tag that ends it ("/>") or is followed by
+    // "<v>value</v></c>", read in one go: the offset after it, or -1 when the cell is not like
+    // that or not all there yet (the general way then reads it).
+    qsizetype usualCell(qsizetype start, CellMatch& match) const;
     // The first `r="[A-Z]+\d+"` between `from` and `tagEnd`; the offset after its closing quote.
     qsizetype reference(qsizetype from, qsizetype tagEnd, CellMatch& match) const;
 

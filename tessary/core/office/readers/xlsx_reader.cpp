@@ -2,16 +2,18 @@
 
 #include "tessary/core/office/office_file_exception.h"
 
+#include "tessary/core/office/huge_pages.h"
 #include "tessary/core/office/readers/cell_scanner.h"
-#include "tessary/core/office/readers/text_arena.h"
 #include "tessary/core/office/readers/xml_scan.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
-#include <utility>
 #include <map>
+#include <utility>
 
 namespace qd::tessary {
 
@@ -48,29 +50,93 @@ XlsxCellType typeOf(QByteArrayView attribute) {
     return XlsxCellType::empty;
 }
 
-XlsxCell parseCell(const CellMatch& match, const QStringList& sharedStrings, TextArena& texts) {
-    const std::optional<QByteArrayView> type = xmlscan::firstQuotedValue(match.startTag, R"(t=")", true);
+using Slot = XlsxGrid::Slot;
+using Line = XlsxGrid::Line;
+
+// The texts of one sheet's cells, run together as UTF-8, and the slot of each cell read.
+class CellTexts {
+public:
+    explicit CellTexts(const XlsxSharedStrings& sharedStrings) : sharedStrings_(sharedStrings) {}
+
+    // Room for `bytes` of texts. The cells' texts are cut from the part, so its size is room
+    // enough; only what is written is ever touched, and the rest is given back in the end.
+    void reserve(qsizetype bytes) {
+        if (bytes > texts_.size()) {
+            texts_.resize(bytes);
+            adviseHugePages(texts_.data(), texts_.size());
+        }
+    }
+    Slot slotOf(const CellMatch& match);
+    QByteArray take() {
+        texts_.truncate(used_);
+        texts_.squeeze();
+        return std::move(texts_);
+    }
+
+private:
+    // The buffer grows by doubling and is cut to what is used in the end: millions of short texts
+    // cost one copy each.
+    Slot own(QByteArrayView text, XlsxCellType type) {
+        if (texts_.size() - used_ < text.size()) {
+            texts_.resize(std::max<qsizetype>({2 * texts_.size(), used_ + text.size(), 4096}));
+        }
+        std::memcpy(texts_.data() + used_, text.data(), size_t(text.size()));
+        // Every text is cut from the part, whose size the archive's limits keep far below 4 GiB.
+        const Slot slot{quint32(used_), quint32(text.size()), type, XlsxGrid::Store::sheet};
+        used_ += text.size();
+        return slot;
+    }
+    // "TRUE" and "FALSE" are stored once for all boolean cells.
+    Slot constant(QByteArrayView text, XlsxCellType type, Slot& stored) {
+        if (stored.store == XlsxGrid::Store::none) {
+            stored = own(text, type);
+        }
+        return Slot{stored.start, stored.size, type, XlsxGrid::Store::sheet};
+    }
+
+    const XlsxSharedStrings& sharedStrings_;
+    QByteArray texts_;
+    qsizetype used_ = 0;
+    Slot true_{};
+    Slot false_{};
+};
+
+// The value of the first `t="([^"]*)"` in a cell's start tag. Mostly there is no "t=" at all, and
+// one look at each '=' tells.
+std::optional<QByteArrayView> typeAttribute(QByteArrayView startTag) {
+    const char* const data = startTag.data();
+    for (qsizetype i = 1; i + 1 < startTag.size(); ++i) {
+        if (data[i] == '=' && data[i - 1] == 't' && data[i + 1] == '"') {
+            return xmlscan::firstQuotedValue(startTag.sliced(i - 1), R"(t=")", true);
+        }
+    }
+    return std::nullopt;
+}
+
+Slot CellTexts::slotOf(const CellMatch& match) {
+    const std::optional<QByteArrayView> type = typeAttribute(match.startTag);
     QByteArrayView value;
-    xmlscan::forEachTextElement(match.content, "<v", "</v>", [&](QByteArrayView text) {
-        value = text;
-        return false;
-    });
-    XlsxCell cell;
-    cell.type = type ? typeOf(*type) : XlsxCellType::empty;
+    if (match.plainValue) {
+        value = *match.plainValue;
+    } else {
+        xmlscan::forEachTextElement(match.content, "<v", "</v>", [&](QByteArrayView text) {
+            value = text;
+            return false;
+        });
+    }
+    const XlsxCellType cellType = type ? typeOf(*type) : XlsxCellType::empty;
     if (type && *type == "s" && !value.isEmpty()) {
         bool ok = false;
         const qint64 index = value.toLongLong(&ok);
-        if (ok && index >= 0 && index < sharedStrings.size()) {
-            cell.value = sharedStrings[index];
-            return cell;
+        if (ok && index >= 0 && index < sharedStrings_.items.size()) {
+            const XlsxSharedStrings::Item& item = sharedStrings_.items[index];
+            return Slot{item.start, item.size, cellType, XlsxGrid::Store::shared};
         }
     }
     if (type && *type == "b") {
-        cell.value = value == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        return cell;
+        return value == "1" ? constant("TRUE", cellType, true_) : constant("FALSE", cellType, false_);
     }
-    cell.value = texts.fromUtf8(value);
-    return cell;
+    return own(value, cellType);
 }
 
 // The kept part of a grid of `rowCount` rows and `width` columns, the cut noted on `sheet`.
@@ -88,13 +154,18 @@ std::pair<qint64, qint64> keptSize(XlsxSheet& sheet, qint64 rowCount, qint64 wid
     return {keptRows, keptWidth};
 }
 
-// The usual sheet in one pass: rows in ascending order, each gathered straight into its line of the
-// grid as its cells are met. add() is false as soon as the sheet is not like that (a row comes
+// The usual sheet in one pass: rows in ascending order, each gathered straight into its line of
+// slots as its cells are met. add() is false as soon as the sheet is not like that (a row comes
 // back, or the lines together pass the grid's cap), and the caller reads it the general way.
 class InOrderRows {
 public:
-    InOrderRows(const QStringList& sharedStrings, TextArena& texts)
-        : sharedStrings_(sharedStrings), texts_(texts) {}
+    // `partSize`: the worksheet part's inflated size, which bounds what its cells hold.
+    InOrderRows(const XlsxSharedStrings& sharedStrings, qsizetype partSize)
+        : sharedStrings_(sharedStrings), texts_(sharedStrings) {
+        texts_.reserve(partSize);
+        slots_.reserve(std::min<qsizetype>(XlsxReader::kMaxSlots, partSize / 8));
+        adviseHugePages(slots_.data(), slots_.capacity() * qsizetype(sizeof(Slot)));
+    }
 
     bool add(const CellMatch& match) {
         const qint64 row = rowOf(match);
@@ -104,14 +175,15 @@ public:
                 return false;
             }
             // Rows are mostly as wide as the one before: its width at once saves growing cell by
-            // cell (the line is cut or widened to the sheet's width in the end).
-            const qsizetype widthSoFar = line_.size();
+            // cell (a line wider than the sheet in the end is read to the sheet's width).
+            const qsizetype widthSoFar = lineSize_;
             endRow();
-            line_ = QList<std::optional<XlsxCell>>(widthSoFar);
             slotsHeld_ += widthSoFar;
             if (slotsHeld_ > XlsxReader::kMaxSlots) {
                 return false;
             }
+            lineFirst_ = used_;
+            resizeLine(widthSoFar);
             started_ = true;
             row_ = row;
         }
@@ -119,14 +191,14 @@ public:
         if (row < 1 || column > XlsxReader::kMaxColumns) {
             return true;  // never placed
         }
-        if (line_.size() < column) {
-            slotsHeld_ += column - line_.size();
+        if (lineSize_ < column) {
+            slotsHeld_ += column - lineSize_;
             if (slotsHeld_ > XlsxReader::kMaxSlots) {
                 return false;
             }
-            line_.resize(column);
+            resizeLine(column);
         }
-        line_[column - 1] = parseCell(match, sharedStrings_, texts_);
+        slots_.data()[lineFirst_ + column - 1] = texts_.slotOf(match);
         return true;
     }
 
@@ -137,19 +209,35 @@ public:
         }
         endRow();
         const auto [keptRows, keptWidth] = keptSize(sheet, row_, width_);
-        lines_.resize(keptRows);
-        const QList<std::optional<XlsxCell>> emptyLine(keptWidth);
-        for (QList<std::optional<XlsxCell>>& line : lines_) {
-            if (line.isEmpty()) {
-                line = emptyLine;  // rows without cells share one line
-            } else {
-                line.resize(keptWidth);  // cells right of the width are not placed
-            }
+        while (!lines_.isEmpty() && lines_.last().row >= keptRows) {
+            lines_.removeLast();
         }
-        sheet.rows = std::move(lines_);
+        slots_.resize(used_);
+        sheet.rows = XlsxGrid(keptRows, keptWidth, std::move(lines_), std::move(slots_), texts_.take(),
+                              sharedStrings_.texts);
     }
 
 private:
+    // The line being gathered is the last one of used_ slots. Slots past used_ are always empty,
+    // and the list is grown in large steps (its capacity by doubling), never slot by slot.
+    void resizeLine(qsizetype size) {
+        const qsizetype end = lineFirst_ + size;
+        if (end > slots_.size()) {
+            if (end > slots_.capacity()) {
+                slots_.reserve(std::max<qsizetype>(2 * slots_.capacity(), end));
+            }
+            slots_.resize(std::min(slots_.capacity(), std::max<qsizetype>(end, slots_.size() + 64 * 1024)));
+        }
+        used_ = end;
+        lineSize_ = size;
+    }
+    void dropLine() {
+        std::memset(static_cast<void*>(slots_.data() + lineFirst_), 0,
+                    size_t(used_ - lineFirst_) * sizeof(Slot));
+        used_ = lineFirst_;
+        lineSize_ = 0;
+    }
+
     // The row gathered so far takes its place; rows skipped before it stay empty. The width only
     // grows, so a row past what the cap on slots leaves at the width so far is never kept.
     void endRow() {
@@ -160,19 +248,23 @@ private:
         const qint64 keepableRows =
             XlsxReader::kMaxSlots / std::clamp<qint64>(width_, 1, XlsxReader::kMaxColumns);
         if (row_ >= 1 && row_ <= keepableRows) {
-            lines_.resize(row_ - 1);
-            lines_.append(std::move(line_));
+            lines_.append(Line{quint32(row_ - 1), quint32(lineFirst_), quint32(lineSize_)});
+        } else {
+            dropLine();
         }
-        line_ = {};
     }
 
-    const QStringList& sharedStrings_;
-    TextArena& texts_;
-    QList<QList<std::optional<XlsxCell>>> lines_;
-    // The row being gathered: its number, its line and the column of the last cell met in it.
+    const XlsxSharedStrings& sharedStrings_;
+    CellTexts texts_;
+    QList<Line> lines_;
+    QList<Slot> slots_;
+    qsizetype used_ = 0;
+    // The row being gathered: its number, where its line starts, its size and the column of the
+    // last cell met in it.
     bool started_ = false;
     qint64 row_ = 0;
-    QList<std::optional<XlsxCell>> line_;
+    qsizetype lineFirst_ = 0;
+    qsizetype lineSize_ = 0;
     qint64 lastColumn_ = 0;
     qint64 width_ = 0;
     qint64 slotsHeld_ = 0;
@@ -180,8 +272,7 @@ private:
 
 // Any sheet: first the grid's extent (the largest row, and the largest over the rows of the column
 // of the last cell met in that row), then the cells straight into the capped grid.
-void placeInTwoPasses(QByteArrayView xml, const QStringList& sharedStrings, TextArena& texts,
-                      XlsxSheet& sheet) {
+void placeInTwoPasses(QByteArrayView xml, const XlsxSharedStrings& sharedStrings, XlsxSheet& sheet) {
     qint64 rowCount = 0;
     std::map<qint64, qint64> lastColumn;
     {
@@ -201,17 +292,30 @@ void placeInTwoPasses(QByteArrayView xml, const QStringList& sharedStrings, Text
     }
     lastColumn = {};
     const auto [keptRows, keptWidth] = keptSize(sheet, rowCount, width);
-    // A later cell of the same reference replaces the earlier one; rows without cells share one
-    // empty line.
-    sheet.rows = QList<QList<std::optional<XlsxCell>>>(keptRows, QList<std::optional<XlsxCell>>(keptWidth));
+    // A row gets its line with its first cell; a later cell of the same reference replaces the
+    // earlier one. Lines together hold no more than the kept rows by the kept width.
+    CellTexts texts(sharedStrings);
+    texts.reserve(xml.size());
+    QList<Line> lines;
+    QList<Slot> cellSlots;
+    QHash<qint64, qsizetype> lineOfRow;
     CellScanner scanner(xml);
     while (const std::optional<CellMatch> match = scanner.next()) {
         const qint64 row = rowOf(*match);
         const qint64 column = XlsxReader::columnLetterToNumber(match->letters);
         if (row >= 1 && row <= keptRows && column >= 1 && column <= keptWidth) {
-            sheet.rows[row - 1][column - 1] = parseCell(*match, sharedStrings, texts);
+            auto line = lineOfRow.constFind(row);
+            if (line == lineOfRow.constEnd()) {
+                line = lineOfRow.insert(row, lines.size());
+                lines.append(Line{quint32(row - 1), quint32(cellSlots.size()), quint32(keptWidth)});
+                cellSlots.resize(cellSlots.size() + keptWidth);
+            }
+            cellSlots.data()[lines[*line].first + column - 1] = texts.slotOf(*match);
         }
     }
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.row < b.row; });
+    sheet.rows = XlsxGrid(keptRows, keptWidth, std::move(lines), std::move(cellSlots), texts.take(),
+                          sharedStrings.texts);
 }
 
 }  // namespace
@@ -223,7 +327,7 @@ XlsxContent XlsxReader::readFile(const QString& path) const {
 XlsxContent XlsxReader::readBytes(QByteArray bytes, const QString& path) const {
     return guarded("Failed to read XLSX file", path, [&] {
         const std::unique_ptr<OfficeArchive> archive = extractArchive(std::move(bytes));
-        const QStringList sharedStrings =
+        const XlsxSharedStrings sharedStrings =
             parseSharedStrings(getFileUtf8(*archive, QStringLiteral("xl/sharedStrings.xml")));
         const std::optional<QString> workbook = getFileContent(*archive, QStringLiteral("xl/workbook.xml"));
         if (!workbook) {
@@ -257,25 +361,27 @@ XlsxContent XlsxReader::readBytes(QByteArray bytes, const QString& path) const {
     });
 }
 
-QStringList XlsxReader::parseSharedStrings(const std::optional<QByteArray>& sharedStringsXml) {
+XlsxSharedStrings XlsxReader::parseSharedStrings(const std::optional<QByteArray>& sharedStringsXml) {
     // Items are `<si[^>]*>(.*?)</si>`, their text the runs `<t[^>]*>([^<]*)</t>` run together.
-    QStringList table;
+    XlsxSharedStrings table;
     if (!sharedStringsXml) {
         return table;
     }
     const QByteArrayView xml(*sharedStringsXml);
-    QByteArray joined;
+    // Decoding never lengthens a text: the items fit in the part's size, far below 4 GiB.
+    table.texts.reserve(xml.size());
     qsizetype position = 0;
     while (const std::optional<xmlscan::Element> item = xmlscan::nextElement(xml, "<si", "</si>", position)) {
         position = item->end;
-        joined.clear();
-        xmlscan::forEachTextElement(xml.sliced(item->bodyStart, item->bodyEnd - item->bodyStart), "<t", "</t>",
-                                    [&](QByteArrayView run) {
-                                        xmlscan::appendDecoded(joined, run);
+        const qsizetype start = table.texts.size();
+        xmlscan::forEachTextElement(xml.sliced(item->bodyStart, item->bodyEnd - item->bodyStart), "<t",
+                                    "</t>", [&](QByteArrayView run) {
+                                        xmlscan::appendDecoded(table.texts, run);
                                         return true;
                                     });
-        table.append(QString::fromUtf8(joined));
+        table.items.append({quint32(start), quint32(table.texts.size() - start)});
     }
+    table.texts.squeeze();
     return table;
 }
 
@@ -290,12 +396,12 @@ qint64 XlsxReader::columnLetterToNumber(QByteArrayView letters) {
     return number;
 }
 
-XlsxSheet XlsxReader::parseCells(QString name, QByteArrayView worksheetXml, const QStringList& sharedStrings) {
+XlsxSheet XlsxReader::parseCells(QString name, QByteArrayView worksheetXml,
+                                 const XlsxSharedStrings& sharedStrings) {
     XlsxSheet sheet;
     sheet.name = std::move(name);
-    TextArena texts;
     {
-        InOrderRows rows(sharedStrings, texts);
+        InOrderRows rows(sharedStrings, worksheetXml.size());
         CellScanner scanner(worksheetXml);
         bool inOrder = true;
         while (inOrder) {
@@ -307,19 +413,19 @@ XlsxSheet XlsxReader::parseCells(QString name, QByteArrayView worksheetXml, cons
             inOrder = rows.add(*match);
         }
     }
-    placeInTwoPasses(worksheetXml, sharedStrings, texts, sheet);
+    placeInTwoPasses(worksheetXml, sharedStrings, sheet);
     return sheet;
 }
 
 std::optional<XlsxSheet> XlsxReader::readWorksheet(const OfficeArchive& archive, const QString& partName,
                                                    const QString& name,
-                                                   const QStringList& sharedStrings) const {
+                                                   const XlsxSharedStrings& sharedStrings) const {
     XlsxSheet sheet;
     sheet.name = name;
-    TextArena texts;
     bool inOrder = true;
     {
-        InOrderRows rows(sharedStrings, texts);
+        const OfficeArchive::Entry* const entry = getFile(archive, partName);
+        InOrderRows rows(sharedStrings, entry ? entry->size : 0);
         CellScanner scanner;
         const auto takeCells = [&] {
             while (const std::optional<CellMatch> match = scanner.next()) {
@@ -353,7 +459,7 @@ std::optional<XlsxSheet> XlsxReader::readWorksheet(const OfficeArchive& archive,
     if (!part) {
         return std::nullopt;
     }
-    placeInTwoPasses(*part, sharedStrings, texts, sheet);
+    placeInTwoPasses(*part, sharedStrings, sheet);
     return sheet;
 }
 

@@ -7,6 +7,16 @@
 
 namespace qd::tessary {
 
+// The workbook's shared strings: their decoded UTF-8 texts run together, and where each lies.
+struct XlsxSharedStrings {
+    struct Item {
+        quint32 start = 0;
+        quint32 size = 0;
+    };
+    QByteArray texts;
+    QList<Item> items;
+};
+
 // Workbooks: one dense grid of cell texts per worksheet, shared strings resolved.
 class XlsxReader final : public OfficeReader {
 public:
@@ -24,15 +34,16 @@ public:
     XlsxContent readBytes(QByteArray bytes, const QString& path) const;
 
     // Both read the part's UTF-8 bytes as they are.
-    static QStringList parseSharedStrings(const std::optional<QByteArray>& sharedStringsXml);
-    static XlsxSheet parseCells(QString name, QByteArrayView worksheetXml, const QStringList& sharedStrings);
+    static XlsxSharedStrings parseSharedStrings(const std::optional<QByteArray>& sharedStringsXml);
+    static XlsxSheet parseCells(QString name, QByteArrayView worksheetXml,
+                                const XlsxSharedStrings& sharedStrings);
     // A = 1, Z = 26, AA = 27.
     static qint64 columnLetterToNumber(QByteArrayView letters);
 
 private:
     // One worksheet part as it is inflated; none when the part is absent or not UTF-8.
     std::optional<XlsxSheet> readWorksheet(const OfficeArchive& archive, const QString& partName,
-                                           const QString& name, const QStringList& sharedStrings) const;
+                                           const QString& name, const XlsxSharedStrings& sharedStrings) const;
 
     qsizetype pieceSize_ = kDefaultPieceSize;
 };
