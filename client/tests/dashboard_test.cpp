@@ -430,6 +430,9 @@ TEST_F(DashboardPage, ScreenshotsWithDataAndEmptyInBothThemes) {
         delete page.data();
         open();
         page->resize(1080, 1400);
+        // The chart comes with the figures, which may follow the lists; its lines then grow in
+        // over 250 ms.
+        ASSERT_TRUE(test::waitUntil([&] { return page->chart() != nullptr; }, 5000));
         QTest::qWait(400);
         test::saveScreenshot(*page, QStringLiteral("dashboard_%1").arg(name));
         EXPECT_TRUE(test::textsWithoutGlyphs(page).isEmpty())
