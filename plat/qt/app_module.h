@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 
 namespace qd::plat {
@@ -9,5 +10,19 @@ namespace qd::plat {
 // for the rest of the process: objects it made may outlive any one caller. Null, with the reason in
 // `error`, when the module or the symbol is missing.
 void* resolveAppModule(const QString& fileName, const char* symbol, QString* error);
+
+// The entry `symbol` of the module `fileName` as a function of type `Entry`; null when the module
+// or the entry is missing, logged as a warning in `category` after `unavailable` (what the user
+// loses) with the reason.
+template <typename Entry>
+Entry appModuleEntry(const char* fileName, const char* symbol, const QLoggingCategory& (*category)(),
+                     const char* unavailable) {
+    QString error;
+    const auto entry = reinterpret_cast<Entry>(resolveAppModule(QString::fromLatin1(fileName), symbol, &error));
+    if (!entry) {
+        qCWarning(category).noquote() << unavailable << error;
+    }
+    return entry;
+}
 
 }  // namespace qd::plat

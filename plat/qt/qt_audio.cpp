@@ -11,15 +11,9 @@ namespace {
 constexpr const char* kModuleFile = "libqd_audio_backend.so";
 
 AudioBackend* loadFromModule() {
-    QString error;
-    using Entry = AudioBackend* (*)();
-    const auto entry = reinterpret_cast<Entry>(
-        resolveAppModule(QString::fromLatin1(kModuleFile), "qd_audio_backend", &error));
-    if (!entry) {
-        qCWarning(lcPlat) << "Audio is unavailable:" << error;
-        return nullptr;
-    }
-    return entry();
+    const auto entry =
+        appModuleEntry<AudioBackend* (*)()>(kModuleFile, "qd_audio_backend", lcPlat, "Audio is unavailable:");
+    return entry ? entry() : nullptr;
 }
 
 }  // namespace

@@ -169,15 +169,8 @@ bool removePath(const QString& path) {
 }
 
 QString sha256OfFile(const QString& path) {
-    static const DeviceDigester digester = [] {
-        QString error;
-        const auto entry = reinterpret_cast<DeviceDigester>(
-            plat::resolveAppModule(QString::fromLatin1(kFileDigestModule), kFileDigestEntry, &error));
-        if (!entry) {
-            qCCritical(lcTessary).noquote() << "Files cannot be hashed: " + error;
-        }
-        return entry;
-    }();
+    static const auto digester = plat::appModuleEntry<DeviceDigester>(kFileDigestModule, kFileDigestEntry,
+                                                                      lcTessary, "Files cannot be hashed:");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw IoError(QStringLiteral("Cannot read ") + path, path);

@@ -300,14 +300,9 @@ std::optional<QString> AttachmentPreparer::readPdfText(const QByteArray& bytes) 
     // Poppler and the seventeen libraries it needs are loaded with the first PDF, not with the
     // application.
     static const PdfTextReader reader = [] {
-        QString error;
-        const auto entry = reinterpret_cast<PdfTextReader (*)()>(
-            plat::resolveAppModule(QString::fromLatin1(kPdfTextModule), kPdfTextEntry, &error));
-        if (!entry) {
-            qCWarning(lcTessary).noquote() << "PDF text cannot be read: " + error;
-            return PdfTextReader{};
-        }
-        return entry();
+        const auto entry = plat::appModuleEntry<PdfTextReader (*)()>(kPdfTextModule, kPdfTextEntry, lcTessary,
+                                                                    "PDF text cannot be read:");
+        return entry ? entry() : PdfTextReader{};
     }();
     if (!reader) {
         return std::nullopt;

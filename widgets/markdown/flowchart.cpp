@@ -287,14 +287,9 @@ QSizeF flowchartLabelSize(const QString& label, qreal fontSize) {
 std::shared_ptr<const FlowchartLayout> layoutFlowchart(const Flowchart& chart) {
     // Graphviz and its libraries are loaded with the first diagram, not with the application.
     static const FlowchartLayoutEngine engine = [] {
-        QString error;
-        const auto entry = reinterpret_cast<FlowchartLayoutEngine (*)()>(plat::resolveAppModule(
-            QString::fromLatin1(kFlowchartLayoutModule), kFlowchartLayoutEntry, &error));
-        if (!entry) {
-            qCWarning(lcFlowchart) << "Flowcharts cannot be laid out:" << error;
-            return FlowchartLayoutEngine{};
-        }
-        return entry();
+        const auto entry = plat::appModuleEntry<FlowchartLayoutEngine (*)()>(
+            kFlowchartLayoutModule, kFlowchartLayoutEntry, lcFlowchart, "Flowcharts cannot be laid out:");
+        return entry ? entry() : FlowchartLayoutEngine{};
     }();
     return engine ? engine(chart) : nullptr;
 }

@@ -25,15 +25,8 @@ QColor withAlpha(QColor color, qreal alpha) {
 }
 
 RecordChartFactory chartFactory() {
-    static const RecordChartFactory factory = [] {
-        QString error;
-        const auto entry = reinterpret_cast<RecordChartFactory>(
-            plat::resolveAppModule(QString::fromLatin1(kRecordChartModule), kRecordChartEntry, &error));
-        if (!entry) {
-            qCWarning(lcClient) << "The line chart cannot be drawn:" << error;
-        }
-        return entry;
-    }();
+    static const auto factory = plat::appModuleEntry<RecordChartFactory>(kRecordChartModule, kRecordChartEntry,
+                                                                         lcClient, "The line chart cannot be drawn:");
     return factory;
 }
 

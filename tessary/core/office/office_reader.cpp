@@ -19,14 +19,9 @@ namespace {
 // libzip's calls, from the module that links it (loaded once, with the first archive).
 const ZipFunctions& zipFunctions() {
     static const ZipFunctions* const functions = [] {
-        QString error;
-        const auto entry = reinterpret_cast<ZipFunctionsEntry>(
-            plat::resolveAppModule(QString::fromLatin1(kOfficeZipModule), kOfficeZipEntry, &error));
-        if (!entry) {
-            qCCritical(lcTessary).noquote() << "ZIP archives cannot be read: " + error;
-            return static_cast<const ZipFunctions*>(nullptr);
-        }
-        return entry();
+        const auto entry = plat::appModuleEntry<ZipFunctionsEntry>(kOfficeZipModule, kOfficeZipEntry, lcTessary,
+                                                                   "ZIP archives cannot be read:");
+        return entry ? entry() : nullptr;
     }();
     if (!functions) {
         throw OfficeFileException(QStringLiteral("Failed to extract ZIP archive"), std::nullopt,

@@ -279,15 +279,8 @@ QVariant HtmlPageView::loadResource(int, const QUrl&) {
 namespace {
 
 CodeEditorFactory codeEditorFactory() {
-    static const CodeEditorFactory factory = [] {
-        QString error;
-        const auto entry = reinterpret_cast<CodeEditorFactory>(
-            plat::resolveAppModule(QString::fromLatin1(kCodeEditorModule), kCodeEditorEntry, &error));
-        if (!entry) {
-            qCWarning(lcTessary) << "Code opens as plain text: the editor module cannot be loaded:" << error;
-        }
-        return entry;
-    }();
+    static const auto factory = plat::appModuleEntry<CodeEditorFactory>(
+        kCodeEditorModule, kCodeEditorEntry, lcTessary, "Code opens as plain text: the editor module cannot be loaded:");
     return factory;
 }
 
