@@ -135,15 +135,15 @@ qsizetype XlsxGrid::plainTextBytes() const {
 
 QString XlsxGrid::toPlainText() const {
     QString text;
-    appendPlainText(text);
+    appendPlainText(text, plainTextBytes());
     return text;
 }
 
-void XlsxGrid::appendPlainText(QString& out) const {
+void XlsxGrid::appendPlainText(QString& out, qsizetype textBytes) const {
     // UTF-8 takes at least one byte a UTF-16 unit: room for the bytes is room for the text. Room
     // to spare, too, so that what the caller appends next does not copy it all again.
     const qsizetype before = out.size();
-    const qsizetype room = plainTextBytes();
+    const qsizetype room = textBytes;
     out.reserve(before + room + 64 * 1024);
     adviseHugePages(out.data() + before, room * qsizetype(sizeof(QChar)));
     out.resize(before + room);

@@ -126,8 +126,9 @@ public:
 
     // The rows joined by "\n", each row's slots by "\t", an empty slot as nothing.
     QString toPlainText() const;
-    // The same text appended to `out`, written in place.
-    void appendPlainText(QString& out) const;
+    // The same text appended to `out`, written in place; `textBytes` is plainTextBytes(), which a
+    // caller checking the size first has already worked out.
+    void appendPlainText(QString& out, qsizetype textBytes) const;
     // The length of that text as UTF-8: no less than its length in characters, no more than 3×.
     qsizetype plainTextBytes() const;
 

@@ -119,10 +119,11 @@ QString OfficeFileHandler::renderForAI(const QString& path, const OfficeContent&
             // Written in place, a large grid's text is not copied; cells may share one long text,
             // so a grid whose text cannot fit is refused before it is built (UTF-8 takes at most
             // three bytes a character).
-            if (sheet.rows.plainTextBytes() > 3 * (OfficeFileHandler::kMaxExtractedText - text.size())) {
+            const qsizetype textBytes = sheet.rows.plainTextBytes();
+            if (textBytes > 3 * (OfficeFileHandler::kMaxExtractedText - text.size())) {
                 failTextTooLong();
             }
-            sheet.rows.appendPlainText(text);
+            sheet.rows.appendPlainText(text, textBytes);
             if (text.size() > OfficeFileHandler::kMaxExtractedText) {
                 failTextTooLong();
             }
