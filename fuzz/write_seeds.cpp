@@ -48,7 +48,10 @@ std::vector<std::string> officeSeeds() {
         {{QStringLiteral("ppt/slides/slide1.xml"), "<p:txBody><a:p><a:r><a:t>Hi</a:t></a:r></a:p></p:txBody>"},
          {QStringLiteral("ppt/notesSlides/notesSlide1.xml"), "<a:t>note</a:t>"}});
     return {std::string(1, '\0') + bytesOf(docx), std::string(1, '\1') + bytesOf(xlsx),
-            std::string(1, '\2') + bytesOf(pptx), std::string(1, '\0') + "PK\3\4 not really"};
+            std::string(1, '\2') + bytesOf(pptx), std::string(1, '\0') + "PK\3\4 not really",
+            // a Word document part read in pieces of 5 bytes
+            std::string("\3\4") + R"(<w:p w:rsidR="1"><w:pPr><w:pStyle w:val="Heading1"/></w:pPr>)"
+                                    "<w:r><w:t>A &amp; B</w:t></w:r></w:p><w:p><w:t>open"};
 }
 
 // Package archives: a skill package, files at the top, and the entries an installer refuses.

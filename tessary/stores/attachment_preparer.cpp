@@ -70,6 +70,9 @@ std::optional<QByteArray> readCapped(const QString& path, qint64 cap) {
     return file.read(cap);
 }
 
+// The caches are small: the documents of a chat, not a library.
+constexpr qsizetype kCacheEntries = 64;
+
 QString notice(const QString& name, const QString& body) {
     return QStringLiteral("【附件：") + name + QStringLiteral("】") + body;
 }
@@ -173,9 +176,21 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
                 "路径缺失，无法读取内容。这通常表示附件索引已损坏，或历史消息里只保留了元数据。\n状态：") +
                 status)};
     }
+    const auto stampOf = [](const struct stat& status) {
+        return FileStamp{qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+    };
+    const QString knownKey = path + u'\n' + name + u'\n' + mediaType;
+    struct stat pathStatus {};
+    const bool reached = ::stat(QFile::encodeName(path).constData(), &pathStatus) == 0;
+    if (const auto known = known_.constFind(knownKey);
+        reached && known != known_.constEnd() && known->device == quint64(pathStatus.st_dev) &&
+        known->inode == quint64(pathStatus.st_ino) && known->stamp == stampOf(pathStatus) &&
+        policy_.mayReadCanonical(known->canonical)) {
+        return TextContent{known->text};
+    }
     // A file outside the permitted places is treated as absent: its content and its existence
     // stay hidden from the model.
-    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString canonical = reached ? QFileInfo(path).canonicalFilePath() : QString();
     // One stat of the resolved file serves the checks, the image's size and the cache stamp.
     struct stat fileStatus {};
     const bool regular = !canonical.isEmpty() &&
@@ -215,9 +230,16 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
         return image;
     }
     if (isTextLikeMime(mediaType) || isTextLikePath(path)) {
-        const FileStamp stamp{qint64(fileStatus.st_size),
-                              qint64(fileStatus.st_mtim.tv_sec) * 1000000000 + fileStatus.st_mtim.tv_nsec};
-        return TextContent{readDocument(name, path, mediaType, stamp, canonical)};
+        const FileStamp stamp = stampOf(fileStatus);
+        QString text = readDocument(name, path, mediaType, stamp, canonical);
+        if (reached && stampOf(pathStatus) == stamp) {
+            if (known_.size() >= kCacheEntries) {
+                known_.clear();
+            }
+            known_.insert(knownKey,
+                          KnownDocument{quint64(pathStatus.st_dev), quint64(pathStatus.st_ino), stamp, canonical, text});
+        }
+        return TextContent{std::move(text)};
     }
     if (isKnownUnsupportedDocument(mediaType, path)) {
         return TextContent{notice(
@@ -242,8 +264,6 @@ QString AttachmentPreparer::readDocument(const QString& name, const QString& pat
     }
     ++extractions_;
     QString providerText = documentText(name, path, mediaType);
-    // A small cache: the documents of a chat, not a library.
-    static constexpr qsizetype kCacheEntries = 64;
     if (cache_.size() >= kCacheEntries) {
         cache_.clear();
     }

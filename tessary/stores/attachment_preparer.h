@@ -84,6 +84,18 @@ private:
     struct FileStamp {
         qint64 size = 0;
         qint64 modifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    // A document prepared lately, by the path, name and type it came with. While that path still
+    // leads to the same file (device and inode), unchanged, and the policy still allows the path it
+    // resolved to, its text is given again without resolving the path anew: that costs a system
+    // call per path component, for every document, on every history build.
+    struct KnownDocument {
+        quint64 device = 0;
+        quint64 inode = 0;
+        FileStamp stamp;
+        QString canonical;
+        QString text;
     };
     // The provider text of a document, from the cache when the file is unchanged.
     QString readDocument(const QString& name, const QString& path, const QString& mediaType, const FileStamp& stamp,
@@ -93,6 +105,7 @@ private:
 
     const AttachmentAccessPolicy& policy_;
     QHash<QString, CachedText> cache_;
+    QHash<QString, KnownDocument> known_;
     int extractions_ = 0;
 };
 

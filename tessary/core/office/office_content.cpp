@@ -184,14 +184,24 @@ void XlsxGrid::appendPlainText(QString& out, qsizetype textBytes) const {
     out.resize(at - start);
 }
 
-QString PptxSlide::toPlainText() const {
+QString PptxSlide::text() const {
+    qsizetype size = std::max<qsizetype>(0, shapes.size() - 1);
+    for (const PptxTextShape& shape : shapes) {
+        size += shape.text.size();
+    }
     QString text;
+    text.reserve(size);
     for (qsizetype i = 0; i < shapes.size(); ++i) {
         if (i > 0) {
             text += u'\n';
         }
         text += shapes[i].text;
     }
+    return text;
+}
+
+QString PptxSlide::toPlainText() const {
+    QString text = this->text();
     if (notes && !notes->isEmpty()) {
         text += QStringLiteral("\n\n[Notes: ") + *notes + u']';
     }

@@ -182,10 +182,11 @@ struct PptxTextShape {
 };
 
 struct PptxSlide {
-    QString text;
     QList<PptxTextShape> shapes;
     std::optional<QString> notes;
 
+    // The shapes' texts joined by "\n" (made when asked for: a slide keeps its text once).
+    QString text() const;
     QString toPlainText() const;
 };
 

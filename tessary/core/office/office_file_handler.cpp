@@ -6,6 +6,8 @@
 #include "tessary/core/office/readers/pptx_reader.h"
 #include "tessary/core/office/readers/xlsx_reader.h"
 
+#include <algorithm>
+
 namespace qd::tessary {
 
 namespace {
@@ -20,15 +22,45 @@ QString extensionOf(const QString& path) {
                                   .arg(OfficeFileHandler::kMaxExtractedText));
 }
 
+// At least the size of the text a Word document or presentation renders to, so that the text is
+// written into one buffer rather than copied each time it outgrows the last one (what is reserved
+// and never written costs no memory). A workbook writes its own.
+qint64 renderedSizeBound(const QString& path, const OfficeContent& content) {
+    qint64 size = 128 + path.size();
+    if (const auto* docx = dynamic_cast<const DocxContent*>(&content)) {
+        if (docx->properties && docx->properties->title) {
+            size += docx->properties->title->size() + 8;
+        }
+        for (const DocxParagraph& paragraph : docx->paragraphs) {
+            size += paragraph.text.size() + 4 + (paragraph.isHeading ? std::max(0, paragraph.headingLevel.value_or(0)) : 0);
+        }
+    } else if (const auto* pptx = dynamic_cast<const PptxContent*>(&content)) {
+        for (const PptxSlide& slide : pptx->slides) {
+            size += 64;
+            for (const PptxTextShape& shape : slide.shapes) {
+                size += shape.text.size() + 1;
+            }
+            if (slide.notes) {
+                size += 2 * slide.notes->size();
+            }
+        }
+    }
+    return size;
+}
+
 class TextBudget {
 public:
     explicit TextBudget(QString& text) : text_(text) {}
     TextBudget& operator<<(const QString& piece) {
-        if (text_.size() + piece.size() > OfficeFileHandler::kMaxExtractedText) {
-            failTextTooLong();
-        }
+        ensureRoom(piece.size());
         text_ += piece;
         return *this;
+    }
+    // Fails before a piece of `size` characters is even made when it cannot fit.
+    void ensureRoom(qint64 size) const {
+        if (size > OfficeFileHandler::kMaxExtractedText - text_.size()) {
+            failTextTooLong();
+        }
     }
 
 private:
@@ -90,6 +122,7 @@ QString OfficeFileHandler::extractForAI(const QString& path) const {
 
 QString OfficeFileHandler::renderForAI(const QString& path, const OfficeContent& content) {
     QString text;
+    text.reserve(qsizetype(std::min<qint64>(renderedSizeBound(path, content), OfficeFileHandler::kMaxExtractedText + 1)));
     TextBudget out(text);
     const auto line = [&](const QString& piece) { out << piece << QStringLiteral("\n"); };
     line(QStringLiteral("# Office File Content"));
@@ -103,6 +136,8 @@ QString OfficeFileHandler::renderForAI(const QString& path, const OfficeContent&
         }
         for (const DocxParagraph& paragraph : docx->paragraphs) {
             if (paragraph.isHeading && paragraph.headingLevel) {
+                // (a style may name any level: "Heading2000000000" must not make its marks first)
+                out.ensureRoom(qint64(std::max(0, *paragraph.headingLevel)) + 1 + paragraph.text.size());
                 line(QString(std::max(0, *paragraph.headingLevel), u'#') + u' ' + paragraph.text);
             } else {
                 line(paragraph.text);

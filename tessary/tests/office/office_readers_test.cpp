@@ -7,6 +7,7 @@
 #include "tessary/tests/office/zip_builder.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -312,6 +313,18 @@ TEST(XlsxReader, SheetTextPastTheLimitIsRefusedUnwritten) {
               QStringLiteral("OfficeFileException: Extracted text exceeds 67108864 characters, the limit"));
 }
 
+// A style may name any heading level: one past the limit is refused before its marks are made
+// (two thousand million of them would take 4 GB), one within it is written.
+TEST(DocxReader, HeadingLevelPastTheLimitIsRefusedUnmade) {
+    const auto render = [](const QString& style) {
+        return OfficeFileHandler::renderForAI(
+            QString(), DocxReader().readBytes(docxOf(wordParagraph(QStringLiteral("T"), style)), QString()));
+    };
+    EXPECT_EQ(failureOf([&] { render(QStringLiteral("Heading2000000000")); }),
+              QStringLiteral("OfficeFileException: Extracted text exceeds 67108864 characters, the limit"));
+    EXPECT_TRUE(render(QStringLiteral("Heading12")).contains(QString(12, u'#') + QStringLiteral(" T\n")));
+}
+
 // Worksheets are read in inflated pieces: whatever a piece's edge cuts (a tag, an end tag, an entity,
 // a UTF-8 sequence, a shared-string index, a reference), the workbook reads as from one piece.
 TEST(XlsxReader, PieceEdgesCutNothing) {
@@ -385,6 +398,65 @@ TEST(DocxReader, RunsDecodedAloneAndPartMustBeUtf8) {
               QStringLiteral("OfficeFileException: Invalid DOCX: missing word/document.xml (file: u)"));
 }
 
+TEST(DocxReader, PiecesCutAnywhereReadAsTheWholePart) {
+    // Start tags that only begin like a paragraph's, a paragraph inside another (a text box: the
+    // outer one ends at the first end tag), references, multi-byte characters, and a last
+    // paragraph that never ends.
+    const QByteArray document =
+        "<w:document><w:body><w:p w:rsidR=\"1\"><w:pPr><w:pStyle w:val=\"Heading2\"/></w:pPr><w:r>"
+        "<w:t>Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC</w:t></w:r></w:p><w:p><w:r><w:t>A &amp; </w:t></w:r><w:r>"
+        "<w:t xml:space=\"preserve\">\xF0\x9F\x98\x80 B</w:t></w:r></w:p><w:p><w:r><w:txbxContent><w:p><w:r>"
+        "<w:t>inner</w:t></w:r></w:p></w:txbxContent></w:r><w:r><w:t>after</w:t></w:r></w:p><w:p/>"
+        "<w:p><w:r><w:t>   </w:t></w:r></w:p><w:p><w:r><w:t>open</w:t></w:r>";
+    const auto texts = [](const DocxContent& content) {
+        QStringList out;
+        for (const DocxParagraph& p : content.paragraphs) {
+            out << p.text + u'|' + QString::number(p.headingLevel.value_or(0));
+        }
+        return out;
+    };
+    const QByteArray file = docxOf(document);
+    DocxReader whole;
+    whole.setPieceSize(document.size() + 1);
+    const QStringList expected = texts(whole.readBytes(file, QString()));
+    EXPECT_EQ(expected, (QStringList{QString::fromUtf8("Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC|2"),
+                                     QString::fromUtf8("A & \xF0\x9F\x98\x80 B|0"), QStringLiteral("inner|0")}));
+    for (const qsizetype piece : {1, 2, 3, 5, 7, 64}) {
+        SCOPED_TRACE(piece);
+        DocxReader reader;
+        reader.setPieceSize(piece);
+        EXPECT_EQ(texts(reader.readBytes(file, QString())), expected);
+    }
+}
+
+TEST(DocxReader, RandomPartsReadInPiecesAsWhole) {
+    // Parts strung together from the pieces of the format and of broken markup, cut into random
+    // pieces: every cut reads as the part held whole.
+    static const char* const kFragments[] = {
+        "<w:p>", "<w:p w:rsidR=\"1\">", "</w:p>", "<w:pPr>", "</w:pPr>", R"(<w:pStyle w:val="Heading1"/>)",
+        "<w:r>", "</w:r>", "<w:t>", "</w:t>", R"(<w:t xml:space="preserve">)", "abc", " ", "&amp;", "&lt;",
+        "\xC3\xA9", "<", ">", "<w:p", "</w:", "<w:tab/>", "x", "\"", "&#10;"};
+    const QHash<QString, int> styles{{QStringLiteral("Heading1"), 1}};
+    const auto dump = [](const QList<DocxParagraph>& paragraphs) {
+        QStringList out;
+        for (const DocxParagraph& p : paragraphs) {
+            out << p.text + u'|' + QString::number(p.headingLevel.value_or(-1));
+        }
+        return out;
+    };
+    QRandomGenerator random(42);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray xml;
+        for (int n = int(random.bounded(60)); n > 0; --n) {
+            xml += kFragments[random.bounded(int(std::size(kFragments)))];
+        }
+        const QStringList whole = dump(DocxReader::parseParagraphs(xml, styles));
+        const qsizetype piece = 1 + random.bounded(20);
+        ASSERT_EQ(dump(DocxReader::parseParagraphs(xml, styles, piece)), whole)
+            << "pieces of " << piece << ": " << xml.toStdString();
+    }
+}
+
 TEST(PptxReader, SlideOrderShapesAndNotes) {
     const auto slide = [](const QByteArray& bodies) { return "<p:sld><p:spTree>" + bodies + "</p:spTree></p:sld>"; };
     const QByteArray twoParagraphs =
@@ -400,11 +472,12 @@ TEST(PptxReader, SlideOrderShapesAndNotes) {
                  "<p:notes><a:p><a:r><a:t>Say hi</a:t></a:r></a:p><a:fld><a:t>1</a:t></a:fld></p:notes>"}}),
         QString());
     ASSERT_EQ(content.slides.size(), 4);
-    EXPECT_EQ(content.slides[0].text, QStringLiteral("unnumbered"));
+    EXPECT_EQ(content.slides[0].text(), QStringLiteral("unnumbered"));
     EXPECT_EQ(content.slides[1].shapes.size(), 1);
     EXPECT_EQ(content.slides[1].toPlainText(), QStringLiteral("Hello world\nline & two\n\n[Notes: Say hi 1]"));
     EXPECT_TRUE(content.slides[2].shapes.isEmpty());
-    EXPECT_EQ(content.slides[3].text, QStringLiteral("ten"));
+    EXPECT_EQ(content.slides[3].text(), QStringLiteral("ten"));
+    EXPECT_EQ(content.slides[1].text(), QStringLiteral("Hello world\nline & two"));
     const QString text = OfficeFileHandler::renderForAI(QStringLiteral("d.pptx"), content);
     EXPECT_TRUE(text.contains(QStringLiteral("## Slide 2\n\nHello world\nline & two\n\n[Notes: Say hi 1]\n\n"
                                              "> Speaker Notes: Say hi 1\n\n## Slide 3\n\n\n\n## Slide 4\n\nten\n\n")))

@@ -178,6 +178,46 @@ TEST_F(AttachmentTest, ExtractionIsCachedUntilTheFileChanges) {
     EXPECT_EQ(preparer.extractions(), 2);
 }
 
+// A document prepared before is given again without its path being resolved anew, but only while
+// that path leads to the very same file and the policy still allows where it resolved to.
+TEST_F(AttachmentTest, KnownDocumentStillChecksItsFileAndThePolicy) {
+    const QString inside = file(QStringLiteral("in.md"), "inside text");
+    const QString secret = outside.filePath(QStringLiteral("secret.md"));
+    {
+        QFile out(secret);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("secret text");
+    }
+    // Same size and modification time as the permitted file: only its identity tells it apart.
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    for (const QString& path : {inside, secret}) {
+        QFile touched(path);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    const QString link = root.filePath(QStringLiteral("link.md"));
+    ASSERT_TRUE(QFile::link(inside, link));
+    EXPECT_TRUE(textOf(prepare(link)).contains(QStringLiteral("inside text")));
+    EXPECT_TRUE(textOf(prepare(link)).contains(QStringLiteral("inside text")));
+    EXPECT_EQ(preparer.extractions(), 1);
+
+    // The link now leads out of the permitted folder.
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(secret, link));
+    ASSERT_EQ(QFileInfo(secret).size(), QFileInfo(inside).size());
+    ASSERT_EQ(QFileInfo(secret).lastModified(), QFileInfo(inside).lastModified());
+    EXPECT_TRUE(textOf(prepare(link)).startsWith(QStringLiteral("【附件：doc】本地文件不存在")));
+
+    // The folder is no longer permitted: the text known from it is not given either.
+    bool permitted = true;
+    AttachmentAccessPolicy switchable{[&] { return permitted ? QStringList{root.path()} : QStringList{}; }};
+    AttachmentPreparer later(switchable);
+    const Json map{{"name", "doc"}, {"localPath", inside.toStdString()}};
+    EXPECT_TRUE(textOf(later.prepare(map)).contains(QStringLiteral("inside text")));
+    permitted = false;
+    EXPECT_TRUE(textOf(later.prepare(map)).startsWith(QStringLiteral("【附件：doc】本地文件不存在")));
+}
+
 // ---- history: attachments and the compaction summary reach the model ---------------------------
 
 TEST_F(TurnFixture, AttachmentsAndCompactionSummaryReachTheModel) {

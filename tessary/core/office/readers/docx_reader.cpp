@@ -22,13 +22,18 @@ DocxContent DocxReader::readFile(const QString& path) const {
 DocxContent DocxReader::readBytes(QByteArray bytes, const QString& path) const {
     return guarded("Failed to read DOCX file", path, [&] {
         const std::unique_ptr<OfficeArchive> archive = extractArchive(std::move(bytes));
-        const std::optional<QByteArray> document = getFileUtf8(*archive, QStringLiteral("word/document.xml"));
-        if (!document) {
+        const QHash<QString, int> styles = parseStyles(getFileContent(*archive, QStringLiteral("word/styles.xml")));
+        DocxContent content;
+        ParagraphScan scan(styles, content.paragraphs);
+        const PieceRead read =
+            readUtf8InPieces(*archive, QStringLiteral("word/document.xml"), pieceSize_, [&](QByteArrayView piece) {
+                scan.feed(piece);
+                return true;
+            });
+        if (read != PieceRead::done) {
             throw OfficeFileException(QStringLiteral("Invalid DOCX: missing word/document.xml"), path);
         }
-        DocxContent content;
-        content.paragraphs =
-            parseParagraphs(*document, parseStyles(getFileContent(*archive, QStringLiteral("word/styles.xml"))));
+        scan.finish();
         if (const std::optional<QString> core = getFileContent(*archive, QStringLiteral("docProps/core.xml"))) {
             DocxProperties properties;
             const QStringList titles = extractTagContent(*core, QStringLiteral("dc:title"));
@@ -64,49 +69,119 @@ QHash<QString, int> DocxReader::parseStyles(const std::optional<QString>& styles
     return styles;
 }
 
-QList<DocxParagraph> DocxReader::parseParagraphs(QByteArrayView documentXml, const QHash<QString, int>& styles) {
-    // Paragraphs are `<w:p[^>]*>(.*?)</w:p>`, their style the first `<w:pStyle w:val="([^"]+)"`.
+QList<DocxParagraph> DocxReader::parseParagraphs(QByteArrayView documentXml, const QHash<QString, int>& styles,
+                                                 qsizetype pieceSize) {
     QList<DocxParagraph> paragraphs;
-    qsizetype position = 0;
-    while (const std::optional<xmlscan::Element> element =
-               xmlscan::nextElement(documentXml, "<w:p", "</w:p>", position)) {
-        position = element->end;
-        const QByteArrayView body = documentXml.sliced(element->bodyStart, element->bodyEnd - element->bodyStart);
-        DocxParagraph entry;
-        entry.text = extractTextRuns(body);
-        if (std::all_of(entry.text.cbegin(), entry.text.cend(), [](QChar c) { return c.isSpace(); })) {
-            continue;
-        }
-        if (const auto styleValue = xmlscan::firstQuotedValue(body, R"(<w:pStyle w:val=")", false)) {
-            const QString styleId = QString::fromUtf8(*styleValue);
-            if (const auto it = styles.constFind(styleId); it != styles.constEnd()) {
-                entry.isHeading = true;
-                entry.headingLevel = *it;
-            }
-            if (styleId.startsWith(QLatin1String("Heading"))) {
-                QString rest = styleId;
-                rest.remove(QLatin1String("Heading"));
-                bool ok = false;
-                const int value = rest.toInt(&ok);
-                if (ok) {
-                    entry.isHeading = true;
-                    entry.headingLevel = value;
-                }
-            }
-        }
-        paragraphs.append(std::move(entry));
+    ParagraphScan scan(styles, paragraphs);
+    const qsizetype step = pieceSize > 0 ? pieceSize : std::max<qsizetype>(1, documentXml.size());
+    for (qsizetype at = 0; at < documentXml.size(); at += step) {
+        scan.feed(documentXml.sliced(at, std::min(step, documentXml.size() - at)));
     }
+    scan.finish();
     return paragraphs;
 }
 
+void DocxReader::ParagraphScan::feed(QByteArrayView piece) {
+    if (pending_.isEmpty()) {
+        // Scanned where it lies; only what is left of it is kept.
+        const qsizetype kept = scan(piece, false);
+        pending_ = piece.sliced(kept).toByteArray();
+        return;
+    }
+    pending_.append(piece);
+    pending_.remove(0, scan(pending_, false));
+}
+
+void DocxReader::ParagraphScan::finish() {
+    scan(pending_, true);
+    pending_.clear();
+}
+
+qsizetype DocxReader::ParagraphScan::scan(QByteArrayView xml, bool last) {
+    // Paragraphs are `<w:p[^>]*>(.*?)</w:p>`, each the first such match after the one before.
+    // A paragraph not yet closed in `xml` is kept for the next piece, which searches on from
+    // where this one stopped: a long paragraph (or a start tag that never ends) is not searched
+    // again with every piece.
+    constexpr std::string_view open = "<w:p";
+    constexpr std::string_view close = "</w:p>";
+    qsizetype position = 0;
+    while (true) {
+        const qsizetype start = xmlscan::find(xml, open, position);
+        if (start < 0) {
+            // The start of a tag cut at the end is kept.
+            searched_ = {};
+            return last ? xml.size() : std::max(position, xml.size() - qsizetype(open.size() - 1));
+        }
+        const qsizetype tagEnd =
+            xmlscan::findChar(xml, '>', start + std::max(qsizetype(open.size()), searched_.tagEnd));
+        if (tagEnd < 0) {
+            searched_ = {xml.size() - start, 0};
+            return last ? xml.size() : start;
+        }
+        const qsizetype closing = xmlscan::find(xml, close, start + std::max(tagEnd + 1 - start, searched_.close));
+        if (closing < 0) {
+            // When one start tag finds no end, no later one can.
+            searched_ = {tagEnd - start, std::max(tagEnd + 1, xml.size() - qsizetype(close.size() - 1)) - start};
+            return last ? xml.size() : start;
+        }
+        searched_ = {};
+        position = closing + qsizetype(close.size());
+        add(xml.sliced(tagEnd + 1, closing - tagEnd - 1));
+    }
+}
+
+void DocxReader::ParagraphScan::add(QByteArrayView body) {
+    // The style is the first `<w:pStyle w:val="([^"]+)"`.
+    DocxParagraph entry;
+    entry.text = extractTextRuns(body);
+    if (std::all_of(entry.text.cbegin(), entry.text.cend(), [](QChar c) { return c.isSpace(); })) {
+        return;
+    }
+    if (const auto styleValue = xmlscan::firstQuotedValue(body, R"(<w:pStyle w:val=")", false)) {
+        const QString styleId = QString::fromUtf8(*styleValue);
+        if (const auto it = styles_.constFind(styleId); it != styles_.constEnd()) {
+            entry.isHeading = true;
+            entry.headingLevel = *it;
+        }
+        if (styleId.startsWith(QLatin1String("Heading"))) {
+            QString rest = styleId;
+            rest.remove(QLatin1String("Heading"));
+            bool ok = false;
+            const int value = rest.toInt(&ok);
+            if (ok) {
+                entry.isHeading = true;
+                entry.headingLevel = value;
+            }
+        }
+    }
+    paragraphs_.append(std::move(entry));
+}
+
 QString DocxReader::extractTextRuns(QByteArrayView paragraphXml) {
-    // Runs are `<w:t[^>]*>([^<]*)</w:t>`, each decoded on its own and joined.
-    QByteArray text;
+    // Runs are `<w:t[^>]*>([^<]*)</w:t>`, each decoded on its own and joined. Most paragraphs
+    // hold one run without a reference: its bytes become the text where they lie, with no
+    // joined copy in between.
+    std::optional<QByteArrayView> single;
+    QByteArray joined;
+    bool several = false;
     xmlscan::forEachTextElement(paragraphXml, "<w:t", "</w:t>", [&](QByteArrayView run) {
-        xmlscan::appendDecoded(text, run);
+        if (!several && !single && !run.contains('&')) {
+            single = run;
+            return true;
+        }
+        if (!several) {
+            several = true;
+            if (single) {
+                joined.append(*single);
+            }
+        }
+        xmlscan::appendDecoded(joined, run);
         return true;
     });
-    return QString::fromUtf8(text);
+    if (several) {
+        return QString::fromUtf8(joined);
+    }
+    return single ? QString::fromUtf8(*single) : QString();
 }
 
 }  // namespace qd::tessary

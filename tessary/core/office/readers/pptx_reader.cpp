@@ -61,11 +61,6 @@ PptxContent PptxReader::readBytes(QByteArray bytes, const QString& path) const {
             }
             PptxSlide slide;
             slide.shapes = parseTextShapes(*xml);
-            QStringList texts;
-            for (const PptxTextShape& shape : slide.shapes) {
-                texts.append(shape.text);
-            }
-            slide.text = texts.join(u'\n');
             QString notesName = name;
             if (const qsizetype dirAt = notesName.indexOf(QLatin1String("ppt/slides/")); dirAt >= 0) {
                 notesName.replace(dirAt, 11, QStringLiteral("ppt/notesSlides/"));
@@ -101,6 +96,8 @@ QList<PptxTextShape> PptxReader::parseTextShapes(const QString& slideXml) {
         }
         text = trimmedEnd(std::move(text)).trimmed();
         if (!text.isEmpty()) {
+            // Kept for the document's life: without the room it grew into.
+            text.squeeze();
             shapes.append(PptxTextShape{std::move(text)});
         }
     }
@@ -108,7 +105,9 @@ QList<PptxTextShape> PptxReader::parseTextShapes(const QString& slideXml) {
 }
 
 QString PptxReader::extractNotes(const QString& notesXml) {
-    return joinedRuns(notesXml, u" ").trimmed();
+    QString notes = joinedRuns(notesXml, u" ").trimmed();
+    notes.squeeze();
+    return notes;
 }
 
 }  // namespace qd::tessary
