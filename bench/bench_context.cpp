@@ -18,8 +18,8 @@
 #include <qcoro/qcorotask.h>
 #include <zip.h>
 
-#include <chrono>
 #include <malloc.h>
+#include <chrono>
 
 // Goals for the context a turn sends and the documents it reads:
 // - a 300-message chat with three 50-page PDFs attached, its provider history built 10 times:

@@ -51,7 +51,7 @@ std::vector<std::string> officeSeeds() {
             std::string(1, '\2') + bytesOf(pptx), std::string(1, '\0') + "PK\3\4 not really",
             // a Word document part read in pieces of 5 bytes
             std::string("\3\4") + R"(<w:p w:rsidR="1"><w:pPr><w:pStyle w:val="Heading1"/></w:pPr>)"
-                                    "<w:r><w:t>A &amp; B</w:t></w:r></w:p><w:p><w:t>open"};
+                                  "<w:r><w:t>A &amp; B</w:t></w:r></w:p><w:p><w:t>open"};
 }
 
 // Package archives: a skill package, files at the top, and the entries an installer refuses.

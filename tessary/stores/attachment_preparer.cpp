@@ -177,7 +177,8 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
                 status)};
     }
     const auto stampOf = [](const struct stat& status) {
-        return FileStamp{qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+        return FileStamp{qint64(status.st_size),
+                         qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
     };
     const QString knownKey = path + u'\n' + name + u'\n' + mediaType;
     struct stat pathStatus {};
@@ -232,12 +233,14 @@ ContentPart AttachmentPreparer::prepare(const Json& attachment) {
     if (isTextLikeMime(mediaType) || isTextLikePath(path)) {
         const FileStamp stamp = stampOf(fileStatus);
         QString text = readDocument(name, path, mediaType, stamp, canonical);
-        if (reached && stampOf(pathStatus) == stamp) {
+        // (kept only when the path led to the file just resolved and read, unchanged in between)
+        if (reached && pathStatus.st_dev == fileStatus.st_dev && pathStatus.st_ino == fileStatus.st_ino &&
+            stampOf(pathStatus) == stamp) {
             if (known_.size() >= kCacheEntries) {
                 known_.clear();
             }
-            known_.insert(knownKey,
-                          KnownDocument{quint64(pathStatus.st_dev), quint64(pathStatus.st_ino), stamp, canonical, text});
+            known_.insert(knownKey, KnownDocument{quint64(pathStatus.st_dev), quint64(pathStatus.st_ino),
+                                                  stamp, canonical, text});
         }
         return TextContent{std::move(text)};
     }

@@ -32,7 +32,8 @@ qint64 renderedSizeBound(const QString& path, const OfficeContent& content) {
             size += docx->properties->title->size() + 8;
         }
         for (const DocxParagraph& paragraph : docx->paragraphs) {
-            size += paragraph.text.size() + 4 + (paragraph.isHeading ? std::max(0, paragraph.headingLevel.value_or(0)) : 0);
+            size += paragraph.text.size() + 4 +
+                    (paragraph.isHeading ? std::max(0, paragraph.headingLevel.value_or(0)) : 0);
         }
     } else if (const auto* pptx = dynamic_cast<const PptxContent*>(&content)) {
         for (const PptxSlide& slide : pptx->slides) {
@@ -122,7 +123,8 @@ QString OfficeFileHandler::extractForAI(const QString& path) const {
 
 QString OfficeFileHandler::renderForAI(const QString& path, const OfficeContent& content) {
     QString text;
-    text.reserve(qsizetype(std::min<qint64>(renderedSizeBound(path, content), OfficeFileHandler::kMaxExtractedText + 1)));
+    text.reserve(qsizetype(
+        std::min<qint64>(renderedSizeBound(path, content), OfficeFileHandler::kMaxExtractedText + 1)));
     TextBudget out(text);
     const auto line = [&](const QString& piece) { out << piece << QStringLiteral("\n"); };
     line(QStringLiteral("# Office File Content"));

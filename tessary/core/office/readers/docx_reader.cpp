@@ -22,14 +22,15 @@ DocxContent DocxReader::readFile(const QString& path) const {
 DocxContent DocxReader::readBytes(QByteArray bytes, const QString& path) const {
     return guarded("Failed to read DOCX file", path, [&] {
         const std::unique_ptr<OfficeArchive> archive = extractArchive(std::move(bytes));
-        const QHash<QString, int> styles = parseStyles(getFileContent(*archive, QStringLiteral("word/styles.xml")));
+        const QHash<QString, int> styles =
+            parseStyles(getFileContent(*archive, QStringLiteral("word/styles.xml")));
         DocxContent content;
         ParagraphScan scan(styles, content.paragraphs);
-        const PieceRead read =
-            readUtf8InPieces(*archive, QStringLiteral("word/document.xml"), pieceSize_, [&](QByteArrayView piece) {
-                scan.feed(piece);
-                return true;
-            });
+        const PieceRead read = readUtf8InPieces(*archive, QStringLiteral("word/document.xml"), pieceSize_,
+                                                [&](QByteArrayView piece) {
+                                                    scan.feed(piece);
+                                                    return true;
+                                                });
         if (read != PieceRead::done) {
             throw OfficeFileException(QStringLiteral("Invalid DOCX: missing word/document.xml"), path);
         }
@@ -69,8 +70,8 @@ QHash<QString, int> DocxReader::parseStyles(const std::optional<QString>& styles
     return styles;
 }
 
-QList<DocxParagraph> DocxReader::parseParagraphs(QByteArrayView documentXml, const QHash<QString, int>& styles,
-                                                 qsizetype pieceSize) {
+QList<DocxParagraph> DocxReader::parseParagraphs(QByteArrayView documentXml,
+                                                 const QHash<QString, int>& styles, qsizetype pieceSize) {
     QList<DocxParagraph> paragraphs;
     ParagraphScan scan(styles, paragraphs);
     const qsizetype step = pieceSize > 0 ? pieceSize : std::max<qsizetype>(1, documentXml.size());
@@ -118,10 +119,12 @@ qsizetype DocxReader::ParagraphScan::scan(QByteArrayView xml, bool last) {
             searched_ = {xml.size() - start, 0};
             return last ? xml.size() : start;
         }
-        const qsizetype closing = xmlscan::find(xml, close, start + std::max(tagEnd + 1 - start, searched_.close));
+        const qsizetype closing =
+            xmlscan::find(xml, close, start + std::max(tagEnd + 1 - start, searched_.close));
         if (closing < 0) {
             // When one start tag finds no end, no later one can.
-            searched_ = {tagEnd - start, std::max(tagEnd + 1, xml.size() - qsizetype(close.size() - 1)) - start};
+            searched_ = {tagEnd - start,
+                         std::max(tagEnd + 1, xml.size() - qsizetype(close.size() - 1)) - start};
             return last ? xml.size() : start;
         }
         searched_ = {};
