@@ -196,10 +196,9 @@ qsizetype claimant(const ComponentList& list, const QString& matched) {
 
 // The span of one match, made by its claimant. A match no component claims (it only matched
 // across a line break under the joined flags) stays visible as text rather than vanishing.
-// Returns the index of the claimant (-1: none).
+// `index`: the claimant (-1: none). Returns it.
 qsizetype spanOfMatch(const MdContext& context, const QString& matched, const GptMarkdownConfig& config,
-                      const ComponentList& list, bool blockLevel, QList<Span>& out) {
-    const qsizetype index = claimant(list, matched);
+                      const ComponentList& list, bool blockLevel, QList<Span>& out, qsizetype index) {
     if (index >= 0) {
         out.append(list.components[index]->span(context, matched, config));
     } else if (blockLevel) {
@@ -208,6 +207,12 @@ qsizetype spanOfMatch(const MdContext& context, const QString& matched, const Gp
         out.append(Span::run(matched, config.style));
     }
     return index;
+}
+
+// The same, finding the claimant.
+qsizetype spanOfMatch(const MdContext& context, const QString& matched, const GptMarkdownConfig& config,
+                      const ComponentList& list, bool blockLevel, QList<Span>& out) {
+    return spanOfMatch(context, matched, config, list, blockLevel, out, claimant(list, matched));
 }
 
 using ResumePoint = MarkdownComponent::ResumePoint;
@@ -400,6 +405,10 @@ struct Scan {
     // and sets up probing on without that component, under that condition.
     bool takeSettledMatch(qsizetype& pos, qsizetype& search, quint32 mask, bool& first, qsizetype& maskFrom,
                           quint32& probeMask) {
+        // No component can match from `search` on.
+        if (mask == 0) {
+            return false;
+        }
         const MdRegex::Match m =
             list.joinedFor(mask).match(text, search, MdRegex::Mode::Normal, false, validUtf16);
         // The partial match may start before the match only through a look-behind: the attempt
@@ -427,7 +436,7 @@ struct Scan {
         }
         gap(pos, m.start, nullptr, first);
         first = false;
-        lastClaimant = spanOfMatch(context, matched, config, list, blockLevel, out);
+        lastClaimant = spanOfMatch(context, matched, config, list, blockLevel, out, index);
         lastStart = m.start;
         lastEnd = end;
         lastSpan = out.size() - 1;
@@ -590,7 +599,7 @@ QList<Span> MarkdownComponent::generate(const MdContext& context, const QString&
     QList<Span> out;
     Scan scan{context,   text,
               config,    blockScan ? globalList() : inlineList(),
-              blockScan, QStringView(text).isValidUtf16(),
+              blockScan, MdRegex::isValidUtf16(text),
               out};
     scan.run(ResumePoint{}, nullptr);
     if (memo) {

@@ -233,5 +233,25 @@ TEST(MarkdownEngine, DirectExpressionsMatchLikeQRegularExpression) {
     }
 }
 
+// The scans' own check of a subject agrees with Qt's on every text of up to eight units made of a
+// plain letter, a high and a low surrogate (pairs and lone halves across the four-unit words it
+// reads at once).
+TEST(MarkdownEngine, Utf16CheckAgreesWithQt) {
+    const char16_t units[] = {u'a', char16_t(0xD83D), char16_t(0xDE00)};
+    for (int length = 0; length <= 8; ++length) {
+        int count = 1;
+        for (int i = 0; i < length; ++i) {
+            count *= 3;
+        }
+        for (int code = 0; code < count; ++code) {
+            QString text;
+            for (int i = 0, rest = code; i < length; ++i, rest /= 3) {
+                text.append(QChar(units[rest % 3]));
+            }
+            ASSERT_EQ(MdRegex::isValidUtf16(text), QStringView(text).isValidUtf16()) << code << " of " << length;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qd::widgets
