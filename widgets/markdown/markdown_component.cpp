@@ -405,8 +405,9 @@ struct Scan {
     // and sets up probing on without that component, under that condition.
     bool takeSettledMatch(qsizetype& pos, qsizetype& search, quint32 mask, bool& first, qsizetype& maskFrom,
                           quint32& probeMask) {
-        // No component can match from `search` on.
-        if (mask == 0) {
+        // No component can match from `search` on, or the first one, the only one that settles
+        // (below), lacks its pieces there and cannot claim a match.
+        if (mask == 0 || !list.components.first()->mayMatchIn(QStringView(text).mid(search))) {
             return false;
         }
         const MdRegex::Match m =
@@ -609,7 +610,7 @@ QList<Span> MarkdownComponent::generate(const MdContext& context, const QString&
 }
 
 const QList<Span>* GenerateMemo::find(const QString& text, const MdTextStyle& style, bool blockLevel) {
-    const auto matches = [&](const Entry& e) { return e.blockLevel == blockLevel && e.style == style; };
+    const auto matches = [&](const Entry& e) { return e.blockLevel == blockLevel && e.style.sameAs(style); };
     if (const auto it = current_.constFind(text); it != current_.cend()) {
         for (const Entry& e : *it) {
             if (matches(e)) {

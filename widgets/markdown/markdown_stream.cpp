@@ -23,7 +23,7 @@ void MarkdownStream::startOverNext() {
 }
 
 void MarkdownStream::resetOnNewLook(const MdContext& context, const GptMarkdownConfig& config) {
-    if (theme_ != context.theme || !style_ || !(*style_ == config.style)) {
+    if (theme_ != context.theme || !style_ || !style_->sameAs(config.style)) {
         // The text stays (an appending caller has no other copy); its spans are made afresh.
         QString text = std::move(text_);
         QString pending = std::move(pending_);

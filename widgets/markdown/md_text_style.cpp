@@ -3,6 +3,7 @@
 #include "framework/ui/theme/color_ops.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace qd::widgets {
 
@@ -28,6 +29,29 @@ QColor lerpMaybe(const QColor& a, const QColor& b, double t) {
 }
 
 }  // namespace
+
+bool MdTextStyle::sameAs(const MdTextStyle& other) const {
+    const auto sameColor = [](const QColor& a, const QColor& b) {
+        return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(QColor)) == 0 ||
+               a == b;
+    };
+    // Every member, as ==: a member added to the style belongs here too.
+    struct Members {
+        QString fontFamily;
+        std::optional<qreal> fontSize;
+        std::optional<int> fontWeight;
+        std::optional<bool> italic;
+        QColor color;
+        std::optional<qreal> height, letterSpacing;
+        bool underline, lineThrough;
+        QColor decorationColor, background;
+    };
+    static_assert(sizeof(MdTextStyle) == sizeof(Members), "MdTextStyle::sameAs compares every member");
+    return fontFamily == other.fontFamily && fontSize == other.fontSize && fontWeight == other.fontWeight &&
+           italic == other.italic && sameColor(color, other.color) && height == other.height &&
+           letterSpacing == other.letterSpacing && underline == other.underline && lineThrough == other.lineThrough &&
+           sameColor(decorationColor, other.decorationColor) && sameColor(background, other.background);
+}
 
 MdTextStyle MdTextStyle::merge(const MdTextStyle& over) const {
     MdTextStyle s = *this;

@@ -170,6 +170,7 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
     };
     const GptMarkdownConfig headerConfig = config.copyWith(theme.labelStyle);
     const GptMarkdownConfig cellConfig = config.copyWith(theme.tableCellStyle);
+    const QString columnCount = context.memo ? QString::number(columns) : QString();
     for (qsizetype r = 0; r < lines.size(); ++r) {
         if (header && r == 1) {
             continue;
@@ -179,8 +180,9 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
         // A table that grows while streamed keeps its finished rows from the last render.
         QString key;
         if (context.memo) {
-            key = QString::number(columns) + (isHeader ? u'h' : u'b');
-            key.append(lineTexts[r]);
+            // Made in one piece: a growing table looks up every row on every chunk.
+            key.reserve(columnCount.size() + 1 + lineTexts[r].size());
+            key.append(columnCount).append(isHeader ? u'h' : u'b').append(lineTexts[r]);
             if (const GenerateMemo::TableRow* known = context.memo->findRow(key)) {
                 b->rows << *known;
                 continue;
