@@ -8,7 +8,7 @@ constexpr auto kLineFlags =
     QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption;
 
 std::shared_ptr<MdBlock> block(MdBlock::Kind kind) {
-    return std::make_shared<MdBlock>(MdBlock(kind));
+    return std::make_shared<MdBlock>(kind);
 }
 
 // Group n of the first match of `c` in `text` (a null text without one).

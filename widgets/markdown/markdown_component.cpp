@@ -750,7 +750,7 @@ Span BlockMd::span(const MdContext& context, const QString& text, const GptMarkd
 
 std::shared_ptr<MdBlock> formulaView(const MdContext& context, const QString& tex, const MdTextStyle& style,
                                      bool isInline) {
-    auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Formula));
+    auto b = std::make_shared<MdBlock>(MdBlock::Kind::Formula);
     b->text = tex;
     b->flag = isInline;
     b->style.color = style.color.isValid() ? style.color : context.onSurface;

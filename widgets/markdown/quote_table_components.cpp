@@ -71,7 +71,7 @@ Span BlockQuote::span(const MdContext& context, const QString& text, const GptMa
     const MdRegex::Match m = callout.match(first, 0);
     const GptMarkdownThemeData& theme = *context.theme;
     QString buffer;
-    auto b = std::make_shared<MdBlock>(MdBlock(m.hasMatch() ? MdBlock::Kind::Callout : MdBlock::Kind::Quote));
+    auto b = std::make_shared<MdBlock>(m.hasMatch() ? MdBlock::Kind::Callout : MdBlock::Kind::Quote);
     if (!m.hasMatch()) {
         for (const QString& line : lines) {
             buffer += stripQuoteMarker(line) + QLatin1Char('\n');
@@ -138,7 +138,7 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
     for (const QList<QStringView>& cells : lines) {
         columns = std::max(columns, cells.size());
     }
-    auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Table));
+    auto b = std::make_shared<MdBlock>(MdBlock::Kind::Table);
     const GptMarkdownThemeData& theme = *context.theme;
     b->color = theme.tableBackgroundColor;
     b->color2 = theme.tableBorderColor;
