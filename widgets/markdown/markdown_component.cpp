@@ -478,8 +478,15 @@ struct Scan {
         // from `search` on once no line starts there: the last line of a growing paragraph is
         // matched without them. `lastBreak`: the last line end at or after the one before `search`.
         const qsizetype breaksFrom = std::max<qsizetype>(0, search - 1);
-        const qsizetype lastBreak =
-            list.lineStartOnly != 0 ? QStringView(text).mid(breaksFrom).lastIndexOf(u'\n') : -1;
+        qsizetype lastBreak = -1;
+        if (list.lineStartOnly != 0) {
+            for (qsizetype i = text.size() - 1; i >= breaksFrom; --i) {
+                if (text.at(i) == u'\n') {
+                    lastBreak = i - breaksFrom;
+                    break;
+                }
+            }
+        }
         const auto onLine = [&](quint32 m) {
             const bool lineStartAhead = search == 0 || (lastBreak >= 0 && breaksFrom + lastBreak >= search - 1);
             return lineStartAhead ? m : m & ~list.lineStartOnly;
