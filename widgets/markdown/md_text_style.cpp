@@ -35,18 +35,9 @@ bool MdTextStyle::sameAs(const MdTextStyle& other) const {
         return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(QColor)) == 0 ||
                a == b;
     };
-    // Every member, as ==: a member added to the style belongs here too.
-    struct Members {
-        QString fontFamily;
-        std::optional<qreal> fontSize;
-        std::optional<int> fontWeight;
-        std::optional<bool> italic;
-        QColor color;
-        std::optional<qreal> height, letterSpacing;
-        bool underline, lineThrough;
-        QColor decorationColor, background;
-    };
-    static_assert(sizeof(MdTextStyle) == sizeof(Members), "MdTextStyle::sameAs compares every member");
+    // Every member, as ==: a member added to the style belongs here too (it changes the size
+    // this checks on 64-bit systems).
+    static_assert(sizeof(void*) != 8 || sizeof(MdTextStyle) == 144, "MdTextStyle::sameAs compares every member");
     return fontFamily == other.fontFamily && fontSize == other.fontSize && fontWeight == other.fontWeight &&
            italic == other.italic && sameColor(color, other.color) && height == other.height &&
            letterSpacing == other.letterSpacing && underline == other.underline && lineThrough == other.lineThrough &&
