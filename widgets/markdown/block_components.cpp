@@ -8,7 +8,7 @@ constexpr auto kLineFlags =
     QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption;
 
 std::shared_ptr<MdBlock> block(MdBlock::Kind kind) {
-    return std::make_shared<MdBlock>(MdBlock(kind));
+    return std::make_shared<MdBlock>(kind);
 }
 
 // Group n of the first match of `c` in `text` (a null text without one).
@@ -104,7 +104,7 @@ std::shared_ptr<MdBlock> UnOrderedList::build(const MdContext& context, const QS
     const QString item = group(*this, text, 1).trimmed();
     auto b = block(MdBlock::Kind::Bullet);
     b->color = context.theme->bulletColor;
-    b->body = MarkdownComponent::generate(context, item, config.copyWith(config.style), true);
+    b->body = MarkdownComponent::generate(context, item, config, true);
     return b;
 }
 
@@ -119,8 +119,7 @@ std::shared_ptr<MdBlock> OrderedList::build(const MdContext& context, const QStr
     // The number as written: no renumbering.
     b->label = m.captured(text, 1).trimmed() + QLatin1Char('.');
     b->style = context.theme->listNumberStyle;
-    b->body = MarkdownComponent::generate(context, m.captured(text, 2).trimmed(), config.copyWith(config.style),
-                                          true);
+    b->body = MarkdownComponent::generate(context, m.captured(text, 2).trimmed(), config, true);
     return b;
 }
 
@@ -177,12 +176,12 @@ Span HrLine::span(const MdContext& context, const QString& text, const GptMarkdo
         if (indent.claims(before)) {
             parts.append(indent.span(context, before, config));
         } else {
-            parts.append(MarkdownComponent::generate(context, before, config.copyWith(), false));
+            parts.append(MarkdownComponent::generate(context, before, config, false));
         }
     }
     parts.append(Span::embed(ruleBlock(*context.theme), SpanAlign::Baseline));
     if (!after.isEmpty()) {
-        parts.append(MarkdownComponent::generate(context, after, config.copyWith(), false));
+        parts.append(MarkdownComponent::generate(context, after, config, false));
     }
     return Span::group(parts);
 }
@@ -195,7 +194,7 @@ std::shared_ptr<MdBlock> IndentMd::build(const MdContext& context, const QString
                                          const GptMarkdownConfig& config) const {
     const QString content = group(*this, text, 2).trimmed();
     auto b = block(MdBlock::Kind::Indent);
-    b->body = MarkdownComponent::generate(context, content, config.copyWith(), false);
+    b->body = MarkdownComponent::generate(context, content, config, false);
     return b;
 }
 

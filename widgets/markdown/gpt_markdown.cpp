@@ -24,7 +24,7 @@ GptMarkdownConfig GptMarkdown::config(const MdContext& context, const std::optio
 std::shared_ptr<MdBlock> GptMarkdown::codeField(const MdContext& context, const QString& language,
                                                 const QString& code) {
     const GptMarkdownThemeData& t = *context.theme;
-    auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Code));
+    auto b = std::make_shared<MdBlock>(MdBlock::Kind::Code);
     b->label = language;
     b->text = code;
     b->color3 = t.codeBackgroundColor;

@@ -94,7 +94,7 @@ Span ATagMd::span(const MdContext& context, const QString& text, const GptMarkdo
     const QList<Span> rest = MarkdownComponent::generate(context, text.mid(e + 1), config, false);
 
     const GptMarkdownThemeData& theme = *context.theme;
-    auto link = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Link));
+    auto link = std::make_shared<MdBlock>(MdBlock::Kind::Link);
     link->label = title;
     link->text = url;
     link->onTap = config.onLinkTap;
@@ -136,7 +136,7 @@ Span ImageMd::span(const MdContext&, const QString& text, const GptMarkdownConfi
     if (url.isEmpty()) {
         return asSource(text, config);
     }
-    auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Image));
+    auto b = std::make_shared<MdBlock>(MdBlock::Kind::Image);
     b->label = alt;
     b->text = url;
     if (!alt.isEmpty()) {
@@ -300,7 +300,7 @@ Span SourceTag::span(const MdContext& context, const QString& text, const GptMar
     if (number.isEmpty()) {
         return Span::run(QString(), config.style);
     }
-    auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Badge));
+    auto b = std::make_shared<MdBlock>(MdBlock::Kind::Badge);
     b->label = number;
     b->color = context.onInverseSurface;
     b->style = config.style;

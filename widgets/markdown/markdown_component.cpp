@@ -196,10 +196,9 @@ qsizetype claimant(const ComponentList& list, const QString& matched) {
 
 // The span of one match, made by its claimant. A match no component claims (it only matched
 // across a line break under the joined flags) stays visible as text rather than vanishing.
-// Returns the index of the claimant (-1: none).
+// `index`: the claimant (-1: none). Returns it.
 qsizetype spanOfMatch(const MdContext& context, const QString& matched, const GptMarkdownConfig& config,
-                      const ComponentList& list, bool blockLevel, QList<Span>& out) {
-    const qsizetype index = claimant(list, matched);
+                      const ComponentList& list, bool blockLevel, QList<Span>& out, qsizetype index) {
     if (index >= 0) {
         out.append(list.components[index]->span(context, matched, config));
     } else if (blockLevel) {
@@ -208,6 +207,12 @@ qsizetype spanOfMatch(const MdContext& context, const QString& matched, const Gp
         out.append(Span::run(matched, config.style));
     }
     return index;
+}
+
+// The same, finding the claimant.
+qsizetype spanOfMatch(const MdContext& context, const QString& matched, const GptMarkdownConfig& config,
+                      const ComponentList& list, bool blockLevel, QList<Span>& out) {
+    return spanOfMatch(context, matched, config, list, blockLevel, out, claimant(list, matched));
 }
 
 using ResumePoint = MarkdownComponent::ResumePoint;
@@ -400,6 +405,11 @@ struct Scan {
     // and sets up probing on without that component, under that condition.
     bool takeSettledMatch(qsizetype& pos, qsizetype& search, quint32 mask, bool& first, qsizetype& maskFrom,
                           quint32& probeMask) {
+        // No component can match from `search` on, or the first one, the only one that settles
+        // (below), lacks its pieces there and cannot claim a match.
+        if (mask == 0 || !list.components.first()->mayMatchIn(QStringView(text).mid(search))) {
+            return false;
+        }
         const MdRegex::Match m =
             list.joinedFor(mask).match(text, search, MdRegex::Mode::Normal, false, validUtf16);
         // The partial match may start before the match only through a look-behind: the attempt
@@ -427,7 +437,7 @@ struct Scan {
         }
         gap(pos, m.start, nullptr, first);
         first = false;
-        lastClaimant = spanOfMatch(context, matched, config, list, blockLevel, out);
+        lastClaimant = spanOfMatch(context, matched, config, list, blockLevel, out, index);
         lastStart = m.start;
         lastEnd = end;
         lastSpan = out.size() - 1;
@@ -468,8 +478,15 @@ struct Scan {
         // from `search` on once no line starts there: the last line of a growing paragraph is
         // matched without them. `lastBreak`: the last line end at or after the one before `search`.
         const qsizetype breaksFrom = std::max<qsizetype>(0, search - 1);
-        const qsizetype lastBreak =
-            list.lineStartOnly != 0 ? QStringView(text).mid(breaksFrom).lastIndexOf(u'\n') : -1;
+        qsizetype lastBreak = -1;
+        if (list.lineStartOnly != 0) {
+            for (qsizetype i = text.size() - 1; i >= breaksFrom; --i) {
+                if (text.at(i) == u'\n') {
+                    lastBreak = i - breaksFrom;
+                    break;
+                }
+            }
+        }
         const auto onLine = [&](quint32 m) {
             const bool lineStartAhead = search == 0 || (lastBreak >= 0 && breaksFrom + lastBreak >= search - 1);
             return lineStartAhead ? m : m & ~list.lineStartOnly;
@@ -590,7 +607,7 @@ QList<Span> MarkdownComponent::generate(const MdContext& context, const QString&
     QList<Span> out;
     Scan scan{context,   text,
               config,    blockScan ? globalList() : inlineList(),
-              blockScan, QStringView(text).isValidUtf16(),
+              blockScan, MdRegex::isValidUtf16(text),
               out};
     scan.run(ResumePoint{}, nullptr);
     if (memo) {
@@ -600,7 +617,7 @@ QList<Span> MarkdownComponent::generate(const MdContext& context, const QString&
 }
 
 const QList<Span>* GenerateMemo::find(const QString& text, const MdTextStyle& style, bool blockLevel) {
-    const auto matches = [&](const Entry& e) { return e.blockLevel == blockLevel && e.style == style; };
+    const auto matches = [&](const Entry& e) { return e.blockLevel == blockLevel && e.style.sameAs(style); };
     if (const auto it = current_.constFind(text); it != current_.cend()) {
         for (const Entry& e : *it) {
             if (matches(e)) {
@@ -740,7 +757,7 @@ Span BlockMd::span(const MdContext& context, const QString& text, const GptMarkd
 
 std::shared_ptr<MdBlock> formulaView(const MdContext& context, const QString& tex, const MdTextStyle& style,
                                      bool isInline) {
-    auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Formula));
+    auto b = std::make_shared<MdBlock>(MdBlock::Kind::Formula);
     b->text = tex;
     b->flag = isInline;
     b->style.color = style.color.isValid() ? style.color : context.onSurface;

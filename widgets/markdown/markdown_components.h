@@ -136,13 +136,15 @@ inline bool isPatternSpace(QChar c) {
     const char16_t u = c.unicode();
     return u == u' ' || (u >= u'\t' && u <= u'\r');
 }
-// The last position of `closer` at or after `from` that `valid` accepts, or -1.
+// The last position of `closer` at or after `from` that `valid` accepts, or -1. (Read here
+// rather than through QStringView::lastIndexOf: the closers are a unit or two, the tails short.)
 template <typename Valid>
 qsizetype lastCloser(const QString& text, qsizetype from, QStringView closer, Valid valid) {
-    const QStringView tail = QStringView(text).mid(from);
-    for (qsizetype q = tail.lastIndexOf(closer); q >= 0; q = q > 0 ? tail.lastIndexOf(closer, q - 1) : -1) {
-        if (valid(from + q)) {
-            return from + q;
+    const QChar* data = text.constData();
+    const qsizetype n = closer.size();
+    for (qsizetype q = text.size() - n; q >= std::max<qsizetype>(from, 0); --q) {
+        if (data[q] == closer[0] && QStringView(data + q, n) == closer && valid(q)) {
+            return q;
         }
     }
     return -1;

@@ -23,14 +23,14 @@ void MarkdownStream::startOverNext() {
 }
 
 void MarkdownStream::resetOnNewLook(const MdContext& context, const GptMarkdownConfig& config) {
-    if (theme_ != context.theme || !style_ || !(*style_ == config.style)) {
+    if (theme_ != context.theme || !style_ || !style_->sameAs(config.style)) {
         // The text stays (an appending caller has no other copy); its spans are made afresh.
         QString text = std::move(text_);
         QString pending = std::move(pending_);
         reset();
         text_ = std::move(text);
         pending_ = std::move(pending);
-        validUtf16_ = QStringView(text_).isValidUtf16();
+        validUtf16_ = MdRegex::isValidUtf16(text_);
         theme_ = context.theme;
         style_ = config.style;
     }
@@ -103,8 +103,8 @@ const QList<Span>& MarkdownStream::renderGrown(const MdContext& context, qsizety
     // Only the new part needs checking, from the last unit of the old one (a surrogate pair may
     // have been split between chunks).
     const qsizetype checkFrom = std::max<qsizetype>(0, grownFrom - 1);
-    if (!validUtf16_ || !QStringView(text_).mid(checkFrom).isValidUtf16()) {
-        validUtf16_ = QStringView(text_).isValidUtf16();
+    if (!validUtf16_ || !MdRegex::isValidUtf16(QStringView(text_).mid(checkFrom))) {
+        validUtf16_ = MdRegex::isValidUtf16(text_);
     }
     memo_->nextRender();
     MdContext withMemo = context;

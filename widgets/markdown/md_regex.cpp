@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <cstring>
+
 namespace qd::widgets {
 
 namespace {
@@ -39,6 +41,35 @@ ThreadState& threadState() {
 }
 
 }  // namespace
+
+bool MdRegex::isValidUtf16(QStringView text) {
+    const char16_t* data = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 4 <= n) {
+            quint64 word;
+            std::memcpy(&word, data + i, sizeof(word));
+            // A unit is a surrogate when its top five bits are 11011: such a lane is zero here.
+            const quint64 lanes = (word & 0xF800F800F800F800ULL) ^ 0xD800D800D800D800ULL;
+            if (((lanes - 0x0001000100010001ULL) & ~lanes & 0x8000800080008000ULL) == 0) {
+                i += 4;
+                continue;
+            }
+        }
+        const char16_t c = data[i];
+        if ((c & 0xF800) != 0xD800) {
+            ++i;
+            continue;
+        }
+        // A high surrogate followed by a low one.
+        if (c >= 0xDC00 || i + 1 >= n || (data[i + 1] & 0xFC00) != 0xDC00) {
+            return false;
+        }
+        i += 2;
+    }
+    return true;
+}
 
 struct MdRegex::Code {
     pcre2_code* code;
@@ -89,6 +120,9 @@ MdRegex::Match MdRegex::match(const QString& text, qsizetype offset, Mode mode, 
     if (code_ == nullptr || offset < 0 || offset > text.size()) {
         return m;
     }
+    // The whole text checked here, faster than PCRE2 checks its part of it, lets the compiled
+    // code run directly; a text that fails is left to PCRE2 (which may find its part valid).
+    validUtf16 = validUtf16 || isValidUtf16(text);
     uint32_t options = 0;
     if (mode == Mode::PartialHard) {
         options |= PCRE2_PARTIAL_HARD;

@@ -43,6 +43,9 @@ public:
     MdRegex& operator=(const MdRegex&) = delete;
 
     bool isValid() const { return code_ != nullptr; }
+    // Whether `text` is valid UTF-16 (every surrogate in a pair): what PCRE2 checks a subject
+    // for, read four units at a time.
+    static bool isValidUtf16(QStringView text);
     // The first match in `text` at or after `offset`. `anchored`: only at `offset`. `validUtf16`:
     // the caller knows the text is valid UTF-16 (else it is checked, and an invalid text has no
     // match).

@@ -3,6 +3,7 @@
 #include "framework/ui/theme/color_ops.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace qd::widgets {
 
@@ -28,6 +29,20 @@ QColor lerpMaybe(const QColor& a, const QColor& b, double t) {
 }
 
 }  // namespace
+
+bool MdTextStyle::sameAs(const MdTextStyle& other) const {
+    const auto sameColor = [](const QColor& a, const QColor& b) {
+        return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(QColor)) == 0 ||
+               a == b;
+    };
+    // Every member, as ==: a member added to the style belongs here too (it changes the size
+    // this checks on 64-bit systems).
+    static_assert(sizeof(void*) != 8 || sizeof(MdTextStyle) == 144, "MdTextStyle::sameAs compares every member");
+    return fontFamily == other.fontFamily && fontSize == other.fontSize && fontWeight == other.fontWeight &&
+           italic == other.italic && sameColor(color, other.color) && height == other.height &&
+           letterSpacing == other.letterSpacing && underline == other.underline && lineThrough == other.lineThrough &&
+           sameColor(decorationColor, other.decorationColor) && sameColor(background, other.background);
+}
 
 MdTextStyle MdTextStyle::merge(const MdTextStyle& over) const {
     MdTextStyle s = *this;

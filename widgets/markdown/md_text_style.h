@@ -29,6 +29,9 @@ struct MdTextStyle {
     QFont font(const QFont& base = QFont()) const;
 
     bool operator==(const MdTextStyle&) const = default;
+    // The same as ==, with colours that are copies of one another (the same bytes) found equal
+    // without QColor's comparison: for styles compared on every streamed chunk.
+    bool sameAs(const MdTextStyle& other) const;
 };
 
 // Text-style interpolation: colours, sizes, weights and heights linearly, the rest switches at 0.5.

@@ -71,7 +71,7 @@ Span BlockQuote::span(const MdContext& context, const QString& text, const GptMa
     const MdRegex::Match m = callout.match(first, 0);
     const GptMarkdownThemeData& theme = *context.theme;
     QString buffer;
-    auto b = std::make_shared<MdBlock>(MdBlock(m.hasMatch() ? MdBlock::Kind::Callout : MdBlock::Kind::Quote));
+    auto b = std::make_shared<MdBlock>(m.hasMatch() ? MdBlock::Kind::Callout : MdBlock::Kind::Quote);
     if (!m.hasMatch()) {
         for (const QString& line : lines) {
             buffer += stripQuoteMarker(line) + QLatin1Char('\n');
@@ -138,7 +138,7 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
     for (const QList<QStringView>& cells : lines) {
         columns = std::max(columns, cells.size());
     }
-    auto b = std::make_shared<MdBlock>(MdBlock(MdBlock::Kind::Table));
+    auto b = std::make_shared<MdBlock>(MdBlock::Kind::Table);
     const GptMarkdownThemeData& theme = *context.theme;
     b->color = theme.tableBackgroundColor;
     b->color2 = theme.tableBorderColor;
@@ -170,6 +170,7 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
     };
     const GptMarkdownConfig headerConfig = config.copyWith(theme.labelStyle);
     const GptMarkdownConfig cellConfig = config.copyWith(theme.tableCellStyle);
+    const QString columnCount = context.memo ? QString::number(columns) : QString();
     for (qsizetype r = 0; r < lines.size(); ++r) {
         if (header && r == 1) {
             continue;
@@ -179,8 +180,9 @@ std::shared_ptr<MdBlock> TableMd::build(const MdContext& context, const QString&
         // A table that grows while streamed keeps its finished rows from the last render.
         QString key;
         if (context.memo) {
-            key = QString::number(columns) + (isHeader ? u'h' : u'b');
-            key.append(lineTexts[r]);
+            // Made in one piece: a growing table looks up every row on every chunk.
+            key.reserve(columnCount.size() + 1 + lineTexts[r].size());
+            key.append(columnCount).append(isHeader ? u'h' : u'b').append(lineTexts[r]);
             if (const GenerateMemo::TableRow* known = context.memo->findRow(key)) {
                 b->rows << *known;
                 continue;

@@ -233,5 +233,64 @@ TEST(MarkdownEngine, DirectExpressionsMatchLikeQRegularExpression) {
     }
 }
 
+// The stream's style comparison, which reads copied colours by their bytes, agrees with == for a
+// style against copies of it with one member changed each (and colours made anew).
+TEST(MarkdownEngine, StyleSameAsAgreesWithEquality) {
+    MdTextStyle base;
+    base.fontFamily = QStringLiteral("Inter");
+    base.fontSize = 14;
+    base.fontWeight = 400;
+    base.italic = false;
+    base.color = QColor(10, 20, 30);
+    base.height = 1.2;
+    base.letterSpacing = 0.5;
+    base.decorationColor = QColor(Qt::red);
+    base.background = QColor::fromHsv(200, 100, 50);
+    QList<MdTextStyle> others;
+    for (int change = 0; change < 12; ++change) {
+        MdTextStyle s = base;
+        switch (change) {
+            case 0: s.fontFamily = QStringLiteral("Other"); break;
+            case 1: s.fontSize = 15; break;
+            case 2: s.fontWeight.reset(); break;
+            case 3: s.italic = true; break;
+            case 4: s.color = QColor(10, 20, 31); break;
+            case 5: s.height.reset(); break;
+            case 6: s.letterSpacing = 0.25; break;
+            case 7: s.underline = true; break;
+            case 8: s.lineThrough = true; break;
+            case 9: s.decorationColor = QColor(); break;
+            case 10: s.background = QColor::fromHsl(200, 100, 50); break;
+            case 11: s.color = QColor(QStringLiteral("#0a141e")); s.fontFamily = QStringLiteral("Int") + QStringLiteral("er"); break;
+        }
+        others << s;
+    }
+    for (const MdTextStyle& other : others) {
+        EXPECT_EQ(base.sameAs(other), base == other);
+        EXPECT_EQ(other.sameAs(base), other == base);
+    }
+    EXPECT_TRUE(base.sameAs(MdTextStyle(base)));
+}
+
+// The scans' own check of a subject agrees with Qt's on every text of up to eight units made of a
+// plain letter, a high and a low surrogate (pairs and lone halves across the four-unit words it
+// reads at once).
+TEST(MarkdownEngine, Utf16CheckAgreesWithQt) {
+    const char16_t units[] = {u'a', char16_t(0xD83D), char16_t(0xDE00)};
+    for (int length = 0; length <= 8; ++length) {
+        int count = 1;
+        for (int i = 0; i < length; ++i) {
+            count *= 3;
+        }
+        for (int code = 0; code < count; ++code) {
+            QString text;
+            for (int i = 0, rest = code; i < length; ++i, rest /= 3) {
+                text.append(QChar(units[rest % 3]));
+            }
+            ASSERT_EQ(MdRegex::isValidUtf16(text), QStringView(text).isValidUtf16()) << code << " of " << length;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qd::widgets
