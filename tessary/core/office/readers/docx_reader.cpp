@@ -104,33 +104,17 @@ qsizetype DocxReader::ParagraphScan::scan(QByteArrayView xml, bool last) {
     // where this one stopped: a long paragraph (or a start tag that never ends) is not searched
     // again with every piece.
     constexpr std::string_view open = "<w:p";
-    constexpr std::string_view close = "</w:p>";
     qsizetype position = 0;
-    while (true) {
-        const qsizetype start = xmlscan::find(xml, open, position);
-        if (start < 0) {
-            // The start of a tag cut at the end is kept.
-            searched_ = {};
-            return last ? xml.size() : std::max(position, xml.size() - qsizetype(open.size() - 1));
-        }
-        const qsizetype tagEnd =
-            xmlscan::findChar(xml, '>', start + std::max(qsizetype(open.size()), searched_.tagEnd));
-        if (tagEnd < 0) {
-            searched_ = {xml.size() - start, 0};
-            return last ? xml.size() : start;
-        }
-        const qsizetype closing =
-            xmlscan::find(xml, close, start + std::max(tagEnd + 1 - start, searched_.close));
-        if (closing < 0) {
-            // When one start tag finds no end, no later one can.
-            searched_ = {tagEnd - start,
-                         std::max(tagEnd + 1, xml.size() - qsizetype(close.size() - 1)) - start};
-            return last ? xml.size() : start;
-        }
-        searched_ = {};
-        position = closing + qsizetype(close.size());
-        add(xml.sliced(tagEnd + 1, closing - tagEnd - 1));
+    while (const std::optional<xmlscan::Element> element =
+               xmlscan::nextElement(xml, open, "</w:p>", position, &search_)) {
+        position = element->end;
+        add(xml.sliced(element->bodyStart, element->bodyEnd - element->bodyStart));
     }
+    if (last) {
+        return xml.size();
+    }
+    // From the open paragraph on; else the start of a tag cut at the end.
+    return search_.start >= 0 ? search_.start : std::max(position, xml.size() - qsizetype(open.size() - 1));
 }
 
 void DocxReader::ParagraphScan::add(QByteArrayView body) {

@@ -2,6 +2,7 @@
 
 #include "tessary/core/office/office_content.h"
 #include "tessary/core/office/office_reader.h"
+#include "tessary/core/office/readers/xml_scan.h"
 
 #include <QHash>
 
@@ -47,12 +48,8 @@ private:
         const QHash<QString, int>& styles_;
         QList<DocxParagraph>& paragraphs_;
         QByteArray pending_;
-        // How far the kept paragraph was searched, from its start: for its start tag's end and
-        // for its end tag (0: not yet).
-        struct Searched {
-            qsizetype tagEnd = 0;
-            qsizetype close = 0;
-        } searched_;
+        // How far the search for the kept paragraph got.
+        xmlscan::ElementSearch search_;
     };
 
     qsizetype pieceSize_ = kDefaultPieceSize;

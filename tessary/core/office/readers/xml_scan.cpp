@@ -3,19 +3,26 @@
 namespace qd::tessary::xmlscan {
 
 std::optional<Element> nextElement(QByteArrayView text, std::string_view open, std::string_view close,
-                                   qsizetype from) {
+                                   qsizetype from, ElementSearch* search) {
+    ElementSearch ignored;
+    ElementSearch& at = search ? *search : ignored;
     const qsizetype start = find(text, open, from);
     if (start < 0) {
+        at = {};
         return std::nullopt;
     }
-    const qsizetype tagEnd = findChar(text, '>', start + qsizetype(open.size()));
+    const qsizetype tagEnd = findChar(text, '>', start + std::max(qsizetype(open.size()), at.tagSearched));
     if (tagEnd < 0) {
+        at = {start, text.size() - start, 0};
         return std::nullopt;
     }
-    const qsizetype closing = find(text, close, tagEnd + 1);
+    const qsizetype closing = find(text, close, start + std::max(tagEnd + 1 - start, at.closeSearched));
     if (closing < 0) {
+        // A close cut at the end is looked for again.
+        at = {start, tagEnd - start, std::max(tagEnd + 1, text.size() - qsizetype(close.size() - 1)) - start};
         return std::nullopt;
     }
+    at = {};
     return Element{start, tagEnd + 1, closing, closing + qsizetype(close.size())};
 }
 

@@ -62,9 +62,20 @@ struct Element {
     qsizetype end = 0;
 };
 
+// How far a search for an element got in a text that goes on in a later piece: where the start tag
+// it found begins (-1: none), and how far, from that start, the tag's end and the close were looked
+// for (0: not yet).
+struct ElementSearch {
+    qsizetype start = -1;
+    qsizetype tagSearched = 0;
+    qsizetype closeSearched = 0;
+};
+
 // The first such element at or after `from`. When one start tag finds no close, no later one can.
+// With `search`: a text that begins at the start tag `search` left off with goes on from where it
+// stopped, and a search that finds no element records how far it got there.
 std::optional<Element> nextElement(QByteArrayView text, std::string_view open, std::string_view close,
-                                   qsizetype from);
+                                   qsizetype from, ElementSearch* search = nullptr);
 
 // Calls `each(content)` for every match of `<open[^>]*>([^<]*)<close>`, in order; stops early when
 // `each` returns false.
